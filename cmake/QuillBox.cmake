@@ -1,0 +1,33 @@
+# Helpers that turn a source folder into a target, so adding a file never means editing a list.
+
+# qb_glob(VAR folder): the .cpp files directly inside folder, re-globbed when files come or go.
+function(qb_glob var folder)
+  file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# qb_add_test(name folder libs...): one GoogleTest binary from a test folder, registered with CTest.
+function(qb_add_test name folder)
+  qb_glob(sources ${folder})
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    QB_TEST_RESOURCES_DIR="${QB_RESOURCES_DIR}"
+    QB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# qb_add_library(name sources...): a static library, or an empty interface one while its folders hold no sources yet.
+function(qb_add_library name)
+  if(ARGN)
+    add_library(${name} STATIC ${ARGN})
+    set(${name}_scope PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    set(${name}_scope INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,0 +1,50 @@
+// Log.h -- info, warning and error lines to stderr and to quillbox.log in the data folder.
+// Every subsystem logs through here with its tag; tests capture the lines instead of letting them spam.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb::platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace Log {
+
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// Opens (appending) the log file; before this call lines go to stderr only.
+void OpenFile(const std::string& path);
+void CloseFile();
+
+// While a capture is active, lines go into it (and not to stderr); captures nest, the innermost wins.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view fragment) const;  // any line whose text contains fragment
+  int Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void Write(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+  Capture* outer_;
+};
+
+}  // namespace Log
+}  // namespace qb::platform
