@@ -1,0 +1,49 @@
+// Types.h -- the small value types every platform module shares: vectors, rectangles and colours.
+#pragma once
+
+#include <cstdint>
+
+namespace qb::platform {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
+  friend bool operator==(Vector2, Vector2) = default;
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+  friend bool operator==(Vector3, Vector3) = default;
+};
+
+// A rectangle in GUI coordinates: origin top left, y down, in pixels.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  friend bool operator==(Rect, Rect) = default;
+};
+
+// RGBA, each channel 0 to 1.
+struct Color {
+  float r = 0, g = 0, b = 0, a = 1;
+  friend bool operator==(Color, Color) = default;
+  static constexpr Color White() { return {1, 1, 1, 1}; }
+  static constexpr Color Black() { return {0, 0, 0, 1}; }
+  static constexpr Color Clear() { return {0, 0, 0, 0}; }
+};
+
+// RGBA8 in memory order r, g, b, a: the pixel format of textures and of the game library's colour frames.
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  friend bool operator==(Color32, Color32) = default;
+};
+static_assert(sizeof(Color32) == 4);
+
+}  // namespace qb::platform
