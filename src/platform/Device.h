@@ -1,0 +1,61 @@
+// Device.h -- facts about the machine and the build: platform kind, screen, model/OS, unique id, versions,
+// and the two ways out of the app: opening a URL in the browser and asking the engine to quit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qb::platform {
+
+// Which platform the app behaves as. Start-up sets it from --platform; the shell branches on it for
+// touch emulation, store links and editor-only tools.
+enum class PlatformKind { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, WindowsEditor, OSXEditor, Other };
+
+namespace Device {
+
+PlatformKind platformKind();            // LinuxPlayer until SetPlatformKind
+void SetPlatformKind(PlatformKind kind);
+bool isEditor();                        // WindowsEditor or OSXEditor
+
+// The --platform spellings: linux, android, ios, windows, macos, windows-editor, macos-editor, other.
+// ParsePlatformKind returns false (and leaves kind alone) for anything else.
+bool ParsePlatformKind(const std::string& name, PlatformKind& kind);
+const char* PlatformKindName(PlatformKind kind);
+
+// Screen facts come from Screen, which the engine keeps up to date.
+int screenWidth();
+int screenHeight();
+float dpi();
+
+// From uname: model is the machine ("x86_64"), operatingSystem "Linux 6.1.0 ...", name the host name.
+std::string deviceModel();
+std::string operatingSystem();
+std::string deviceName();
+
+// A random 32-hex-digit id, made on first use and kept in the data folder file "device-id" so it
+// survives restarts; if the folder cannot be written the id lives for this run only.
+std::string uniqueDeviceIdentifier();
+
+std::string appVersion();     // QB_VERSION
+std::string engineVersion();  // "QuillBox engine x.y, SDL a.b.c" (the linked SDL)
+
+// Graphics facts: the engine reports its renderer once it has one; "" before that.
+std::string graphicsDeviceName();
+void SetGraphicsDeviceName(const std::string& name);
+
+// Opens an http or https URL with the desktop's opener ("xdg-open"), started without a shell and given
+// the URL as one argument. Other schemes and URLs with control characters are refused with a log line.
+// Returns true when the opener was started.
+bool OpenURL(const std::string& url);
+// Tests replace the launcher so nothing opens a browser; it gets the argument vector and returns whether
+// the start worked. Null restores the real launcher.
+using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+void SetLauncherForTests(Launcher launcher);
+
+// Asks the app to quit at the end of the frame; the engine installs the handler. Without one, Quit logs.
+void Quit();
+void SetQuitHandler(std::function<void()> handler);
+
+}  // namespace Device
+}  // namespace qb::platform
