@@ -1,0 +1,110 @@
+// Texture2D.cpp -- CPU pixels, file decoding (SDL_image) and the lazy upload to the current renderer.
+#include "platform/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/RenderContext.h"
+
+namespace qb::platform {
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * height_, Color32{}) {}
+
+Texture2D::~Texture2D() { ReleaseNative(); }
+
+void Texture2D::ReleaseNative() {
+  // A texture from an older generation died with its renderer; destroying it again would be a double free.
+  if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
+  native_ = nullptr;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Warning(std::string("TEXTURE: Failed to convert surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+  const size_t rowBytes = size_t(rgba->w) * sizeof(Color32);
+  for (int y = 0; y < rgba->h; ++y)  // file rows run top down; ours run bottom up
+    std::memcpy(texture->pixels_.data() + size_t(rgba->h - 1 - y) * rgba->w, bytes + size_t(y) * rgba->pitch, rowBytes);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& filePath) {
+  SDL_Surface* surface = IMG_Load(filePath.c_str());
+  if (!surface) {
+    Log::Warning("TEXTURE: Failed to load '" + filePath + "': " + IMG_GetError());
+    return nullptr;
+  }
+  auto texture = FromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (texture) texture->name = filePath;
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(std::min<size_t>(size, INT32_MAX)));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) {
+    Log::Warning(std::string("TEXTURE: Failed to decode image bytes: ") + IMG_GetError());
+    return nullptr;
+  }
+  auto texture = FromSurface(surface);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.size()) {
+    Log::Warning("TEXTURE: SetPixels32 given " + std::to_string(pixels.size()) + " pixels for a " +
+                 std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+    return;
+  }
+  pixels_ = pixels;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[size_t(y) * width_ + x];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[size_t(y) * width_ + x] = color;
+}
+
+SDL_Texture* Texture2D::NativeTexture() {
+  SDL_Renderer* renderer = RenderContext::Current();
+  if (!renderer) return nullptr;
+  if (native_ && nativeGeneration_ != RenderContext::Generation()) native_ = nullptr;  // freed with its renderer
+  if (!native_) {
+    native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!native_) {
+      Log::Warning(std::string("TEXTURE: Failed to create renderer texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    nativeGeneration_ = RenderContext::Generation();
+    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    dirty_ = true;
+  }
+  if (dirty_) {
+    SDL_UpdateTexture(native_, nullptr, pixels_.data(), width_ * int(sizeof(Color32)));
+    dirty_ = false;
+  }
+  SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return native_;
+}
+
+}  // namespace qb::platform

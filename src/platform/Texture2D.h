@@ -1,0 +1,66 @@
+// Texture2D.h -- an RGBA8 picture kept on the CPU and uploaded to the renderer on demand.
+// Used by materials (world quads), the GUI (DrawTexture), HTTP texture answers and the presentation surfaces.
+//
+// Pixel convention: the array holds rows one after another, row 0 first; texture coordinate v = 0 is row 0 and
+// grows with the row number, so row 0 is the BOTTOM of the picture when the texture is drawn plainly. Images
+// loaded from files are flipped on load, so row 0 is the image's bottom row. The GPU copy is uploaded in
+// memory order (first row at SDL tex-coord t = 0), hence drawing code passes t = v.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace qb::platform {
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture2D {
+ public:
+  Texture2D(int width, int height);  // every pixel opaque black; sizes below 1 become 1
+  ~Texture2D();
+  Texture2D(const Texture2D&) = delete;
+  Texture2D& operator=(const Texture2D&) = delete;
+
+  // An image file (PNG etc.), flipped so row 0 is its bottom row; null and a "TEXTURE:" line on failure.
+  static std::shared_ptr<Texture2D> Load(const std::string& filePath);
+  // Same for encoded image bytes (an HTTP answer); null and a log line when they do not decode.
+  static std::shared_ptr<Texture2D> LoadFromMemory(const void* bytes, size_t size);
+  // Copies an SDL surface of any format, flipping it as Load does; null on failure. Does not take ownership.
+  static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  std::vector<Color32> GetPixels32() const { return pixels_; }
+  void SetPixels32(const std::vector<Color32>& pixels);  // must hold width × height entries, else logs and ignores
+  Color32* data() { return pixels_.data(); }               // width × height entries, row 0 first; call Apply after
+  const Color32* data() const { return pixels_.data(); }
+  Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
+  void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
+  void Apply() { dirty_ = true; }              // the next NativeTexture() uploads the pixels
+
+  FilterMode filterMode = FilterMode::Point;
+  std::string name;  // for log lines and tests
+
+  // The renderer's copy, uploaded first if Apply was called since; made on the current renderer (RenderContext).
+  // Null when there is no renderer. Owned by this texture; valid until the next call or the renderer changes.
+  SDL_Texture* NativeTexture();
+
+ private:
+  void ReleaseNative();
+
+  int width_;
+  int height_;
+  std::vector<Color32> pixels_;
+  bool dirty_ = true;
+  SDL_Texture* native_ = nullptr;
+  unsigned long long nativeGeneration_ = 0;  // RenderContext generation native_ was made under
+};
+
+}  // namespace qb::platform
