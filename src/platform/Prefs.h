@@ -1,0 +1,51 @@
+// Prefs.h -- the preferences store: int, float and string values by key, kept in SQLite (prefs.sqlite3 in
+// the data folder) with an in-memory mirror. Settings, statistics and every other persistent fact use it.
+#pragma once
+
+#include <string>
+
+namespace qb::platform {
+
+/*
+ * How it works
+ *
+ * Every value lives twice: in a map in memory, which answers every read, and in one table of an SQLite
+ * database in WAL mode with synchronous=NORMAL. Each Set writes the map and then commits one small
+ * transaction (a WAL append, no fsync: tens of microseconds, see bench/PrefsBench.cpp). So a crash of the
+ * process (even kill -9) loses no write that returned, and SQLite's journal keeps the file consistent.
+ * Save() is the durability point against power loss too: it checkpoints the WAL, which syncs the log and
+ * then the database file. Batching writes until Save would make each Set cheaper still but lose
+ * unsaved writes on a crash; at one commit per Set the store is already far from any frame budget.
+ *
+ * Keys and values only ever travel as bound parameters. A key stored with one type and read with another
+ * answers the read's default. If the database cannot be opened or written, one "PREFS: ..." line is logged
+ * and the store goes on in memory only for the rest of the run.
+ *
+ * Before Open (and after Close) the store is memory-only: tests of other modules can use it freely.
+ * Main thread only.
+ */
+namespace Prefs {
+
+// Opens (creating if needed) the database at path and loads every value into the mirror, replacing what
+// the mirror held. Returns false (logged) when the file cannot be used; the store then runs in memory.
+bool Open(const std::string& path);
+void Close();          // saves, closes the database and empties the mirror
+bool isOpen();         // a database is attached
+
+int GetInt(const std::string& key, int defaultValue = 0);
+float GetFloat(const std::string& key, float defaultValue = 0.0f);
+std::string GetString(const std::string& key, const std::string& defaultValue = "");
+
+void SetInt(const std::string& key, int value);
+void SetFloat(const std::string& key, float value);
+void SetString(const std::string& key, const std::string& value);
+
+bool HasKey(const std::string& key);  // of any type
+void DeleteKey(const std::string& key);
+void DeleteAll();  // for tests and developer tools
+
+// Makes every write so far durable on disk (see above). Cheap when nothing changed since the last Save.
+void Save();
+
+}  // namespace Prefs
+}  // namespace qb::platform
