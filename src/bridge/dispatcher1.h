@@ -1,0 +1,199 @@
+// dispatcher1.h -- the one way the shell talks to the game library: opcodes, argument encodings, step
+// counting, camera memory, suspendability, and moving the game's pixels into textures and surfaces.
+// Used by the catalogue, the play screen, the attract demo, the input producers and the pause menu.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace qb::platform {
+class Texture2D;
+}
+
+namespace qb {
+
+// Opcodes of entrypoint1 (integer argument).
+enum class D1OP1 : int {
+  INVALID = 0,
+  GETVERSION = 1,
+  SETPLATFORM = 2,
+  SETLANDSCAPE = 3,
+  GETMAXGAMES = 4,
+  SETGAMENO = 5,
+  RESET = 6,
+  GETAPPNAME = 7,
+  GETRESOLUTIONS = 8,
+  GETSOUNDLIST = 9,
+  GETHELP = 10,
+  SETRESOLUTION = 11,
+  GETDATA = 12,
+  REWINDDATA = 13,
+  WRITE1DATA = 14,
+  GAIN = 15,
+  LOSE = 16,
+  UNICODE = 17,
+  CHEATKEY = 18,
+  HARDKEYS = 19,
+  TOUCHINFO = 20,
+  ANALOG = 21,
+  SET_GLOBAL_BEST_SCORE = 22,
+  SET_GLOBAL_BEST_WAVE = 23,
+  ONEFRAME = 24,
+  MAXIMUM = 25,  // not an operation: GETVERSION's argument
+};
+
+// Opcodes of entrypoint2 (string argument).
+enum class D1OP2 : int {
+  INVALID = 1000,
+  GETVERSION = 1001,
+  TESTING1 = 1002,
+  CLEAR_PARAMS = 1003,  // sent with a null argument
+  SET_PARAM = 1004,
+  SET_CONTROLS = 1005,
+  MAXIMUM = 1006,  // not an operation: GETVERSION's argument, as decimal text
+};
+
+// The platform code sent with SETPLATFORM.
+enum class D1PLATFORM : int { UNDEFINED = 0, WINDOWS = 1, MACOSX = 2, IOS = 3, ANDROID = 4 };
+
+// Bits of the HARDKEYS argument; input producers OR them into one int per game step.
+namespace HARDKEY {
+inline constexpr int POWER = 1;
+inline constexpr int UP = 2;
+inline constexpr int DOWN = 4;
+inline constexpr int LEFT = 8;
+inline constexpr int RIGHT = 16;
+inline constexpr int FIRE2 = 32;
+inline constexpr int FIRE1 = 64;
+inline constexpr int CRADLE = 128;
+}  // namespace HARDKEY
+
+// User intents: codes go to the game as UNICODE arguments, names come back in "userintent:" commands.
+namespace D1USERINTENT {
+inline constexpr int USERINTENT_ACCEPT = 900;
+inline constexpr int USERINTENT_CANCEL = 901;
+inline constexpr int USERINTENT_BACK = 902;
+inline constexpr int USERINTENT_ACTION1 = 911;
+inline constexpr int USERINTENT_ACTION2 = 912;
+inline constexpr int USERINTENT_ACTION3 = 913;
+inline constexpr int USERINTENT_ACTION4 = 914;
+}  // namespace D1USERINTENT
+
+struct UserIntentType {
+  std::string_view name;
+  int code;  // kNoUserIntentCode for the names that only select a glyph
+};
+inline constexpr int kNoUserIntentCode = -1;
+std::span<const UserIntentType> UserIntentTypes();  // every known name, in a fixed order
+int UserIntentCode(std::string_view name);          // kNoUserIntentCode when unknown or glyph-only
+std::string_view UserIntentName(int code);          // "" when no intent has that code
+
+// The device facts SendConfigurationParameters reports. The input module's device class will supply
+// them; until it exists start-up fills this from --device (tv, pc or touch) and the debug flag.
+struct D1ConfigurationFlags {
+  bool TV = false;
+  bool PC = true;  // the desktop build ships the "pc" device class
+  bool DebugModeEnabled = false;
+};
+
+struct dispatcher1 {
+  // Analog channels; values are fractions 0..1 with 0.5 the centre.
+  static constexpr int ANALOG_X1 = 0;
+  static constexpr int ANALOG_Y1 = 1;
+  static constexpr int ANALOG_X2 = 2;
+  static constexpr int ANALOG_Y2 = 3;
+  static constexpr int CAMERACONTROL_ARG_SNAP = 1;  // bit of the camera arg asking for an immediate jump
+  static constexpr const char* D1OP2_PARAMETER_SEPARATOR = "=";
+  static constexpr int kColourSpan = 512;
+
+  // Game-step counting (ONEFRAME calls per wall-clock second).
+  static int frameCounter;
+  static int apparentFrameRate;
+  static int lastSecond;
+  // The wall clock's seconds field (0-59); tests replace it to step time by hand.
+  static std::function<int()> wallClockSeconds;
+
+  // The last camera command.
+  static int LastCameraX, LastCameraY, LastCameraArg;
+
+  // "Reading lib version..." until the catalogue has asked the library.
+  static std::string libtest1_version;
+
+  // The buffer lent to the native colour renderer: pixelSpan x pixelSpan entries, kept between frames.
+  static std::vector<platform::Color32> pixels;
+  static int pixelSpan;
+  static bool pixelsPinned;  // true only while the native renderer holds the buffer
+
+  // Where processed answers go (SendCheatKeystrokeAndPumpOneFrame). The frame-results parser installs
+  // itself here; until then the answer is dropped, which is what a game without commands would see.
+  static std::function<void(const std::string& results)> resultsProcessor;
+
+  // Device flags for the configuration parameters (see D1ConfigurationFlags).
+  static D1ConfigurationFlags configurationFlags;
+  static void SetDeviceClassForNow(std::string_view deviceClass);  // "tv", "pc" or "touch"
+
+  // The current game as the catalogue will report it. The catalogue owns these once it exists;
+  // until then callers set them directly. An unset resolution is the catalogue's fallback 160 x 160.
+  static std::string currentSku;
+  static int currentResolutionWidth, currentResolutionHeight;
+  static const std::string& currentgamesku() { return currentSku; }
+  static platform::Vector2 currentgameresolution() {
+    return {static_cast<float>(currentResolutionWidth), static_cast<float>(currentResolutionHeight)};
+  }
+
+  // The two text calls: the answer is copied at once and is never null; "" is the neutral answer.
+  static std::string entrypoint1(D1OP1 opcode, int argument);
+  static std::string entrypoint2(D1OP2 opcode, const std::string& argument);
+  static std::string entrypoint2(D1OP2 opcode, std::nullptr_t);  // a null argument (CLEAR_PARAMS)
+
+  static void SendCheatKeystrokeAndPumpOneFrame(int keystroke);
+  static void SetScreenTouchPosition(platform::Vector2 pos);  // game pixels
+  static void ResetScreenTouchPosition();
+  static void SendAnalogChannel(int channelNo, float analogValue);
+
+  static std::string SetParameter(const std::string& key, const std::string& payload);
+  static std::string SetParameter(const std::string& key, const char* payload);  // keeps literals off bool
+  static std::string SetParameter(const std::string& key, int payload);
+  static std::string SetParameter(const std::string& key, bool payload);
+  static void SendConfigurationParameters();
+
+  static void SetCamera(int x, int y, int arg);
+  static void ResetCamera();
+
+  static bool IsSuspendable();
+  static std::string GetSuspendString();
+  static platform::Color GetSuspendColor();
+
+  static D1PLATFORM PlatformCode();          // from the platform kind
+  static bool PlatformCarriesNativeLibrary();  // false where the placeholder frame is shown
+
+  // Lends the colour buffer to the native renderer (span x span, flags 0) and returns it. A new zeroed
+  // buffer is made when clean is set, none exists or span changed. The buffer is released even when
+  // the renderer throws; the exception then propagates and nothing is copied.
+  static const std::vector<platform::Color32>& CallNativeRenderColor(int span, bool clean);
+  // The same, then copies the buffer into texture (row by row, clipped to its size) and Apply()s it.
+  static void PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean);
+
+  // The 8-bit frame. Frames beginning with "TextModeSurfaceAhead:" go to textModeSink, all others
+  // to the tiled surface's sink. The frame is W x H bytes of the current resolution, copied from the
+  // library (or the placeholder frame where the platform carries no library); it is valid during the
+  // sink call only. A library answering null logs once and hands nothing over.
+  using FrameSink = std::function<void(std::span<const uint8_t> frame, int width, int height)>;
+  static FrameSink textModeSink;  // the text-mode surface installs itself; until then text frames are dropped
+  static void getkpworkbuf(const FrameSink& tiledSurface);
+  static bool IsTextModeFrame(std::span<const uint8_t> frame);
+  // Noise of indices 0 and 8 crossed by two diagonals of one random index (0-254).
+  static std::vector<uint8_t> MakePlaceholderFrame(int width, int height, uint32_t seed);
+
+  static void ResetStaticState();
+};
+
+}  // namespace qb
