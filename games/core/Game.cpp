@@ -1,0 +1,58 @@
+// Game.cpp -- the game registry and the small shared parts of the game interface.
+#include "core/Game.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qb::games {
+
+static std::vector<GameRegistration>& Registry() {
+  static std::vector<GameRegistration> games;
+  return games;
+}
+
+const std::vector<GameRegistration>& RegisteredGames() { return Registry(); }
+
+bool RegisterGame(int number, GameFactory make) {
+  auto& games = Registry();
+  // Two games claiming one number would shuffle positions silently; the first one keeps it.
+  for (const auto& g : games)
+    if (g.number == number) return false;
+  games.push_back({number, make});
+  std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+  return true;
+}
+
+bool Input::Typed(int code) const { return std::find(typed.begin(), typed.end(), code) != typed.end(); }
+
+std::string Context::Param(const std::string& key, const std::string& fallback) const {
+  auto it = params.find(key);
+  return it == params.end() ? fallback : it->second;
+}
+
+int Context::ParamInt(const std::string& key, int fallback) const {
+  auto it = params.find(key);
+  if (it == params.end() || it->second.empty()) return fallback;
+  char* end = nullptr;
+  long v = std::strtol(it->second.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000000L || v > 1000000000L) return fallback;
+  return static_cast<int>(v);
+}
+
+void Game::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
+  int w = std::min(canvas.Width(), span), h = std::min(canvas.Height(), span);
+  const uint8_t* src = canvas.Data();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4;
+    const uint8_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(canvas.Width());
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = palette_[in[x]];
+      row[x * 4 + 0] = static_cast<uint8_t>(c >> 16);
+      row[x * 4 + 1] = static_cast<uint8_t>(c >> 8);
+      row[x * 4 + 2] = static_cast<uint8_t>(c);
+      row[x * 4 + 3] = 255;
+    }
+  }
+}
+
+}  // namespace qb::games
