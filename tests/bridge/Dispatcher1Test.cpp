@@ -15,14 +15,18 @@
 namespace qb {
 namespace {
 
+struct CleanStaticState {
+  CleanStaticState() { platform::ResetStaticStateForTests(); }
+  ~CleanStaticState() { platform::ResetStaticStateForTests(); }
+};
+
 using platform::Color32;
 using testing::FakeGameLibrary;
 using testing::FakeRenderFailure;
 
 class Dispatcher1Test : public ::testing::Test {
  protected:
-  void SetUp() override { platform::ResetStaticStateForTests(); }
-  void TearDown() override { platform::ResetStaticStateForTests(); }
+  CleanStaticState clean;  // before the fake, whose installation a reset would undo
   FakeGameLibrary fake;
 };
 

@@ -35,7 +35,8 @@ class FakeGameLibrary {
   };
 
   // Installs itself through NativeLibrary::InstallForTests; only one fake can be live at a time.
-  // Destruction unloads it, so later calls answer the neutral answer.
+  // Destruction unloads it, so later calls answer the neutral answer. ResetStaticStateForTests unloads
+  // it too: reset first, then construct the fake (as a fixture member declared after the reset).
   FakeGameLibrary();
   ~FakeGameLibrary();
   FakeGameLibrary(const FakeGameLibrary&) = delete;
