@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <random>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/NativeLibrary.h"
+#include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/Texture2D.h"
+#include "platform/Time.h"
 
 namespace qb {
 
@@ -34,20 +35,10 @@ constexpr UserIntentType kUserIntents[] = {
 // SKUs of games that cannot be suspended, besides every SKU beginning with "vv".
 constexpr std::string_view kUnsuspendableSkus[] = {"fun2", "misc1", "test"};
 
-int LocalClockSeconds() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_sec;
-}
+int LocalClockSeconds() { return platform::Time::Now().second; }
 
 bool warnedNullWorkBuffer = false;  // set by getkpworkbuf on a null buffer, cleared by the reset
 std::vector<uint8_t> workbuf;       // the last 8-bit frame, reused from step to step
-
-std::mt19937& PlaceholderRandom() {
-  static std::mt19937 rng{std::random_device{}()};
-  return rng;
-}
 
 // Marks the colour buffer as lent to the library for exactly the span of the native call.
 class PixelPin {
@@ -281,7 +272,8 @@ void dispatcher1::getkpworkbuf(const FrameSink& tiledSurface) {
     }
     workbuf.assign(src, src + size);
   } else {
-    workbuf = MakePlaceholderFrame(w, h, PlaceholderRandom()());
+    // Drawn from the shell's random source, so a seeded test run shows the same placeholder.
+    workbuf = MakePlaceholderFrame(w, h, static_cast<uint32_t>(platform::Random::Range(0, 0x7fffffff)));
   }
   std::span<const uint8_t> frame(workbuf);
   const FrameSink& sink = IsTextModeFrame(frame) ? textModeSink : tiledSurface;
