@@ -61,6 +61,7 @@ struct Input {
   int touchX = -1, touchY = -1;  // game pixels, inside the canvas while touching
   std::array<float, 4> analog{0.5f, 0.5f, 0.5f, 0.5f};  // 0..1, 0.5 centre
   unsigned analogSeen = 0;     // bit c set once channel c has been sent since RESET
+  unsigned analogFresh = 0;    // bit c set when channel c was sent since the previous step
   std::vector<int> typed;      // UNICODE codes in order: characters, 13, intents 900..914
   std::vector<int> cheats;     // CHEATKEY codes in order
 

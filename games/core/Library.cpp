@@ -179,6 +179,7 @@ std::string Library::Dispatch1(Op1 op, int arg) {
       if (channel < 4) {
         pending_.analog[channel] = std::clamp(static_cast<float>(arg & 0xFFFFFF) / 100.0f, 0.0f, 1.0f);
         pending_.analogSeen |= 1u << channel;
+        pending_.analogFresh |= 1u << channel;
       }
       return "";
     }
