@@ -1,0 +1,100 @@
+// Engine.h -- the app loop: start-up of SDL and the renderer (windowed or headless), one frame in a fixed
+// order, screenshots, resizing and quitting. main.cpp and the test harness own the one Engine of a run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace qb::platform {
+
+struct EngineOptions {
+  bool headless = false;       // software renderer on an offscreen surface; no window, no video, no audio device
+  int frames = 0;              // stop after this many frames; 0 runs until Quit
+  std::string screenshotPath;  // PNG of the last frame, written when the run ends
+  int width = 1280, height = 720;
+  float fixedDt = 1.0f / 60;   // headless frame time
+  std::string startScene;      // loaded at step 3 of the first frame when registered
+  std::string title = "QuillBox";
+};
+
+// Where extra per-frame work hooks into the frame (see RunFrame for the whole order).
+enum class FrameHook {
+  AfterEvents,  // step 2, after the SDL events reached Input and before Input::EndEvents (test injection)
+  BeforeUpdate, // between steps 4 and 5 (per-frame services such as HTTP polling)
+  EndOfFrame,   // step 9, before the deferred destroys (input history, frame limiting)
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options);
+  ~Engine();  // Shutdown if still running
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();  // the initialised engine, or null
+
+  bool Init();      // false (with an "ENGINE:" line) when SDL or the renderer cannot start
+  void RunFrame();  // one frame, in the documented order
+  int Run();        // frames until Quit or the frame limit; writes the screenshot; returns the exit status
+  void Quit();      // the frame in progress completes, then Run returns; components see quitRequested()
+  bool quitRequested() const { return quitRequested_; }
+  void Shutdown();  // OnApplicationQuit to every component, scene torn down, SDL released; safe twice
+
+  // Writes the presented frame as PNG: at once in headless mode, at the next present when windowed.
+  bool Screenshot(const std::string& path);
+  void RequestScreenshot(const std::string& path);  // captured just before the next present
+  // A pixel of the presented frame, x right and y down from the top-left (headless only; black otherwise).
+  Color32 PixelAt(int x, int y) const;
+  // Headless: a new surface of that size (a rotation); windowed: resizes the window. Updates Screen.
+  void Resize(int width, int height);
+
+  int AddHook(FrameHook where, std::function<void()> fn);  // returns an id for RemoveHook
+  void RemoveHook(int id);
+
+  const EngineOptions& options() const { return options_; }
+  bool headless() const { return options_.headless; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  const std::string& rendererDescription() const { return rendererDescription_; }
+
+ private:
+  struct Hook {
+    int id;
+    FrameHook where;
+    std::function<void()> fn;
+  };
+
+  bool InitHeadless();
+  bool InitWindowed();
+  bool CreateHeadlessTarget(int width, int height);
+  float FrameSeconds();
+  void PumpEvents();
+  void HandleEngineEvent(const SDL_Event& event);
+  void RunHooks(FrameHook where);
+  void Render();
+  void Present();
+  void UpdateScreenSize();
+
+  EngineOptions options_;
+  bool initialised_ = false;
+  bool quitRequested_ = false;
+  uint32_t sdlFlags_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // headless only
+  SDL_Renderer* renderer_ = nullptr;
+  std::string rendererDescription_;
+  std::string screenshotRequest_;
+  bool wroteFinalScreenshot_ = false;
+  double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+};
+
+}  // namespace qb::platform
