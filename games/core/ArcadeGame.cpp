@@ -58,6 +58,7 @@ void ArcadeGame::Step(const Input& in, Context& ctx, Results& out) {
     case Phase::GameOver: StepGameOver(in, ctx, out); break;
     case Phase::EnterInitials: StepInitials(in, ctx, out); break;
   }
+  if (phase_ != Phase::Playing) IdleStep(in, ctx, out);
   bool playing = phase_ == Phase::Playing;
   if (!playingKnown_ || playing != reportedPlaying_) {
     out.Playing(playing);

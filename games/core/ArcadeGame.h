@@ -51,6 +51,9 @@ class ArcadeGame : public Game {
   virtual void OnReset(Context& /*ctx*/, Canvas& /*canvas*/) {}  // after the frame's own reset
   virtual std::string DebugText() const { return ""; }  // shown when "debug.enabled" is 1
   virtual std::string FinishExtra() const { return ""; }  // appended to the finish event, e.g. ",minreport=50"
+  // Every step outside a round (title, game over, initials), after the frame's own handling: for
+  // commands a game repeats there, such as controller glyph hints.
+  virtual void IdleStep(const Input& /*in*/, Context& /*ctx*/, Results& /*out*/) {}
   // Lasting data beyond the high scores, exactly ExtraBytes() long.
   virtual size_t ExtraBytes() const { return 0; }
   virtual void WriteExtra(ByteWriter& /*out*/) const {}
@@ -63,8 +66,8 @@ class ArcadeGame : public Game {
   void EndGame(Context& ctx, Results& out);
   // Score, best and lives along the top edge (lives as hearts); wave on the right when above 0.
   void DrawHud(Canvas& canvas, bool showWave = true) const;
-  // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...).
-  std::string StartPrompt(const Context& ctx) const;
+  // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...); a game may word its own.
+  virtual std::string StartPrompt(const Context& ctx) const;
 
   int score = 0;
   int wave = 0;
