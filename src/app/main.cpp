@@ -1,7 +1,65 @@
-// main.cpp -- quillbox's command line and start-up (placeholder until the engine loop lands).
-#include "platform/Log.h"
+// main.cpp -- quillbox's command line and start-up: parse flags, set up the data folder, log and platform,
+// register the scenes and run the engine loop.
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  qb::platform::Log::Info("quillbox starting");
-  return 0;
+#include "app/RegisterScenes.h"
+#include "platform/DataFolder.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+
+namespace {
+
+using namespace qb::platform;
+
+constexpr const char* kDefaultStartScene = "ztestonly_native_interop";
+
+// Points the data folder, the log file and the preferences store at the folder this run uses.
+void SetUpDataFolder(const LaunchOptions& options) {
+  DataFolder::SetPath(options.dataDir.empty() ? DataFolder::Path() : options.dataDir);
+  Log::OpenFile(DataFolder::Path() + "/quillbox.log");
+  Prefs::Open(DataFolder::Path() + "/prefs.sqlite3");
+}
+
+std::string ChooseStartScene(const std::string& asked) {
+  if (qb::platform::SceneRegistry::Contains(asked)) return asked;
+  Log::Warning("ENGINE: start scene '" + asked + "' is not registered; starting in an empty scene");
+  return "empty";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LaunchOptions& options = LaunchOptions::Current();
+  options.engine.startScene = kDefaultStartScene;
+  std::string error;
+  if (!ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "quillbox: %s\n%s", error.c_str(), LaunchUsage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(LaunchUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.platformGiven) Device::SetPlatformKind(options.platform);
+  const PlatformKind kind = Device::platformKind();
+  if (kind == PlatformKind::Android || kind == PlatformKind::IPhonePlayer) Input::SetMouseIsFinger(true);
+  SetUpDataFolder(options);
+  Log::Info("quillbox " + Device::appVersion() + " starting as " + Device::PlatformKindName(Device::platformKind()));
+
+  qb::app::RegisterScenes();
+  options.engine.startScene = ChooseStartScene(options.engine.startScene);
+  Engine engine(options.engine);
+  if (!engine.Init()) return 1;
+  // TODO(lead): Http::Poll (FrameHook::BeforeUpdate) and the Mixer's device start-up.
+  const int status = engine.Run();
+  Prefs::Close();
+  Log::CloseFile();
+  return status;
 }

@@ -1,0 +1,15 @@
+// RegisterScenes.cpp -- the scene table: each scene's name and the builder that creates its objects.
+// The scene loader adds the "Main Camera" object when a builder does not.
+#include "app/RegisterScenes.h"
+
+#include "platform/SceneManager.h"
+
+namespace qb::app {
+
+void RegisterScenes() {
+  using platform::SceneRegistry::Register;
+  Register("empty", [] {});  // start-up falls back to it when the asked-for first scene is unknown
+  // TODO(lead): the bridge's developer scene "ztestonly_native_interop" and the shell's scenes register here.
+}
+
+}  // namespace qb::app
