@@ -18,9 +18,10 @@ PlatformKind platformKind();            // LinuxPlayer until SetPlatformKind
 void SetPlatformKind(PlatformKind kind);
 bool isEditor();                        // WindowsEditor or OSXEditor
 
-// The --platform spellings: linux, android, ios, windows, macos, windows-editor, macos-editor, other.
-// ParsePlatformKind returns false (and leaves kind alone) for anything else.
-bool ParsePlatformKind(const std::string& name, PlatformKind& kind);
+// ParsePlatformKind reads the --platform spellings: linux, android, ios, windows, macos, windows-editor,
+// macos-editor, other; it returns false (and leaves kind alone) for anything else.
+bool ParsePlatformKind(const std::string& flag, PlatformKind& kind);
+// The kind's name as reports and servers see it: "LinuxPlayer", "Android", "IPhonePlayer", ...
 const char* PlatformKindName(PlatformKind kind);
 
 // Screen facts come from Screen, which the engine keeps up to date.
@@ -32,6 +33,7 @@ float dpi();
 std::string deviceModel();
 std::string operatingSystem();
 std::string deviceName();
+std::string deviceType();  // "Handheld" on the Android and iPhone kinds, else "Desktop"
 
 // A random 32-hex-digit id, made on first use and kept in the data folder file "device-id" so it
 // survives restarts; if the folder cannot be written the id lives for this run only.
@@ -40,9 +42,19 @@ std::string uniqueDeviceIdentifier();
 std::string appVersion();     // QB_VERSION
 std::string engineVersion();  // "QuillBox engine x.y, SDL a.b.c" (the linked SDL)
 
-// Graphics facts: the engine reports its renderer once it has one; "" before that.
-std::string graphicsDeviceName();
-void SetGraphicsDeviceName(const std::string& name);
+// Graphics facts: the engine reports what it knows of its renderer once it has one. An empty text or a
+// negative number means "not known", and reports leave such a fact out.
+struct GraphicsFacts {
+  std::string deviceName;    // the renderer: "opengl", "software", ...
+  std::string deviceType;    // the graphics interface kind
+  std::string deviceVendor;
+  int deviceID = -1;
+  int memorySizeMB = -1;
+};
+GraphicsFacts graphics();
+void SetGraphics(const GraphicsFacts& facts);
+std::string graphicsDeviceName();                     // graphics().deviceName
+void SetGraphicsDeviceName(const std::string& name);  // only the name
 
 // Opens an http or https URL with the desktop's opener ("xdg-open"), started without a shell and given
 // the URL as one argument. Other schemes and URLs with control characters are refused with a log line.
