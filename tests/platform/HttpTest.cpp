@@ -236,6 +236,30 @@ TEST_F(HttpTest, TransportFailuresAreErrors) {
   EXPECT_EQ(upperCase->error(), "");
 }
 
+Task KeepText(std::shared_ptr<HttpRequest> request, std::string* out) {
+  co_await request;
+  *out = request->error().empty() ? request->text() : "error: " + request->error();
+}
+
+// A frame task that awaits a request resumes at the first frame step after the request is done.
+TEST_F(HttpTest, TaskAwaitingARequestResumesOnceItIsDone) {
+  std::string got = "not yet";
+  int id = TaskScheduler::Start(nullptr, KeepText(Http::GetText(Url("/text")), &got));
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(got, "not yet");
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (TaskScheduler::IsRunning(id) && std::chrono::steady_clock::now() < deadline) {
+    Http::Poll();
+    TaskScheduler::ResumeReady();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(got, "line one\nline two\n");
+
+  std::string refused;
+  EXPECT_EQ(TaskScheduler::Start(nullptr, KeepText(Http::GetText("file:///etc/passwd"), &refused)), 0);
+  EXPECT_EQ(refused.substr(0, 7), "error: ");
+}
+
 TEST_F(HttpTest, CancelAllEndsRunningRequests) {
   auto request = Http::GetText(Url("/silent"));
   Http::Poll();
