@@ -1,0 +1,87 @@
+// Harness.cpp -- the headless engine for tests, with a throw-away data folder.
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/DataFolder.h"
+#include "platform/Input.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/StaticState.h"
+
+namespace qb::testing {
+namespace {
+
+using namespace qb::platform;
+
+EngineOptions ToEngineOptions(const HarnessOptions& o) {
+  EngineOptions e;
+  e.headless = true;
+  e.width = o.width;
+  e.height = o.height;
+  e.fixedDt = o.fixedDt;
+  return e;
+}
+
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qb-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary data folder";
+  return pattern;
+}
+
+// Runs before the engine member is built, so the engine starts on clean static state.
+const HarnessOptions& Prepare(const HarnessOptions& options) {
+  ResetStaticStateForTests();
+  return options;
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(ToEngineOptions(options_)) {
+  ownsDataDir_ = options_.dataDir.empty();
+  dataDir_ = ownsDataDir_ ? MakeTempDir() : options_.dataDir;
+  Resources::SetRoot(options_.resourcesRoot);
+  DataFolder::SetPath(dataDir_);
+  LaunchOptions& launch = LaunchOptions::Current();
+  launch.engine = engine_.options();
+  launch.device = options_.device;
+  launch.platformGiven = true;
+  launch.platform = options_.platform;
+  launch.dataDir = dataDir_;
+  Device::SetPlatformKind(options_.platform);
+  if (options_.platform == PlatformKind::Android || options_.platform == PlatformKind::IPhonePlayer)
+    Input::SetMouseIsFinger(true);
+  if (!engine_.Init()) ADD_FAILURE() << "the headless engine did not start";
+  hookId_ = engine_.AddHook(FrameHook::AfterEvents, [this] {
+    auto pending = std::move(nextEvents_);
+    nextEvents_.clear();
+    for (auto& fn : pending) fn();
+  });
+}
+
+Harness::~Harness() {
+  engine_.RemoveHook(hookId_);
+  engine_.Shutdown();
+  ResetStaticStateForTests();
+  if (ownsDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+}
+
+void Harness::LoadScene(const std::string& name) {
+  SceneManager::LoadScene(name);
+  Step(1);
+}
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_.RunFrame();
+}
+
+void Harness::OnNextEvents(std::function<void()> fn) { nextEvents_.push_back(std::move(fn)); }
+
+}  // namespace qb::testing
