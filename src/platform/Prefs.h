@@ -11,11 +11,12 @@ namespace qb::platform {
  *
  * Every value lives twice: in a map in memory, which answers every read, and in one table of an SQLite
  * database in WAL mode with synchronous=NORMAL. Each Set writes the map and then commits one small
- * transaction (a WAL append, no fsync: tens of microseconds, see bench/PrefsBench.cpp). So a crash of the
- * process (even kill -9) loses no write that returned, and SQLite's journal keeps the file consistent.
- * Save() is the durability point against power loss too: it checkpoints the WAL, which syncs the log and
- * then the database file. Batching writes until Save would make each Set cheaper still but lose
- * unsaved writes on a crash; at one commit per Set the store is already far from any frame budget.
+ * transaction (a WAL append without fsync). So a crash of the process (even kill -9) loses no write that
+ * returned, and SQLite's journal keeps the file consistent. Save() is the durability point against power
+ * loss too: it checkpoints the WAL, which syncs the log and then the database file.
+ * Measured (bench/PrefsBench.cpp, ext4 on an SSD): a Set about 13 us, a Set plus Save about 0.2 ms, a Get
+ * about 20 ns. Batching writes in a transaction until Save would cut a Set to 1-3 us but lose unsaved
+ * writes on a crash; at one commit per Set the store is already far from any frame budget.
  *
  * Keys and values only ever travel as bound parameters. A key stored with one type and read with another
  * answers the read's default. If the database cannot be opened or written, one "PREFS: ..." line is logged
