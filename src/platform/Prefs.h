@@ -14,7 +14,7 @@ namespace qb::platform {
  * transaction (a WAL append without fsync). So a crash of the process (even kill -9) loses no write that
  * returned, and SQLite's journal keeps the file consistent. Save() is the durability point against power
  * loss too: it checkpoints the WAL, which syncs the log and then the database file.
- * Measured (bench/PrefsBench.cpp, ext4 on an SSD): a Set about 13 us, a Set plus Save about 0.2 ms, a Get
+ * Measured (bench/PrefsBench.cpp, on the build machine): a Set about 13 us, a Set plus Save about 0.2 ms, a Get
  * about 20 ns. Batching writes in a transaction until Save would cut a Set to 1-3 us but lose unsaved
  * writes on a crash; at one commit per Set the store is already far from any frame budget.
  *
