@@ -135,11 +135,8 @@ void End(std::unique_ptr<Transfer> t, CURLcode result, bool cancelled) {
   t->request->Finish(static_cast<int>(status), cancelled ? "cancelled" : ErrorOf(*t, result, status));
 }
 
-// Also drops the multi handle, which closes the connections it keeps open for reuse.
 [[maybe_unused]] const bool g_registered = RegisterStaticReset([] {
-  CancelAll();
-  if (g.multi) curl_multi_cleanup(g.multi);
-  g.multi = nullptr;
+  Shutdown();
   g.limits = Limits{};
 });
 
@@ -177,6 +174,15 @@ void CancelAll() {
   auto running = std::move(g.running);
   g.running.clear();
   for (auto& t : running) End(std::move(t), CURLE_OK, true);
+}
+
+// Dropping the multi handle also closes the connections it keeps open for reuse.
+void Shutdown() {
+  CancelAll();
+  if (!g.multi) return;
+  curl_multi_cleanup(g.multi);
+  g.multi = nullptr;
+  curl_global_cleanup();
 }
 
 std::string EscapeURL(const std::string& text) {

@@ -34,7 +34,8 @@ class HttpRequest {
   const std::string& url() const { return url_; }
   Kind kind() const { return kind_; }
 
-  // For the transfer code in Http.cpp only.
+  // The transfer code fills and finishes requests through these; tests of callers may use them too, to
+  // hand a caller a request that is already done without a server.
   HttpRequest(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
   void Finish(int status, std::string error);  // decodes the texture if asked, marks the request done
   std::string& MutableBody() { return body_; }
@@ -59,7 +60,8 @@ std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fi
 
 void Poll();            // once per frame, main thread
 int PendingCount();     // requests still running
-void CancelAll();       // ends every running request with the error "cancelled" (shutdown, tests)
+void CancelAll();       // ends every running request with the error "cancelled"
+void Shutdown();        // CancelAll, then closes kept connections and releases libcurl (app exit)
 
 // Percent-encodes everything but letters, digits and "-._~", byte by byte (UTF-8 stays UTF-8 underneath).
 std::string EscapeURL(const std::string& text);
