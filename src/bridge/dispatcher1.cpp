@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/Device.h"
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/NativeLibrary.h"
 #include "platform/Random.h"
@@ -65,7 +66,7 @@ std::vector<Color32> dispatcher1::pixels;
 int dispatcher1::pixelSpan = 0;
 bool dispatcher1::pixelsPinned = false;
 std::function<void(const std::string&)> dispatcher1::resultsProcessor;
-D1ConfigurationFlags dispatcher1::configurationFlags;
+std::optional<D1ConfigurationFlags> dispatcher1::configurationOverride;
 std::string dispatcher1::currentSku;
 int dispatcher1::currentResolutionWidth = 160;
 int dispatcher1::currentResolutionHeight = 160;
@@ -96,7 +97,7 @@ void dispatcher1::ResetStaticState() {
   pixelSpan = 0;
   pixelsPinned = false;
   resultsProcessor = nullptr;
-  configurationFlags = {};
+  configurationOverride.reset();
   currentSku.clear();
   currentResolutionWidth = currentResolutionHeight = 160;
   textModeSink = nullptr;
@@ -158,8 +159,19 @@ std::string dispatcher1::SetParameter(const std::string& key, bool payload) {
   return SetParameter(key, std::string(payload ? "1" : "0"));
 }
 
+D1ConfigurationFlags dispatcher1::ConfigurationFlags() {
+  if (configurationOverride) return *configurationOverride;
+  const std::string& device = platform::LaunchOptions::Current().device;
+  D1ConfigurationFlags flags;
+  if (!device.empty()) {
+    flags.TV = device == "tv";
+    flags.PC = device == "pc";
+  }
+  return flags;
+}
+
 void dispatcher1::SendConfigurationParameters() {
-  const auto& f = configurationFlags;
+  const D1ConfigurationFlags f = ConfigurationFlags();
   SetParameter("configure.pc", f.PC);
   SetParameter("configure.tv", f.TV);
   SetParameter("configure.ctrlr", f.TV);  // a controller is assumed exactly on TV
@@ -170,9 +182,8 @@ void dispatcher1::SendConfigurationParameters() {
   SetParameter("debug.developer", f.DebugModeEnabled || platform::Device::isEditor());
 }
 
-void dispatcher1::SetDeviceClassForNow(std::string_view deviceClass) {
-  configurationFlags.TV = deviceClass == "tv";
-  configurationFlags.PC = deviceClass == "pc";
+void dispatcher1::SetDeviceClassForNow(std::string_view deviceClass, bool debugMode) {
+  configurationOverride = D1ConfigurationFlags{deviceClass == "tv", deviceClass == "pc", debugMode};
 }
 
 void dispatcher1::SetCamera(int x, int y, int arg) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,11 +97,11 @@ std::span<const UserIntentType> UserIntentTypes();  // every known name, in a fi
 int UserIntentCode(std::string_view name);          // kNoUserIntentCode when unknown or glyph-only
 std::string_view UserIntentName(int code);          // "" when no intent has that code
 
-// The device facts SendConfigurationParameters reports. The input module's device class will supply
-// them; until it exists start-up fills this from --device (tv, pc or touch) and the debug flag.
+// The device facts SendConfigurationParameters reports. The input module's device class will supply them;
+// until it exists they come from --device (tv, pc or touch; "pc" when not given, as the desktop build ships).
 struct D1ConfigurationFlags {
   bool TV = false;
-  bool PC = true;  // the desktop build ships the "pc" device class
+  bool PC = true;
   bool DebugModeEnabled = false;
 };
 
@@ -136,9 +137,11 @@ struct dispatcher1 {
   // itself here; until then the answer is dropped, which is what a game without commands would see.
   static std::function<void(const std::string& results)> resultsProcessor;
 
-  // Device flags for the configuration parameters (see D1ConfigurationFlags).
-  static D1ConfigurationFlags configurationFlags;
-  static void SetDeviceClassForNow(std::string_view deviceClass);  // "tv", "pc" or "touch"
+  // Device flags for the configuration parameters (see D1ConfigurationFlags): the override when set, else
+  // the launch options' device class.
+  static std::optional<D1ConfigurationFlags> configurationOverride;
+  static D1ConfigurationFlags ConfigurationFlags();
+  static void SetDeviceClassForNow(std::string_view deviceClass, bool debugMode);  // sets the override
 
   // The current game as the catalogue will report it. The catalogue owns these once it exists;
   // until then callers set them directly. An unset resolution is the catalogue's fallback 160 x 160.

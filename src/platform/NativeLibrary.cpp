@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
 
@@ -137,6 +138,7 @@ void SetExplicitPath(const std::string& path) { S().explicitPath = path; }
 
 bool Load() {
   if (!S().explicitPath.empty()) return LoadCandidates({S().explicitPath});
+  if (const std::string& asked = LaunchOptions::Current().libraryPath; !asked.empty()) return LoadCandidates({asked});
   std::vector<std::string> candidates;
   std::string dir = ExecutableDirectory();
   if (!dir.empty()) candidates.push_back(dir + "/" + kFileName);

@@ -19,9 +19,9 @@ struct NativeFunctions {
   RenderColorFn rendercolor = nullptr;
 };
 
-// Loading. Load() tries, in order: the explicit path set with SetExplicitPath (--library; when set it is
-// the only candidate), "libdozadud.so" next to the running executable, then the dynamic loader's own
-// search ("libdozadud.so" by name). It never throws: on failure it keeps nothing loaded, stores a
+// Loading. Load() tries, in order: the explicit path set with SetExplicitPath, else the one --library gave
+// (LaunchOptions; either, when set, is the only candidate), "libdozadud.so" next to the running executable,
+// then the dynamic loader's own search ("libdozadud.so" by name). It never throws: on failure it keeps nothing loaded, stores a
 // readable message in Error() and logs it. Loading again first unloads what was loaded.
 namespace NativeLibrary {
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Device.h"
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
 #include "platform/Texture2D.h"
@@ -132,13 +133,28 @@ TEST_F(Dispatcher1Test, ConfigurationParametersFollowTheDeviceClassInOrder) {
   };
   for (const auto& c : cases) {
     fake.ClearCalls();
-    dispatcher1::SetDeviceClassForNow(c.device);
-    dispatcher1::configurationFlags.DebugModeEnabled = c.debug;
+    dispatcher1::SetDeviceClassForNow(c.device, c.debug);
     platform::Device::SetPlatformKind(c.kind);
     dispatcher1::SendConfigurationParameters();
     EXPECT_EQ(fake.TextArgsOf(D1OP2::SET_PARAM), c.sent) << c.device;
   }
   platform::Device::SetPlatformKind(platform::PlatformKind::LinuxPlayer);
+}
+
+TEST_F(Dispatcher1Test, ConfigurationFollowsTheLaunchDeviceClassWithoutAnOverride) {
+  auto& launch = platform::LaunchOptions::Current();
+  const std::string saved = launch.device;
+  launch.device = "tv";
+  dispatcher1::SendConfigurationParameters();
+  launch.device = "";
+  dispatcher1::SendConfigurationParameters();  // none given: the desktop's "pc"
+  launch.device = saved;
+  auto sent = fake.TextArgsOf(D1OP2::SET_PARAM);
+  ASSERT_EQ(sent.size(), 16u);
+  EXPECT_EQ(sent[1], "configure.tv=1");
+  EXPECT_EQ(sent[4], "configure.keyboard=0");
+  EXPECT_EQ(sent[8], "configure.pc=1");
+  EXPECT_EQ(sent[9], "configure.tv=0");
 }
 
 TEST_F(Dispatcher1Test, SuspendabilityDependsOnTheSku) {

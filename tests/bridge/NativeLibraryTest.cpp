@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
 
@@ -56,6 +57,13 @@ TEST_F(NativeLibraryTest, ExplicitPathIsTheOnlyCandidate) {
   EXPECT_FALSE(NativeLibrary::Load());
   NativeLibrary::SetExplicitPath(QB_DOZADUD_PATH);
   EXPECT_TRUE(NativeLibrary::Load()) << NativeLibrary::Error();
+}
+
+TEST_F(NativeLibraryTest, LibraryFlagIsTheOnlyCandidate) {
+  Log::Capture capture;
+  LaunchOptions::Current().libraryPath = "/nonexistent/from-flag/libdozadud.so";
+  EXPECT_FALSE(NativeLibrary::Load());
+  EXPECT_NE(NativeLibrary::Error().find("from-flag"), std::string::npos) << NativeLibrary::Error();
 }
 
 TEST_F(NativeLibraryTest, DefaultSearchFindsTheLibraryNextToTheExecutable) {
