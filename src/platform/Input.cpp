@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/StaticState.h"
 #include "platform/InputBindings.h"
@@ -398,6 +399,11 @@ bool LoadBindings(std::string_view text) {
 
 void LoadDefaultBindings() {
   Ctx().bindingsLoaded = true;
+  if (std::optional<std::string> text = Resources::TryReadText("Input/axes")) {
+    if (LoadBindings(*text)) return;
+  } else {
+    Log::Warning("INPUT: No resource 'Input/axes.txt'; using the built-in bindings");
+  }
   LoadBindings(axes::DefaultBindingsText());
 }
 

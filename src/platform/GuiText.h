@@ -1,0 +1,42 @@
+// GuiText.h -- the GUI's text: fonts by pixel size, line breaking, and a cache of rendered strings keyed by
+// (text, size, wrap width, alignment), white so the draw tints them. Only Gui.cpp uses it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace qb::platform::guitext {
+
+struct Line {
+  size_t begin = 0, length = 0;  // bytes of TextBlock::text
+  int width = 0;
+};
+
+// A laid-out string. Lines are aligned within the block's width (0 left, 1 centre, 2 right).
+struct TextBlock {
+  std::string text;
+  int fontSize = 0, wrapWidth = 0, hAlign = 0;
+  std::vector<Line> lines;
+  int width = 0, height = 0, lineSkip = 0;
+  SDL_Texture* texture = nullptr;  // made on first draw; owned by the cache
+  SDL_Renderer* renderer = nullptr;
+  uint64_t generation = 0;         // RenderContext generation of texture
+  uint64_t lastUsed = 0;           // pass number of the last use
+};
+
+// The cached layout; wrapWidth 0 breaks only at "\n". Valid until the next Trim or SetFont.
+TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign);
+// The block's texture on renderer, rendered on first use; null when no font could be opened.
+SDL_Texture* TextureFor(TextBlock& block, SDL_Renderer* renderer);
+
+void SetPassNumber(uint64_t pass);  // stamps blocks used from now on
+void Trim();                        // drops blocks unused for a while
+size_t Count();
+void SetFontPath(const std::string& resourcePath);  // closes fonts and drops every block
+
+}  // namespace qb::platform::guitext
