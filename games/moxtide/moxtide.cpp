@@ -28,7 +28,7 @@ constexpr float kShotSpeed = 3.6f;
 constexpr size_t kMaxShots = 6;
 constexpr int kExtraShipEvery = 10000;
 constexpr int kRespawnFrames = 60, kSafeFrames = 90, kBannerFrames = 60;
-constexpr int kMoxRadius[3] = {9, 6, 3};
+constexpr int kMoxRadius[3] = {9, 6, 4};
 constexpr int kMoxPoints[3] = {20, 50, 100};
 constexpr int kHunterPoints = 150;
 
@@ -170,10 +170,10 @@ class Moxtide : public ArcadeGame {
     DrawSpace(c, ctx.frame);
     for (int i = 0; i < 3; ++i) {
       float a = ctx.frame * 0.02f + i * 2.1f;
-      DrawMox(c, kWidth / 2 + static_cast<int>(std::cos(a) * 60), kHeight / 2 + 14 + static_cast<int>(std::sin(a) * 22), i,
+      DrawMox(c, kWidth / 2 + static_cast<int>(std::cos(a) * 60), kHeight / 2 + 34 + static_cast<int>(std::sin(a) * 16), i,
               ctx.frame + i * 5);
     }
-    DrawShip(c, kWidth / 2.0f, kHeight / 2.0f + 14, ctx.frame * 0.05f, false);
+    DrawShip(c, kWidth / 2.0f, kHeight / 2.0f + 34, ctx.frame * 0.05f, false);
   }
 
   void DrawPlay(Canvas& c, const Context& ctx) override {
@@ -485,7 +485,7 @@ class Moxtide : public ArcadeGame {
     };
     Wrapped(x, y, 8, [&](int px, int py) {
       float fx = static_cast<float>(px) + (x - std::floor(x)), fy = static_cast<float>(py) + (y - std::floor(y));
-      auto nose = at(7, 0, fx, fy), left = at(-5, -5, fx, fy), right = at(-5, 5, fx, fy), back = at(-2, 0, fx, fy);
+      auto nose = at(8, 0, fx, fy), left = at(-6, -6, fx, fy), right = at(-6, 6, fx, fy), back = at(-3, 0, fx, fy);
       c.Line(nose.first, nose.second, left.first, left.second, kShipColour);
       c.Line(nose.first, nose.second, right.first, right.second, kShipColour);
       c.Line(left.first, left.second, back.first, back.second, kShipColour);
@@ -493,7 +493,7 @@ class Moxtide : public ArcadeGame {
       auto cockpit = at(2, 0, fx, fy);
       c.Set(cockpit.first, cockpit.second, kShipCockpit);
       if (flame) {
-        auto tail = at(-7, 0, fx, fy);
+        auto tail = at(-8, 0, fx, fy);
         c.Line(back.first, back.second, tail.first, tail.second, kFlame);
       }
     });
