@@ -22,7 +22,7 @@ struct HarnessOptions {
   platform::PlatformKind platform = platform::PlatformKind::LinuxPlayer;
   float fixedDt = 1.0f / 60;
   std::string resourcesRoot = QB_TEST_RESOURCES_DIR;
-  std::string dataDir;  // empty: a fresh temporary folder, removed when the harness goes
+  std::string dataDir = {};  // empty: a fresh temporary folder, removed when the harness goes
 };
 
 class Harness {

@@ -1,0 +1,171 @@
+// EngineTest.cpp -- the frame order, frame time, quitting, resizing and the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/StaticState.h"
+#include "platform/Texture2D.h"
+#include "platform/Time.h"
+#include "support/Harness.h"
+
+namespace qb::platform {
+namespace {
+
+std::vector<std::string> g_trace;
+
+struct Tracer : Component {
+  void Start() override { g_trace.push_back("Start"); }
+  void Update() override {
+    g_trace.push_back("Update");
+    if (doomed) Destroy(doomed);
+    doomed = nullptr;
+  }
+  void LateUpdate() override { g_trace.push_back("LateUpdate"); }
+  void OnGUI() override { g_trace.push_back("OnGUI"); }
+  void OnApplicationQuit() override { g_trace.push_back("OnApplicationQuit"); }
+  void OnDestroy() override { g_trace.push_back("OnDestroy"); }
+  Component* doomed = nullptr;
+};
+
+struct Victim : Component {
+  void OnDestroy() override { g_trace.push_back("Victim.OnDestroy"); }
+};
+
+TEST(Engine, OneFrameRunsEveryStepInTheDocumentedOrder) {
+  testing::Harness h;
+  g_trace.clear();
+  SceneRegistry::Register("traced", [] {
+    auto* t = SceneObject::Create("t")->AddComponent<Tracer>();
+    t->doomed = SceneObject::Create("v")->AddComponent<Victim>();
+    t->StartTask([]() -> Task {
+      co_await Until([] { return !g_trace.empty() && g_trace.back() == "Update"; });
+      g_trace.push_back("task");
+    }());
+  });
+  h.engine().AddHook(FrameHook::AfterEvents, [] { g_trace.push_back("events"); });
+  h.engine().AddHook(FrameHook::BeforeUpdate, [] { g_trace.push_back("services"); });
+  h.engine().AddHook(FrameHook::EndOfFrame, [] { g_trace.push_back("endOfFrame"); });
+  SceneManager::LoadScene("traced");
+  h.Step();
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"events", "Start", "services", "Update", "task", "LateUpdate", "OnGUI",
+                                               "endOfFrame", "Victim.OnDestroy"}));
+}
+
+TEST(Engine, FrameTimeIsTheFixedStepCappedAndScaled) {
+  struct Case {
+    float fixedDt, timeScale, deltaTime, unscaled;
+  };
+  for (const Case c : {Case{0.1f, 1, 0.1f, 0.1f}, Case{0.5f, 1, 1.0f / 3, 1.0f / 3}, Case{0.1f, 0.5f, 0.05f, 0.1f},
+                       Case{0.1f, 0, 0, 0.1f}}) {
+    testing::Harness h({.fixedDt = c.fixedDt});
+    Time::SetTimeScale(c.timeScale);
+    h.Step(4);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), c.deltaTime) << c.fixedDt << " x" << c.timeScale;
+    EXPECT_NEAR(Time::time(), 4 * c.deltaTime, 1e-5);
+    EXPECT_NEAR(Time::unscaledTime(), 4 * c.unscaled, 1e-5);
+    EXPECT_EQ(Time::frameCount(), 4);
+  }
+}
+
+TEST(Engine, WallClockCanBeReplacedByTests) {
+  testing::Harness h;
+  Time::SetClockForTests([] { return DateTime{.year = 2030, .month = 2, .day = 3, .hour = 4, .minute = 5, .second = 6}; });
+  EXPECT_EQ(Time::Now().second, 6);
+  EXPECT_EQ(Time::Now().day, 3);
+  Time::SetClockForTests(nullptr);
+  EXPECT_GE(Time::Now().year, 2024);
+}
+
+TEST(Engine, QuitRunsOnApplicationQuitBeforeTeardownAndRunWritesTheScreenshot) {
+  ResetStaticStateForTests();
+  const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-shot.png";
+  std::filesystem::remove(shot);
+  g_trace.clear();
+  SceneRegistry::Register("quitting", [] {
+    SceneObject::Create("t")->AddComponent<Tracer>();
+    struct Quitter : Component {
+      void Update() override {
+        if (Time::frameCount() == 3) Device::Quit();  // what the shell's quit screen does
+      }
+    };
+    SceneObject::Create("q")->AddComponent<Quitter>();
+  });
+  Engine engine({.headless = true, .frames = 50, .screenshotPath = shot.string(), .width = 64, .height = 48,
+                 .startScene = "quitting"});
+  ASSERT_TRUE(engine.Init());
+  EXPECT_EQ(engine.Run(), 0);
+  EXPECT_EQ(Time::frameCount(), 3);
+  ASSERT_GE(g_trace.size(), 2u);
+  EXPECT_EQ(g_trace[g_trace.size() - 2], "OnApplicationQuit");
+  EXPECT_EQ(g_trace.back(), "OnDestroy");
+  {
+    Log::Capture quiet;
+    auto loaded = Texture2D::Load(shot.string());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->width(), 64);
+    EXPECT_EQ(loaded->height(), 48);
+  }
+  std::filesystem::remove(shot);
+  ResetStaticStateForTests();
+}
+
+TEST(Engine, ResizeChangesTheScreenAndTheRenderTarget) {
+  testing::Harness h({.width = 320, .height = 200});
+  EXPECT_EQ(Screen::width(), 320);
+  h.Resize(100, 300);
+  h.Step();
+  EXPECT_EQ(Screen::width(), 100);
+  EXPECT_EQ(Screen::height(), 300);
+  EXPECT_EQ(h.PixelAt(99, 299), (Color32{0, 0, 0, 255}));  // the new surface exists and was cleared
+}
+
+TEST(LaunchOptions, ParsesEveryFlag) {
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "720x1280",
+                                  "--device", "tv", "--platform", "android", "--data-dir", "/tmp/d", "--library",
+                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02"},
+                                 o, error))
+      << error;
+  EXPECT_TRUE(o.engine.headless);
+  EXPECT_EQ(o.engine.frames, 12);
+  EXPECT_EQ(o.engine.screenshotPath, "/tmp/x.png");
+  EXPECT_EQ(o.engine.width, 720);
+  EXPECT_EQ(o.engine.height, 1280);
+  EXPECT_EQ(o.device, "tv");
+  EXPECT_TRUE(o.platformGiven);
+  EXPECT_EQ(o.platform, PlatformKind::Android);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.libraryPath, "/tmp/l.so");
+  EXPECT_EQ(o.engine.startScene, "mainmenu");
+  EXPECT_FLOAT_EQ(o.engine.fixedDt, 0.02f);
+}
+
+TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                 {"--frames"},
+                                                                 {"--frames", "ten"},
+                                                                 {"--size", "1280"},
+                                                                 {"--size", "0x720"},
+                                                                 {"--device", "phone"},
+                                                                 {"--platform", "amiga"},
+                                                                 {"--fixed-dt", "-1"}}) {
+    LaunchOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseLaunchOptions(args, o, error)) << args[0];
+    EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+  }
+  EXPECT_NE(LaunchUsage().find("--fixed-dt S"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qb::platform
