@@ -57,8 +57,8 @@ std::string graphicsDeviceName();                     // graphics().deviceName
 void SetGraphicsDeviceName(const std::string& name);  // only the name
 
 // Opens an http or https URL with the desktop's opener ("xdg-open"), started without a shell and given
-// the URL as one argument. Other schemes and URLs with control characters are refused with a log line.
-// Returns true when the opener was started.
+// the URL as one argument. Other schemes and URLs with spaces or control characters are refused with a
+// log line. Returns true when the opener was started.
 bool OpenURL(const std::string& url);
 // Tests replace the launcher so nothing opens a browser; it gets the argument vector and returns whether
 // the start worked. Null restores the real launcher.
