@@ -2,6 +2,7 @@
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -39,6 +40,12 @@ std::string IntegrityCheck(const std::string& path) {
   }
   sqlite3_close(db);
   return result;
+}
+
+// One number from the pipe, or false at its end or when nothing came for ten seconds (a stuck child).
+bool ReadReport(int fd, int& n) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 10000) == 1 && read(fd, &n, sizeof n) == sizeof n;
 }
 
 TEST_F(PrefsTest, ValuesAndDeletionsSurviveRestart) {
@@ -145,12 +152,12 @@ TEST_F(PrefsTest, SurvivesKillDuringWriteLoop) {
   }
   close(fds[1]);
   int lastSaved = 0, n = 0;
-  while (lastSaved < 200 && read(fds[0], &n, sizeof n) == sizeof n) lastSaved = n;
+  while (lastSaved < 200 && ReadReport(fds[0], n)) lastSaved = n;
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  while (read(fds[0], &n, sizeof n) == sizeof n) lastSaved = n;  // reports already in the pipe
+  while (ReadReport(fds[0], n)) lastSaved = n;  // reports already in the pipe
   close(fds[0]);
   ASSERT_GE(lastSaved, 200);
 
