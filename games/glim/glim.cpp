@@ -63,7 +63,7 @@ struct Spark {
 
 class Glim : public ArcadeGame {
  public:
-  Glim() : ArcadeGame('G', 8000) {
+  Glim() : ArcadeGame('G', 5000) {
     style.title = pal::kLightGreen;
     style.accent = pal::kYellow;
   }

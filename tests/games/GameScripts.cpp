@@ -1,0 +1,57 @@
+// GameScripts.cpp -- the scripted round of each game (see GameScripts.h). Keep each short: start, a few
+// moves that score, then play badly until the game is over.
+#include "games/GameScripts.h"
+
+namespace qb::gametest {
+
+const std::vector<GameScript>& GameScripts() {
+  static const std::vector<GameScript> scripts = {
+      {"glim", R"(
+# sweep the field firing, six times over, then stand still until the bombs win
+frames 2 keys=FIRE1
+frames 60 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 40 keys=LEFT|FIRE1
+frames 25 keys=FIRE1
+frames 80 keys=RIGHT|FIRE1
+frames 25 keys=FIRE1
+frames 40 keys=LEFT|FIRE1
+until appevent:finishgame max=20000
+)", 230, {}},
+      {"test", R"(
+frames 2
+frames 2 enter
+frames 4 keys=UP
+frames 4 keys=DOWN text=ab
+frames 2 touch=20,30
+until appevent:finishgame max=200 keys=FIRE2
+)", 4, {}},
+  };
+  return scripts;
+}
+
+}  // namespace qb::gametest
