@@ -18,10 +18,10 @@ namespace qb::platform {
 struct EngineOptions {
   bool headless = false;       // software renderer on an offscreen surface; no window, no video, no audio device
   int frames = 0;              // stop after this many frames; 0 runs until Quit
-  std::string screenshotPath;  // PNG of the last frame, written when the run ends
+  std::string screenshotPath = {};  // PNG of the last frame, written when the run ends
   int width = 1280, height = 720;
   float fixedDt = 1.0f / 60;   // headless frame time
-  std::string startScene;      // loaded at step 3 of the first frame when registered
+  std::string startScene = {};      // loaded at step 3 of the first frame when registered
   std::string title = "QuillBox";
 };
 

@@ -12,11 +12,11 @@ namespace qb::platform {
 
 struct LaunchOptions {
   EngineOptions engine;     // --headless --frames --screenshot --size --fixed-dt --scene
-  std::string device;       // --device tv|pc|touch; empty: the device class comes from the configuration
+  std::string device = {};  // --device tv|pc|touch; empty: the device class comes from the configuration
   bool platformGiven = false;
   PlatformKind platform = PlatformKind::LinuxPlayer;  // --platform
-  std::string dataDir;      // --data-dir; empty: the default data folder
-  std::string libraryPath;  // --library; empty: next to the executable, then the library path
+  std::string dataDir = {};  // --data-dir; empty: the default data folder
+  std::string libraryPath = {};  // --library; empty: next to the executable, then the library path
   bool help = false;        // --help
 
   static LaunchOptions& Current();  // this run's options; main fills it before start-up
