@@ -3,13 +3,15 @@
 #include "app/RegisterScenes.h"
 
 #include "platform/SceneManager.h"
+#include "screens/ztestonly_native_interop.h"
 
 namespace qb::app {
 
 void RegisterScenes() {
   using platform::SceneRegistry::Register;
   Register("empty", [] {});  // start-up falls back to it when the asked-for first scene is unknown
-  // TODO(lead): the bridge's developer scene "ztestonly_native_interop" and the shell's scenes register here.
+  Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
+  // TODO(lead): the shell's scenes register here.
 }
 
 }  // namespace qb::app
