@@ -10,6 +10,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Device.h"
+#include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -293,9 +294,10 @@ void Engine::Render() {
   SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
   SDL_RenderClear(renderer_);
   if (camera) WorldRenderer::RenderAll(renderer_, *camera);
-  // GUI pass. TODO(lead): wrap in Gui::BeginPass(Screen::width(), Screen::height()) / Gui::EndPass(renderer_)
-  // once platform/Gui.h lands; OnGUI already runs here in creation order.
+  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws.
+  Gui::BeginPass(Screen::width(), Screen::height());
   World::GuiPass();
+  Gui::EndPass(renderer_);
 }
 
 void Engine::Present() {
