@@ -1,0 +1,54 @@
+// GuiQuery.cpp -- searches Gui::LastPassItems and presses what it finds.
+#include "support/GuiQuery.h"
+
+#include "platform/Input.h"
+#include "support/HarnessInput.h"
+
+namespace qb::testing {
+namespace {
+
+using platform::GuiItem;
+using platform::GuiItemKind;
+
+std::optional<GuiItem> Find(GuiItemKind kind, std::string_view text) {
+  for (const GuiItem& item : platform::Gui::LastPassItems()) {
+    if (item.kind == kind && item.text == text) return item;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GuiItem> FindLabel(Harness&, std::string_view text) { return Find(GuiItemKind::Label, text); }
+std::optional<GuiItem> FindButton(Harness&, std::string_view text) { return Find(GuiItemKind::Button, text); }
+
+std::vector<std::string> GuiTexts(Harness&) {
+  std::vector<std::string> texts;
+  for (const GuiItem& item : platform::Gui::LastPassItems()) {
+    if (item.kind != GuiItemKind::Texture && !item.text.empty()) texts.push_back(item.text);
+  }
+  return texts;
+}
+
+bool GuiShows(Harness& h, std::string_view fragment) {
+  for (const std::string& text : GuiTexts(h)) {
+    if (text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool TapButton(Harness& h, std::string_view text) {
+  std::optional<GuiItem> item = FindButton(h, text);
+  if (!item) item = FindLabel(h, text);
+  if (!item) return false;
+  // The centre of the screen bounding box is the centre of the button under any affine matrix.
+  platform::Vector2 centre{item->rect.x + item->rect.width * 0.5f, item->rect.y + item->rect.height * 0.5f};
+  if (platform::Input::mouseIsFinger()) {
+    TapAtGui(h, centre);
+  } else {
+    ClickAtGui(h, centre);
+  }
+  return true;
+}
+
+}  // namespace qb::testing

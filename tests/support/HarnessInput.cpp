@@ -1,0 +1,94 @@
+// HarnessInput.cpp -- queues Input's injection calls into the harness's next event step.
+#include "support/HarnessInput.h"
+
+#include "platform/Input.h"
+#include "platform/Screen.h"
+
+namespace qb::testing {
+
+namespace Inject = platform::Input::Inject;
+using platform::Vector2;
+
+Vector2 GuiToPointer(Vector2 gui) { return {gui.x, static_cast<float>(platform::Screen::height()) - gui.y}; }
+
+void KeyDown(Harness& h, int code) {
+  h.OnNextEvents([code] { Inject::KeyDown(code); });
+}
+
+void KeyUp(Harness& h, int code) {
+  h.OnNextEvents([code] { Inject::KeyUp(code); });
+}
+
+void TapKey(Harness& h, int code) {
+  KeyDown(h, code);
+  h.Step();
+  KeyUp(h, code);
+  h.Step();
+}
+
+void TypeText(Harness& h, std::string_view utf8) {
+  h.OnNextEvents([text = std::string(utf8)] { Inject::Text(text); });
+}
+
+void PointerMove(Harness& h, Vector2 pointer) {
+  h.OnNextEvents([pointer] { Inject::PointerMove(pointer); });
+}
+
+void PointerDown(Harness& h, Vector2 pointer, int button) {
+  h.OnNextEvents([pointer, button] {
+    Inject::PointerMove(pointer);
+    Inject::PointerButton(button, true);
+  });
+}
+
+void PointerUp(Harness& h, Vector2 pointer, int button) {
+  h.OnNextEvents([pointer, button] {
+    Inject::PointerMove(pointer);
+    Inject::PointerButton(button, false);
+  });
+}
+
+void ClickAtGui(Harness& h, Vector2 gui) {
+  PointerDown(h, GuiToPointer(gui));
+  h.Step();
+  PointerUp(h, GuiToPointer(gui));
+  h.Step();
+}
+
+void TouchBegin(Harness& h, int64_t finger, Vector2 pointer) {
+  h.OnNextEvents([=] { Inject::TouchBegin(finger, pointer); });
+}
+
+void TouchMove(Harness& h, int64_t finger, Vector2 pointer) {
+  h.OnNextEvents([=] { Inject::TouchMove(finger, pointer); });
+}
+
+void TouchEnd(Harness& h, int64_t finger, Vector2 pointer) {
+  h.OnNextEvents([=] { Inject::TouchEnd(finger, pointer); });
+}
+
+void TapAtGui(Harness& h, Vector2 gui, int64_t finger) {
+  TouchBegin(h, finger, GuiToPointer(gui));
+  h.Step();
+  TouchEnd(h, finger, GuiToPointer(gui));
+  h.Step();
+}
+
+int ConnectController(Harness&, const std::string& name) { return Inject::ControllerConnect(name); }
+
+void ControllerAxis(Harness& h, int id, SDL_GameControllerAxis axis, float value) {
+  h.OnNextEvents([=] { Inject::ControllerAxis(id, axis, value); });
+}
+
+void ControllerButton(Harness& h, int id, SDL_GameControllerButton button, bool down) {
+  h.OnNextEvents([=] { Inject::ControllerButton(id, button, down); });
+}
+
+void PressControllerButton(Harness& h, int id, SDL_GameControllerButton button) {
+  ControllerButton(h, id, button, true);
+  h.Step();
+  ControllerButton(h, id, button, false);
+  h.Step();
+}
+
+}  // namespace qb::testing
