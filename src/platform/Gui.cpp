@@ -61,6 +61,8 @@ struct ScrollFrame {
 struct Pointer {
   Vector2 at;
   bool down = false, up = false, held = false, canceled = false;
+  bool hovers = true;  // a mouse hovers; a finger is only over what it touches
+  int finger = -1;     // the touch driving the pointer, -1 for the mouse
 };
 
 // Fields say who sets and who clears them.
@@ -72,6 +74,7 @@ struct GuiContext {
   int nextButtonId = 0;              // reset by BeginPass, advanced by each button call
   int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by EndPass
                                      // once the pointer is released
+  int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by EndPass on release
   std::vector<HitTarget> prevTargets;  // the last finished pass's targets: judge where presses land
   std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by EndPass
   std::vector<ScrollFrame> scrolls;    // pushed by BeginScrollView, popped by EndScrollView
@@ -200,9 +203,12 @@ Pointer ReadPointer(int screenH) {
   if (Input::touchCount() > 0) {
     Touch t = Input::GetTouch(0);
     pos = t.position;
-    p.down = t.phase == TouchPhase::Began;
+    p.finger = t.fingerId;
+    p.hovers = false;
     p.canceled = t.phase == TouchPhase::Canceled;
     p.up = t.phase == TouchPhase::Ended || p.canceled;
+    // A tap that began and ended within one frame shows only its end; its press is still owed.
+    p.down = t.phase == TouchPhase::Began || (p.up && Ctx().pressedFinger != t.fingerId);
     p.held = !p.up;
   } else {
     pos = Input::mousePosition();
@@ -223,7 +229,7 @@ bool ButtonBehaviour(const Rect& local, bool& hovered, bool& active) {
   c.targets.push_back(target);
   bool over = Hits(target, c.pointer.at);
   bool mine = c.pressedButton == id;
-  hovered = over && (c.pressedButton == kNoButton || mine) && !c.pointer.up;
+  hovered = over && c.pointer.hovers && (c.pressedButton == kNoButton || mine) && !c.pointer.up;
   active = over && mine && c.pointer.held;
   return mine && over && c.pointer.up && !c.pointer.canceled;
 }
@@ -244,7 +250,10 @@ void BeginPass(int screenWidth, int screenHeight) {
   c.targets.clear();
   c.scrolls.clear();
   c.pointer = ReadPointer(screenHeight);
-  if (c.pointer.down) c.pressedButton = ButtonUnder(c.pointer.at);
+  if (c.pointer.down) {
+    c.pressedButton = ButtonUnder(c.pointer.at);
+    c.pressedFinger = c.pointer.finger;
+  }
   BeginComponent();
 }
 
@@ -268,7 +277,10 @@ void EndPass(SDL_Renderer* renderer) {
   for (size_t i = 0; i < c.count; ++i) c.items[c.drawOrder[i]].drawIndex = static_cast<int>(i);
   if (renderer) draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder);
   std::swap(c.prevTargets, c.targets);
-  if (c.pointer.up) c.pressedButton = kNoButton;
+  if (c.pointer.up) {
+    c.pressedButton = kNoButton;
+    c.pressedFinger = -1;
+  }
   c.withinPass = false;
   guitext::Trim();
 }

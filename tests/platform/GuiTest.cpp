@@ -394,6 +394,21 @@ TEST_F(GuiTest, FirstTouchDrivesThePointer) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST_F(GuiTest, TapWithinOneFrameFiresButACancelledTouchDoesNot) {
+  int fired = 0;
+  auto gui = [&] { return fired += Gui::Button({0, 0, 100, 100}, "T", style_), true; };
+  Frame([] {}, gui);
+  Frame([] {
+    Inject::TouchBegin(1, {50, kH - 50.0f});
+    Inject::TouchEnd(1, {50, kH - 50.0f});
+  }, gui);
+  EXPECT_EQ(fired, 1);
+  Frame([] { Inject::TouchBegin(2, {50, kH - 50.0f}); }, gui);
+  Frame([] { Inject::TouchCancelAll(); }, gui);
+  Frame([] {}, gui);
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(GuiTest, InvisibleButtonTakesPressesButDrawsNothing) {
   int fired = 0;
   auto gui = [&] {
