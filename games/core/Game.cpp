@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace qb::games {
 
@@ -40,18 +41,20 @@ int Context::ParamInt(const std::string& key, int fallback) const {
 }
 
 void Game::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
+  // One 32-bit word per palette entry, laid out r, g, b, a in memory, so each pixel is one copy.
+  std::array<uint32_t, 256> words;
+  for (size_t i = 0; i < 256; ++i) {
+    uint32_t c = palette_[i];
+    const uint8_t bytes[4] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255};
+    std::memcpy(&words[i], bytes, 4);
+  }
   int w = std::min(canvas.Width(), span), h = std::min(canvas.Height(), span);
   const uint8_t* src = canvas.Data();
+  std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
-    uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4;
     const uint8_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(canvas.Width());
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = palette_[in[x]];
-      row[x * 4 + 0] = static_cast<uint8_t>(c >> 16);
-      row[x * 4 + 1] = static_cast<uint8_t>(c >> 8);
-      row[x * 4 + 2] = static_cast<uint8_t>(c);
-      row[x * 4 + 3] = 255;
-    }
+    for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = words[in[x]];
+    std::memcpy(rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4, row.data(), row.size() * 4);
   }
 }
 
