@@ -225,7 +225,7 @@ bool dispatcher1::PlatformCarriesNativeLibrary() {
 
 const std::vector<Color32>& dispatcher1::CallNativeRenderColor(int span, bool clean) {
   if (span <= 0) {
-    platform::Log::Error("dispatcher1: colour render refused span " + std::to_string(span));
+    platform::Log::Error("DISPATCHER: colour render refused span " + std::to_string(span));
     return pixels;
   }
   if (clean || pixels.empty() || span != pixelSpan) {
@@ -277,7 +277,7 @@ void dispatcher1::getkpworkbuf(const FrameSink& tiledSurface) {
   if (PlatformCarriesNativeLibrary()) {
     const unsigned char* src = NativeLibrary::CallGetKpWorkBuf();
     if (!src) {
-      if (!warnedNullWorkBuffer) platform::Log::Warning("dispatcher1: the library has no work buffer; frame skipped");
+      if (!warnedNullWorkBuffer) platform::Log::Warning("DISPATCHER: the library has no work buffer; frame skipped");
       warnedNullWorkBuffer = true;
       return;
     }

@@ -102,13 +102,13 @@ bool LoadCandidates(const std::vector<std::string>& candidates) {
       s.functions = functions;
       s.loadedPath = path;
       s.error.clear();
-      Log::Info("NativeLibrary: loaded '" + path + "'");
+      Log::Info("NATIVELIB: loaded '" + path + "'");
       return true;
     }
     reasons += reasons.empty() ? why : "; " + why;
   }
   s.error = "The game library could not be loaded: " + reasons;
-  Log::Error("NativeLibrary: " + s.error);
+  Log::Error("NATIVELIB: " + s.error);
   return false;
 }
 
@@ -117,7 +117,7 @@ bool Usable() {
   if (HasAll(s.functions)) return true;
   if (!s.warnedNotLoaded) {
     s.warnedNotLoaded = true;
-    Log::Warning("NativeLibrary: no game library loaded; calls answer the neutral answer");
+    Log::Warning("NATIVELIB: no game library loaded; calls answer the neutral answer");
   }
   return false;
 }
@@ -127,7 +127,7 @@ const char* NeverNull(const char* answer, int opcode) {
   auto& s = S();
   if (!s.warnedNullAnswer) {
     s.warnedNullAnswer = true;
-    Log::Warning("NativeLibrary: the library answered null to opcode " + std::to_string(opcode) + "; using \"\"");
+    Log::Warning("NATIVELIB: the library answered null to opcode " + std::to_string(opcode) + "; using \"\"");
   }
   return "";
 }
@@ -158,7 +158,7 @@ void InstallForTests(const NativeFunctions& functions) {
   Forget();
   if (!HasAll(functions)) {
     S().error = "InstallForTests: all four functions are required";
-    Log::Error("NativeLibrary: " + S().error);
+    Log::Error("NATIVELIB: " + S().error);
     return;
   }
   S().functions = functions;
