@@ -75,7 +75,8 @@ class Lurn : public ArcadeGame {
     landedFrames_ = crashFrames_ = 0;
     debris_.clear();
     MakeTerrain(ctx, wave);
-    StartLander(ctx, out);
+    StartLander(ctx);
+    SendCamera(out);
   }
 
   void PlayStep(const Input& in, Context& ctx, Results& out) override {
@@ -86,18 +87,18 @@ class Lurn : public ArcadeGame {
       if (--landedFrames_ == 0) {
         ++wave;
         MakeTerrain(ctx, wave);
-        StartLander(ctx, out);
+        StartLander(ctx);
       }
     } else if (crashFrames_ > 0) {
       if (--crashFrames_ == 0) {
         if (lives <= 0) return EndGame(ctx, out);
-        StartLander(ctx, out);
+        StartLander(ctx);
       }
     } else {
       if (readyFrames_ > 0) --readyFrames_;
       Fly(in, ctx, out);
     }
-    SendCamera(out, false);
+    SendCamera(out);
   }
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
@@ -195,7 +196,7 @@ class Lurn : public ArcadeGame {
   }
 
   // Level 1 starts still, right above the widest pad; later levels start anywhere with some drift.
-  void StartLander(Context& ctx, Results& out) {
+  void StartLander(Context& ctx) {
     angle_ = 0;
     vy_ = 0;
     lever_ = 0;
@@ -213,7 +214,7 @@ class Lurn : public ArcadeGame {
       x_ = static_cast<float>(ctx.rng.Range(kWidth / 2, kWorldWidth - kWidth / 2));
       vx_ = (ctx.rng.Chance(50) ? 1.0f : -1.0f) * (0.2f + 0.05f * static_cast<float>(std::min(wave, 8)));
     }
-    SendCamera(out, true);
+    snapCamera_ = true;
   }
 
   void Fly(const Input& in, Context& ctx, Results& out) {
@@ -287,7 +288,9 @@ class Lurn : public ArcadeGame {
   }
 
   // Where the lander is on the picture, for the shell's zoomed view; snapped at a fresh start.
-  void SendCamera(Results& out, bool snap) {
+  void SendCamera(Results& out) {
+    bool snap = snapCamera_;
+    snapCamera_ = false;
     int cx = std::clamp(static_cast<int>(x_) - ViewX(), 0, kWidth - 1);
     int cy = std::clamp(static_cast<int>(y_), 0, kHeight - 1);
     out.Add("camera:", std::to_string(cx) + "," + std::to_string(cy) + (snap ? ",1" : ""));
@@ -379,7 +382,7 @@ class Lurn : public ArcadeGame {
   std::vector<std::array<float, 6>> debris_;  // x, y, vx, vy, colour, life
   float x_ = 0, y_ = 0, vx_ = 0, vy_ = 0, angle_ = 0;
   float fuel_ = 1000, lever_ = 0, thrustShown_ = 0;
-  bool fuelWarned_ = false;
+  bool fuelWarned_ = false, snapCamera_ = false;
   int landedFrames_ = 0, crashFrames_ = 0, readyFrames_ = 0, lastPoints_ = 0;
   int titleX_ = 0;
 };

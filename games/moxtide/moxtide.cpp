@@ -35,7 +35,8 @@ constexpr int kHunterPoints = 150;
 // Colour of each mox size, body and rim: large ones violet, then orange, small ones yellow.
 constexpr uint8_t kMoxBody[3] = {pal::kViolets + 4, pal::kOranges + 2, pal::kYellows + 3};
 constexpr uint8_t kMoxRim[3] = {pal::kViolets + 1, pal::kOranges, pal::kYellows};
-constexpr uint8_t kShipColour = pal::kWhite, kShipCockpit = pal::kLightCyan, kFlame = pal::kOranges + 1;
+// The ship alone uses the table's second white (255): nothing else in a frame has that index.
+constexpr uint8_t kShipColour = 255, kShipCockpit = pal::kLightCyan, kFlame = pal::kOranges + 1;
 
 float Wrap(float v, float size) {
   v = std::fmod(v, size);
@@ -239,7 +240,9 @@ class Moxtide : public ArcadeGame {
     if (c.hasTarget) {
       float d = AngleDelta(angle_, c.targetAngle);
       angle_ += std::clamp(d, -kStickTurn, kStickTurn);
-      if (std::fabs(d) > kPi / 2) thrust *= 0.3f;  // turn round before pushing the other way
+      // Mostly turn first, then push: thrust while facing away would send the ship sideways.
+      if (std::fabs(d) > kPi / 2) thrust *= 0.2f;
+      else if (std::fabs(d) > 0.4f) thrust *= 0.5f;
     }
     angle_ = Wrap(angle_, 2 * kPi);
     float dx = std::sin(angle_), dy = -std::cos(angle_);
@@ -364,7 +367,7 @@ class Moxtide : public ArcadeGame {
     for (const auto& m : mox_) hit = hit || Touches(ship_, m, static_cast<float>(kMoxRadius[m.size] + 3));
     for (const auto& h : hunters_) hit = hit || Touches(ship_, h, 6);
     if (!hit) return;
-    Burst(ctx, ship_, kShipColour, 24);
+    Burst(ctx, ship_, pal::kWhite, 24);
     Burst(ctx, ship_, kFlame, 16);
     --lives;
     deadFrames_ = kRespawnFrames;

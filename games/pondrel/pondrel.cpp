@@ -16,11 +16,12 @@ constexpr float kPi = 3.14159265f;
 constexpr int kSize = 160;
 constexpr float kCoreX = kSize * 0.5f, kCoreY = kSize * 0.9f;  // the touch stripe's half circle is centred here
 constexpr float kArcRadius = 44;       // where the paddle runs
-constexpr float kPaddleHalf = 0.26f;   // half the paddle's length, in radians
+constexpr float kPaddleHalf = 0.30f;   // half the paddle's length, in radians
 constexpr float kMinAngle = 0.12f;     // the paddle stops short of the ground at both ends
 constexpr float kTouchFollow = 0.22f;  // radians per step the paddle moves towards a touch
 constexpr int kCoreRadius = 9;
 constexpr int kMaxShields = 5;
+constexpr int kMaxBounces = 4;
 constexpr int kHitPauseFrames = 45, kBannerFrames = 60, kCoreBlastFrames = 75;
 
 constexpr uint8_t kPaddle = pal::kLightGreen, kPaddleEdge = pal::kGreens + 8;
@@ -46,7 +47,8 @@ struct Drone {
 struct Bolt {
   float x = 0, y = 0, vx = 0, vy = 0;
   bool friendly = false;
-  int chain = 0;  // drones this bolt has taken down since it was batted back
+  int chain = 0;    // drones this bolt has taken down since it was batted back
+  int bounces = 0;  // walls a batted bolt has ricocheted off
 };
 
 struct Spark {
@@ -199,13 +201,13 @@ class Pondrel : public ArcadeGame {
     out.Sound("pond_wave").Add("metaaction:", "wavestart");
   }
 
-  int FireInterval() const { return std::max(50, 190 - 14 * wave); }
+  int FireInterval() const { return std::max(50, 220 - 15 * wave); }
   float BoltSpeed() const { return std::min(0.75f + 0.07f * static_cast<float>(wave), 1.6f); }
 
   void StepDrones(Context& ctx, Results& out) {
     size_t hostile = 0;
     for (const auto& b : bolts_) hostile += !b.friendly;
-    size_t maxHostile = static_cast<size_t>(std::min(2 + wave, 8));
+    size_t maxHostile = static_cast<size_t>(std::min(1 + wave, 8));
     for (auto& d : drones_) {
       d.x += d.vx;
       if (d.x < 10 || d.x > kSize - 10) d.vx = -d.vx, d.x = std::clamp(d.x, 10.0f, kSize - 10.0f);
@@ -213,7 +215,8 @@ class Pondrel : public ArcadeGame {
       d.fireClock = FireInterval() / 2 + ctx.rng.Below(FireInterval());
       if (hostile >= maxHostile) continue;
       // Aimed at the core, spread a little so the paddle has to move.
-      float tx = kCoreX + static_cast<float>(ctx.rng.Range(-30, 30)), ty = kCoreY;
+      int spread = std::min(10 + 3 * wave, 36);
+      float tx = kCoreX + static_cast<float>(ctx.rng.Range(-spread, spread)), ty = kCoreY;
       float dx = tx - d.x, dy = ty - d.y, len = std::max(1.0f, std::hypot(dx, dy));
       Bolt b;
       b.x = d.x, b.y = d.y + 6;
@@ -228,7 +231,11 @@ class Pondrel : public ArcadeGame {
     for (auto& b : bolts_) {
       b.x += b.vx, b.y += b.vy;
       if (b.friendly) {
-        if (b.x < 2 || b.x > kSize - 2) b.vx = -b.vx, b.x = std::clamp(b.x, 2.0f, kSize - 2.0f);
+        // A batted bolt ricochets round the drone field off the walls and the top, and burns out
+        // when it has bounced enough or sinks back towards the core, so it never turns on the player.
+        if (b.x < 2 || b.x > kSize - 2) b.vx = -b.vx, b.x = std::clamp(b.x, 2.0f, kSize - 2.0f), ++b.bounces;
+        if (b.y < 12) b.vy = std::fabs(b.vy), b.y = 12, ++b.bounces;
+        if (b.bounces > kMaxBounces || (b.vy > 0 && b.y > kCoreY - kArcRadius - 12)) b.y = -100;
         HitDrones(b, ctx, out);
         continue;
       }
@@ -260,6 +267,7 @@ class Pondrel : public ArcadeGame {
     if (b.vy > -0.3f) b.vy = -0.3f;  // always away from the core
     b.friendly = true;
     b.chain = 0;
+    b.bounces = 0;
   }
 
   void HitDrones(Bolt& b, Context& ctx, Results& out) {

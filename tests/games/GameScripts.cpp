@@ -42,6 +42,22 @@ frames 25 keys=FIRE1
 frames 40 keys=LEFT|FIRE1
 until appevent:finishgame max=20000
 )", 230, {}},
+      {"moxtide", R"(
+frames 2 keys=FIRE1
+frames 400 keys=LEFT|FIRE1
+until appevent:finishgame max=30000
+)", 20, {}},
+      {"lurn", R"(
+frames 2 keys=FIRE1
+until wait: max=1500 analog=1:0.27
+until appevent:finishgame max=5000 keys=DOWN
+)", 100, {}},
+      {"pondrel", R"(
+frames 2 keys=FIRE1
+frames 20 keys=LEFT
+frames 20 keys=RIGHT
+until appevent:finishgame max=20000
+)", 100, {}},
       {"test", R"(
 frames 2
 frames 2 enter
