@@ -1,0 +1,139 @@
+// TextScreen.cpp -- the character grid, its text frame and its small pixel picture.
+#include "qdx/TextScreen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Font.h"
+
+namespace qb::games::qdx {
+namespace {
+
+// Three-pixel-wide glyphs folded from the library font (its middle three columns merged), so a
+// 4-pixel cell keeps a one-pixel gap between characters. Seven rows of three bits each.
+struct MiniFont {
+  std::array<std::array<uint8_t, 7>, 256> rows{};
+  MiniFont() {
+    for (int c = 33; c < 127; ++c) {
+      const uint8_t* g = GlyphRowsFor(static_cast<char>(c));
+      for (int r = 0; r < 7; ++r) {
+        uint8_t b = g[r];
+        uint8_t left = (b & 0x80) ? 4 : 0, mid = (b & 0x70) ? 2 : 0, right = (b & 0x08) ? 1 : 0;
+        rows[static_cast<size_t>(c)][static_cast<size_t>(r)] = left | mid | right;
+      }
+    }
+  }
+};
+
+const MiniFont& Mini() {
+  static const MiniFont font;
+  return font;
+}
+
+uint32_t Rgb(double r, double g, double b) {
+  auto c = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, double t) {
+  auto ch = [&](int s) {
+    double x = ((a >> s) & 255) * (1 - t) + ((b >> s) & 255) * t;
+    return static_cast<uint32_t>(x + 0.5) << s;
+  };
+  return ch(16) | ch(8) | ch(0);
+}
+
+}  // namespace
+
+void TextScreen::Clear(uint8_t attr) {
+  for (size_t i = 0; i < cells_.size(); i += 2) {
+    cells_[i] = ' ';
+    cells_[i + 1] = attr;
+  }
+}
+
+void TextScreen::Put(int col, int row, char c, uint8_t attr) {
+  if (col < 0 || col >= kCols || row < 0 || row >= kRows) return;
+  size_t k = static_cast<size_t>(row * kCols + col) * 2;
+  cells_[k] = static_cast<uint8_t>(c);
+  cells_[k + 1] = attr;
+}
+
+int TextScreen::Print(int col, int row, std::string_view text, uint8_t attr) {
+  for (char c : text) Put(col++, row, c, attr);
+  return col;
+}
+
+void TextScreen::Fill(int col, int row, int w, int h, char c, uint8_t attr) {
+  for (int y = row; y < row + h; ++y)
+    for (int x = col; x < col + w; ++x) Put(x, y, c, attr);
+}
+
+char TextScreen::CharAt(int col, int row) const {
+  if (col < 0 || col >= kCols || row < 0 || row >= kRows) return ' ';
+  return static_cast<char>(cells_[static_cast<size_t>(row * kCols + col) * 2]);
+}
+
+uint8_t TextScreen::AttrAt(int col, int row) const {
+  if (col < 0 || col >= kCols || row < 0 || row >= kRows) return 0;
+  return cells_[static_cast<size_t>(row * kCols + col) * 2 + 1];
+}
+
+bool TextScreen::WriteFrame(std::span<uint8_t> frame) const {
+  if (frame.size() < kTextFrameBytes) return false;
+  std::memcpy(frame.data(), kTextHeader.data(), kTextHeader.size());
+  frame[kTextHeader.size()] = 0;
+  std::memcpy(frame.data() + kCellsOffset, cells_.data(), cells_.size());
+  return true;
+}
+
+bool IsTextFrame(std::span<const uint8_t> frame) {
+  return frame.size() >= kTextFrameBytes && std::memcmp(frame.data(), kTextHeader.data(), kTextHeader.size()) == 0;
+}
+
+void RasterizeCells(std::span<const uint8_t> cells, uint8_t* pixels, int w, int h) {
+  if (!pixels || w <= 0 || h <= 0) return;
+  std::memset(pixels, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (cells.size() < kCellBytes) return;
+  int left = (w - kCols * kCellW) / 2, top = (h - kRows * kCellH) / 2;
+  const MiniFont& font = Mini();
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kCols; ++col) {
+      size_t k = static_cast<size_t>(row * kCols + col) * 2;
+      uint8_t glyph = cells[k], attr = cells[k + 1];
+      uint8_t fg = attr & 15, bg = attr >> 4;
+      for (int y = 0; y < kCellH; ++y) {
+        int py = top + row * kCellH + y;
+        if (py < 0 || py >= h) continue;
+        int gy = y - 2;  // ink rows 2..8, a pixel of line gap above and below
+        uint8_t bits = gy >= 0 && gy < 7 ? font.rows[glyph][static_cast<size_t>(gy)] : 0;
+        for (int x = 0; x < kCellW; ++x) {
+          int px = left + col * kCellW + x;
+          if (px < 0 || px >= w) continue;
+          bool ink = x < 3 && (bits & (4 >> x));
+          pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = ink ? fg : bg;
+        }
+      }
+    }
+}
+
+const Palette& QdxPalette() {
+  static const Palette palette = [] {
+    Palette p = DefaultPalette();
+    // The text colours as the shell's text mode shows them.
+    const double text[16][3] = {{0, 0, 0},       {0, 0, 0.6},     {0, 0.6, 0},     {0, 0.6, 0.6},
+                                {0.6, 0, 0},     {0.6, 0, 0.6},   {0.6, 0.6, 0},   {0.6, 0.6, 0.6},
+                                {0.3, 0.3, 0.3}, {0.3, 0.3, 1},   {0.3, 1, 0.3},   {0.3, 1, 1},
+                                {1, 0.3, 0.3},   {1, 0, 1},       {1, 1, 0},       {1, 1, 1}};
+    for (int i = 0; i < 16; ++i) p[static_cast<size_t>(i)] = Rgb(text[i][0], text[i][1], text[i][2]);
+    for (int i = 0; i < 16; ++i) p[qpal::kStone + static_cast<size_t>(i)] = Mix(0x9A9AB4, 0x0C0C16, i / 15.0);
+    const uint32_t fire[] = {0xFFFFE0, 0xFFF6A0, 0xFFE860, 0xFFD030, 0xFFB020, 0xFF9010, 0xF87008, 0xE85004,
+                             0xD03802, 0xB82800, 0x9C1C00, 0x801400, 0x640E00, 0x4C0800, 0x340400, 0x200200};
+    for (int i = 0; i < 16; ++i) p[qpal::kFire + static_cast<size_t>(i)] = fire[i];
+    for (int i = 0; i < 8; ++i) p[qpal::kWood + static_cast<size_t>(i)] = Mix(0xA06A38, 0x2A160A, i / 7.0);
+    return p;
+  }();
+  return palette;
+}
+
+}  // namespace qb::games::qdx
