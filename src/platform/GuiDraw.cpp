@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/GuiText.h"
-#include "platform/RenderContext.h"
 #include "platform/Texture2D.h"
 
 namespace qb::platform::Gui::draw {
@@ -19,27 +18,6 @@ constexpr Color kFrameFill{0.20f, 0.22f, 0.28f, 1};
 constexpr Color kFrameFillHover{0.28f, 0.31f, 0.39f, 1};
 constexpr Color kFrameFillActive{0.12f, 0.13f, 0.17f, 1};
 
-// A 1×1 white texture per renderer for filled shapes, so every draw takes the same geometry path.
-struct WhiteTexture {
-  SDL_Texture* texture = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  uint64_t generation = 0;
-};
-WhiteTexture g_white;
-
-SDL_Texture* White(SDL_Renderer* r) {
-  if (g_white.texture && g_white.renderer == r && g_white.generation == RenderContext::Generation()) {
-    return g_white.texture;
-  }
-  g_white = {};
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  if (!t) return nullptr;
-  const Uint32 white = 0xFFFFFFFFu;
-  SDL_UpdateTexture(t, nullptr, &white, 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  g_white = {t, r, RenderContext::Generation()};
-  return t;
-}
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -53,8 +31,10 @@ struct Tex {
   float u0 = 0, u1 = 1, tTop = 0, tBottom = 1;
 };
 
+bool Plain(const Matrix2D& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
 void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, Tex tc, SDL_Color col) {
-  if (!tex || d.width <= 0 || d.height <= 0) return;
+  if (d.width <= 0 || d.height <= 0) return;
   Vector2 p[4] = {m.Apply({d.x, d.y}), m.Apply({d.xMax(), d.y}), m.Apply({d.xMax(), d.yMax()}),
                   m.Apply({d.x, d.yMax()})};
   SDL_Vertex v[4] = {
@@ -65,6 +45,21 @@ void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, T
   };
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+}
+
+// A plain filled rectangle. The software renderer fills rectangles far faster than it samples geometry,
+// so only a rotated fill goes through untextured geometry.
+void Fill(SDL_Renderer* r, const Matrix2D& m, const Rect& d, SDL_Color col) {
+  if (d.width <= 0 || d.height <= 0) return;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+  if (Plain(m)) {
+    Vector2 p = m.Apply({d.x, d.y});
+    SDL_FRect f{p.x, p.y, d.width * m.a, d.height * m.d};
+    SDL_RenderFillRectF(r, &f);
+    return;
+  }
+  Quad(r, nullptr, m, d, {}, col);
 }
 
 SDL_Texture* Native(Texture2D& t, bool alphaBlend) {
@@ -97,16 +92,15 @@ void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d
 }
 
 void FallbackFrame(SDL_Renderer* r, const Command& c) {
-  SDL_Texture* white = White(r);
   float rim = std::max(1.0f, std::round(std::min(c.local.width, c.local.height) * 0.06f));
   Color rimColor = c.look == Look::Active ? kFrameRimActive : kFrameRim;
   Color fill = c.look == Look::Active ? kFrameFillActive : c.look == Look::Hover ? kFrameFillHover : kFrameFill;
   const Rect& o = c.local;
   // The outer ring drawn one pixel in from each corner reads as slightly rounded at button sizes.
-  Quad(r, white, c.matrix, {o.x + 1, o.y, o.width - 2, o.height}, {}, ToSdl(Mul(rimColor, c.tint)));
-  Quad(r, white, c.matrix, {o.x, o.y + 1, 1, o.height - 2}, {}, ToSdl(Mul(rimColor, c.tint)));
-  Quad(r, white, c.matrix, {o.xMax() - 1, o.y + 1, 1, o.height - 2}, {}, ToSdl(Mul(rimColor, c.tint)));
-  Quad(r, white, c.matrix, {o.x + rim, o.y + rim, o.width - 2 * rim, o.height - 2 * rim}, {},
+  Fill(r, c.matrix, {o.x + 1, o.y, o.width - 2, o.height}, ToSdl(Mul(rimColor, c.tint)));
+  Fill(r, c.matrix, {o.x, o.y + 1, 1, o.height - 2}, ToSdl(Mul(rimColor, c.tint)));
+  Fill(r, c.matrix, {o.xMax() - 1, o.y + 1, 1, o.height - 2}, ToSdl(Mul(rimColor, c.tint)));
+  Fill(r, c.matrix, {o.x + rim, o.y + rim, o.width - 2 * rim, o.height - 2 * rim},
        ToSdl(Mul(fill, c.tint)));
 }
 
@@ -127,6 +121,7 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
 
 void Picture(SDL_Renderer* r, const Command& c) {
   SDL_Texture* tex = Native(*c.texture, c.alphaBlend);
+  if (!tex) return;
   Color tint = c.look == Look::Active ? Mul(c.tint, {0.75f, 0.75f, 0.75f, 1}) : c.tint;
   Quad(r, tex, c.matrix, c.local, {c.uv.x, c.uv.x + c.uv.width, c.uv.y + c.uv.height, c.uv.y}, ToSdl(tint));
 }
