@@ -28,6 +28,15 @@ struct KeyBox {
 constexpr KeyBox kKeys[] = {{key::kUp, "UP"},     {key::kDown, "DN"},   {key::kLeft, "LF"}, {key::kRight, "RT"},
                             {key::kFire2, "F2"}, {key::kFire1, "F1"}, {key::kPower, "PW"}, {key::kCradle, "CR"}};
 
+// Tappable stand-ins for the typed command keys, for testers without a keyboard.
+struct CommandButton {
+  const char* label;
+  int code;  // handled as if typed
+};
+constexpr CommandButton kButtons[] = {{"LBL", 'K'}, {"M8", 'M'}, {"SYN", 'S'}, {"ERR", 'E'},
+                                      {"MSG", 'G'}, {"WAIT", 'W'}, {"FPS+", '+'}, {"FPS-", '-'}};
+constexpr int kButtonW = 25, kButtonH = 13, kButtonY = 162;
+
 struct ParamFlag {
   const char* key;
   const char* name;
@@ -104,6 +113,7 @@ class InputLab : public Game {
       out.Add("log:", "lab input keys=" + std::to_string(in.held) + " touch=" + std::to_string(in.touchX) + "," +
                           std::to_string(in.touchY) + " typed=" + std::to_string(in.typed.size()));
     if (in.touchBegan && InUrlBox(in.touchX, in.touchY)) out.Add("url:", "https://quillbox.example/help/input-lab");
+    if (int b = ButtonAt(in.touchX, in.touchY); in.touchBegan && b >= 0) Typed(kButtons[b].code, ctx, out);
     if (synth_) {
       int rate = static_cast<int>(in.analog[0] * 400);
       if (rate != synthRate_) out.Add("synth:", rate), synthRate_ = rate;
@@ -132,8 +142,14 @@ class InputLab : public Game {
     DrawFlags(c, ctx, 3, 102);
     DrawTyped(c, 3, 113);
     c.Text(3, 140, playing_ ? "FIRE2 HELD 2S OR CANCEL: END" : "FIRE/RETURN/TAP: START SESSION", pal::kLightCyan);
-    c.Text(3, 150, "K LABELS M MOTION8 S SYNTH E ERR", pal::kLightGrey);
-    c.Text(3, 160, "G MSG  W WAIT  + - FPS " + std::to_string(fps_), pal::kLightGrey);
+    c.Text(3, 151, "KEYS K M S E G W + -  FPS " + std::to_string(fps_) + (synth_ ? " SYNTH" : "") +
+                       (motion8_ ? " M8" : ""), pal::kLightGrey);
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+      int bx = 3 + static_cast<int>(i) * (kButtonW + 1);
+      c.FillRect(bx, kButtonY, kButtonW, kButtonH, pal::kBlues + 10);
+      c.Rect(bx, kButtonY, kButtonW, kButtonH, pal::kLightGrey);
+      c.Text(bx + kButtonW / 2 + 1, kButtonY + 3, kButtons[i].label, pal::kWhite, 1, Align::Centre);
+    }
     c.FillRect(w_ - 44, h_ - 22, 40, 18, pal::kRed);
     c.Rect(w_ - 44, h_ - 22, 40, 18, pal::kWhite);
     c.Text(w_ - 24, h_ - 16, "URL", pal::kWhite, 1, Align::Centre);
@@ -176,6 +192,12 @@ class InputLab : public Game {
     return 0;
   }
 
+  int ButtonAt(int x, int y) const {
+    if (y < kButtonY || y >= kButtonY + kButtonH || x < 3) return -1;
+    int i = (x - 3) / (kButtonW + 1);
+    return i < static_cast<int>(std::size(kButtons)) ? i : -1;
+  }
+
   bool InUrlBox(int x, int y) const { return x >= w_ - 44 && x < w_ - 4 && y >= h_ - 22 && y < h_ - 4; }
 
   void Count(Results&, const char*) {
@@ -212,7 +234,8 @@ class InputLab : public Game {
 
   void StepSession(const Input& in, Context& ctx, Results& out) {
     if (!playing_) {
-      bool start = in.Accept() || (in.touchBegan && !InUrlBox(in.touchX, in.touchY));
+      bool onButton = InUrlBox(in.touchX, in.touchY) || ButtonAt(in.touchX, in.touchY) >= 0;
+      bool start = in.Accept() || (in.touchBegan && !onButton);
       if (start) {
         playing_ = true;
         score_ = 0;
