@@ -58,6 +58,12 @@ frames 20 keys=LEFT
 frames 20 keys=RIGHT
 until appevent:finishgame max=20000
 )", 100, {}},
+      {"qdx", R"(
+# start, then hold act: fight what is near, explore, take the stairs, never drink, until the last life
+frames 2
+frames 1 enter
+until appevent:finishgame max=30000 keys=FIRE1
+)", 100, {}},
       {"test", R"(
 frames 2
 frames 2 enter
