@@ -228,6 +228,10 @@ const std::vector<Color32>& dispatcher1::CallNativeRenderColor(int span, bool cl
     platform::Log::Error("DISPATCHER: colour render refused span " + std::to_string(span));
     return pixels;
   }
+  if (pixelsPinned) {  // a nested call would free the buffer the library is writing into
+    platform::Log::Error("DISPATCHER: colour render called again while the buffer is lent out; ignored");
+    return pixels;
+  }
   if (clean || pixels.empty() || span != pixelSpan) {
     pixels = std::vector<Color32>(static_cast<size_t>(span) * static_cast<size_t>(span), Color32{0, 0, 0, 0});
     pixelSpan = span;

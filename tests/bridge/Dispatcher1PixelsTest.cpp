@@ -93,6 +93,19 @@ TEST_F(Dispatcher1PixelsTest, FailingRendererReleasesTheBufferAndThePictureStays
   EXPECT_FALSE(dispatcher1::pixelsPinned);
 }
 
+TEST_F(Dispatcher1PixelsTest, NestedRenderWhileLentOutKeepsTheLentBuffer) {
+  platform::Log::Capture capture;
+  const void* lent = nullptr;
+  fake.onRenderColor = [&](Color32* px, int) {
+    lent = px;
+    if (fake.Calls().size() == 1) dispatcher1::CallNativeRenderColor(8, true);  // would reallocate
+  };
+  dispatcher1::CallNativeRenderColor(16, false);
+  EXPECT_EQ(dispatcher1::pixels.data(), lent);
+  EXPECT_EQ(dispatcher1::pixelSpan, 16);
+  EXPECT_TRUE(capture.Contains("while the buffer is lent out"));
+}
+
 TEST_F(Dispatcher1PixelsTest, RenderedFrameLandsInTheTextureRowByRow) {
   MarkingPicture();
   platform::Texture2D texture(32, 32);
