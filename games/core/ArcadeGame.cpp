@@ -175,10 +175,15 @@ void ArcadeGame::Draw(Canvas& canvas, const Context& ctx) {
   }
 }
 
+int ArcadeGame::TitlePage(const Context& ctx) const {
+  if (phase_ != Phase::Title) return -1;
+  int pages = ctx.ShowHowToPlay() ? 3 : 2;
+  return (phaseFrames_ / kTitlePageFrames) % pages;
+}
+
 void ArcadeGame::DrawTitle(Canvas& canvas, const Context& ctx) {
   DrawTitleBackdrop(canvas, ctx);
-  int pages = ctx.ShowHowToPlay() ? 3 : 2;
-  int page = (phaseFrames_ / kTitlePageFrames) % pages;
+  int page = TitlePage(ctx);
   int h = canvas.Height();
   int scale = Canvas::TextWidth(Info().name, 3) <= canvas.Width() - 8 ? 3 : 2;
   if (page == 0) {
@@ -229,6 +234,9 @@ void ArcadeGame::DrawInitials(Canvas& canvas, const Context& ctx) {
   char line[40];
   std::snprintf(line, sizeof line, "%d", score);
   canvas.TextCentred(h / 8 + 12, line, style.text, 2);
+  // A panel behind the letters keeps them readable over any game's title art.
+  canvas.FillRect(w / 2 - 48, h / 2 - 14, 96, 36, style.shadow);
+  canvas.Rect(w / 2 - 48, h / 2 - 14, 96, 36, style.dim);
   int x0 = w / 2 - 3 * 14 + 7 + 2;
   for (int i = 0; i < 3; ++i) {
     char c[2] = {initials_[static_cast<size_t>(i)], 0};
