@@ -66,8 +66,6 @@ class ArcadeGame : public Game {
   void EndGame(Context& ctx, Results& out);
   // Score, best and lives along the top edge (lives as hearts); wave on the right when above 0.
   void DrawHud(Canvas& canvas, bool showWave = true) const;
-  // Which title page shows: 0 the name, 1 the high scores, 2 how to play (so backdrop art can keep clear).
-  int TitlePage(const Context& ctx) const;
   // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...); a game may word its own.
   virtual std::string StartPrompt(const Context& ctx) const;
   // The title page showing now: 0 the name, 1 the high scores, 2 how to play; -1 outside the title.

@@ -137,6 +137,7 @@ class Glim : public ArcadeGame {
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
     c.Clear(pal::kBlack);
     for (const auto& s : stars_) c.Set(s[0], (s[1] + ctx.frame * s[2] / 2) % h_, s[2] == 3 ? pal::kGrey0 + 4 : pal::kGrey0 + 10);
+    if (TitlePage(ctx) != 0) return;  // text pages and initials entry: stars only
     for (int i = 0; i < 3; ++i)
       c.Draw(AlienSprite(2 - i, ctx.frame / 15), w_ / 2 - 30 + i * 24, h_ / 2 + 8, false, 1);
     c.Draw(ShipSprite(), w_ / 2 - 5, h_ / 2 + 28);
