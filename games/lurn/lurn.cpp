@@ -106,12 +106,14 @@ class Lurn : public ArcadeGame {
     int span = kWorldWidth - kWidth;
     int t = (ctx.frame / 2) % (2 * span);
     titleX_ = t < span ? t : 2 * span - t;
-    DrawWorld(c, titleX_);
+    // Text pages keep the ground low and the planet away, so nothing runs behind the lines.
+    int page = TitlePage(ctx);
+    DrawWorld(c, titleX_, page == 0 ? 118 : kHeight - 14, page == 0 ? 100 : -1);
   }
 
   void DrawPlay(Canvas& c, const Context& ctx) override {
     int view = ViewX();
-    DrawWorld(c, view);
+    DrawWorld(c, view, 0, 40);
     for (const auto& d : debris_) c.Set(static_cast<int>(d[0]) - view, static_cast<int>(d[1]), static_cast<uint8_t>(d[4]));
     if (crashFrames_ == 0) DrawLander(c, x_ - view, y_, angle_, thrustShown_ > 0.05f ? thrustShown_ : 0, ctx.frame);
     if (y_ < 0 && crashFrames_ == 0) {  // above the top: an arrow and the height
@@ -296,23 +298,24 @@ class Lurn : public ArcadeGame {
     out.Add("camera:", std::to_string(cx) + "," + std::to_string(cy) + (snap ? ",1" : ""));
   }
 
-  void DrawWorld(Canvas& c, int view) const {
+  // floor pushes the ground down to at least that row (title pages); planetY < 0 leaves the planet out.
+  void DrawWorld(Canvas& c, int view, int floor, int planetY) const {
     c.Clear(kSky);
     for (const auto& s : stars_) {
       int sx = s[0] - view / (4 - s[2]);  // far stars scroll slower
       if (sx >= 0 && sx < kWidth) c.Set(sx, s[1], s[2] == 3 ? pal::kGrey0 + 3 : pal::kGrey0 + 9);
     }
-    c.FillCircle(150 - view / 8, 40, 9, pal::kSkyBlues + 3);  // the home planet, far away
+    if (planetY >= 0) c.FillCircle(150 - view / 8, planetY, 9, pal::kSkyBlues + 3);  // the home planet, far away
     for (int x = 0; x < kWidth; ++x) {
-      int top = static_cast<int>(GroundAt(static_cast<float>(x + view)));
+      int top = std::max(floor, static_cast<int>(GroundAt(static_cast<float>(x + view))));
       c.FillRect(x, top, 1, kHeight - top, kGround);
       c.Set(x, top, kGroundEdge);
     }
     for (const auto& p : pads_) {
       int left = p.left * kStepX - view, right = p.right * kStepX - view;
-      int top = static_cast<int>(heights_[static_cast<size_t>(p.left)]);
+      int top = std::max(floor, static_cast<int>(heights_[static_cast<size_t>(p.left)]));
       c.FillRect(left, top - 1, right - left + 1, 2, kPad);
-      c.TextShadow((left + right) / 2, top + 4, "X" + std::to_string(p.multiplier), pal::kYellows + 2, pal::kBlack, 1,
+      if (floor == 0) c.TextShadow((left + right) / 2, top + 4, "X" + std::to_string(p.multiplier), pal::kYellows + 2, pal::kBlack, 1,
                    Align::Centre);
     }
   }

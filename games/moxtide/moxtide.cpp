@@ -169,6 +169,7 @@ class Moxtide : public ArcadeGame {
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
     DrawSpace(c, ctx.frame);
+    if (TitlePage(ctx) != 0) return;  // text pages and initials entry: stars only
     for (int i = 0; i < 3; ++i) {
       float a = ctx.frame * 0.02f + i * 2.1f;
       DrawMox(c, kWidth / 2 + static_cast<int>(std::cos(a) * 60), kHeight / 2 + 34 + static_cast<int>(std::sin(a) * 16), i,

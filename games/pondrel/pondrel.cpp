@@ -127,9 +127,10 @@ class Pondrel : public ArcadeGame {
   }
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
-    DrawScene(c, ctx.frame, 3);
+    DrawScene(c, ctx.frame, -1);  // no core: the start prompt runs across its place
+    if (TitlePage(ctx) != 0) return;  // text pages and initials entry: no art behind the lines
     for (int i = 0; i < 3; ++i)
-      c.Draw(DroneSprite(i == 1, ctx.frame), kSize / 2 - 45 + i * 32, kSize / 2 + (i == 1 ? -4 : 0), false, 2);
+      c.Draw(DroneSprite(i == 1, ctx.frame), kSize / 2 - 45 + i * 32, kSize / 2 + 8 + (i == 1 ? -3 : 0), false, 2);
     float demo = kPi / 2 + std::sin(static_cast<float>(ctx.frame) * 0.04f) * 1.0f;
     DrawPaddle(c, demo);
   }
@@ -316,15 +317,17 @@ class Pondrel : public ArcadeGame {
     std::erase_if(sparks_, [](const Spark& p) { return p.life <= 0; });
   }
 
+  // shields < 0 draws the ground without the core and its track.
   void DrawScene(Canvas& c, int frame, int shields) const {
     c.Clear(pal::kBlack);
     for (const auto& s : stars_) c.Set(s[0], s[1], s[2] == 3 ? pal::kGrey0 + 3 : pal::kGrey0 + 10);
+    c.FillRect(0, static_cast<int>(kCoreY) + 2, kSize, kSize, kGroundColour);
+    c.HLine(0, kSize - 1, static_cast<int>(kCoreY) + 2, pal::kGrey0 + 6);
+    if (shields < 0) return;
     for (int i = 0; i <= 40; ++i) {  // the paddle's track, dotted
       float a = kPi * static_cast<float>(i) / 40;
       c.Set(static_cast<int>(kCoreX + std::cos(a) * kArcRadius), static_cast<int>(kCoreY - std::sin(a) * kArcRadius), kTrack);
     }
-    c.FillRect(0, static_cast<int>(kCoreY) + 2, kSize, kSize, kGroundColour);
-    c.HLine(0, kSize - 1, static_cast<int>(kCoreY) + 2, pal::kGrey0 + 6);
     int pulse = (frame / 10) % 2;
     uint8_t core = blastFrames_ > 0 ? pal::kWhite : shields >= 3 ? pal::kCyans + 2 : shields == 2 ? pal::kYellow : pal::kLightRed;
     if (blastFrames_ > 0 && (frame / 2) % 2) core = pal::kRed;
