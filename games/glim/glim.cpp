@@ -11,7 +11,7 @@
 namespace qb::games {
 namespace {
 
-constexpr int kCols = 7, kRows = 4;
+constexpr int kMaxCols = 11, kRows = 4;  // columns grow with the field's width
 constexpr int kCellW = 16, kCellH = 13;
 constexpr int kShipY = 14;           // ship top, from the bottom edge
 constexpr int kMaxShots = 2;
@@ -77,6 +77,7 @@ class Glim : public ArcadeGame {
   void OnReset(Context& ctx, Canvas& canvas) override {
     w_ = canvas.Width();
     h_ = canvas.Height();
+    cols_ = std::clamp((w_ - 48) / kCellW, 7, kMaxCols);
     stars_.clear();
     for (int i = 0; i < 40; ++i) stars_.push_back({ctx.rng.Below(w_), ctx.rng.Below(h_), ctx.rng.Range(1, 3)});
   }
@@ -148,8 +149,8 @@ class Glim : public ArcadeGame {
     for (const auto& s : stars_) c.Set(s[0], s[1], s[2] == 3 ? pal::kGrey0 + 4 : pal::kGrey0 + 10);
     int frame = marchStep_ / 1;
     for (int r = 0; r < kRows; ++r)
-      for (int col = 0; col < kCols; ++col) {
-        const Alien& a = grid_[static_cast<size_t>(r * kCols + col)];
+      for (int col = 0; col < cols_; ++col) {
+        const Alien& a = grid_[static_cast<size_t>(r * cols_ + col)];
         if (!a.alive) continue;
         if (a.diving) c.Draw(AlienSprite(a.kind, ctx.frame / 6), static_cast<int>(a.x) - 4, static_cast<int>(a.y) - 3);
         else c.Draw(AlienSprite(a.kind, frame), gridX_ + col * kCellW + 4, gridY_ + r * kCellH + 3);
@@ -184,18 +185,19 @@ class Glim : public ArcadeGame {
   int MarchInterval() const {
     int alive = AliveCount();
     int base = std::max(2, 14 - 2 * wave);
-    return base * alive / (kRows * kCols) + 2;
+    return base * alive / (kRows * cols_) + 2;
   }
 
   void StartWave(Context& ctx, Results& out) {
+    grid_.fill(Alien{});  // also the slots past this field's columns
     for (int r = 0; r < kRows; ++r)
-      for (int col = 0; col < kCols; ++col) {
-        Alien& a = grid_[static_cast<size_t>(r * kCols + col)];
+      for (int col = 0; col < cols_; ++col) {
+        Alien& a = grid_[static_cast<size_t>(r * cols_ + col)];
         a = Alien{};
         a.alive = true;
         a.kind = r == 0 ? 2 : r < 2 ? 1 : 0;
       }
-    gridX_ = (w_ - kCols * kCellW) / 2;
+    gridX_ = (w_ - cols_ * kCellW) / 2;
     gridY_ = 20 + std::min(wave - 1, 4) * 4;
     dir_ = 1;
     marchClock_ = 0;
@@ -237,8 +239,8 @@ class Glim : public ArcadeGame {
 
   bool HitAlien(int x, int y, Alien*& hit, int& points) {
     for (int r = 0; r < kRows; ++r)
-      for (int col = 0; col < kCols; ++col) {
-        Alien& a = grid_[static_cast<size_t>(r * kCols + col)];
+      for (int col = 0; col < cols_; ++col) {
+        Alien& a = grid_[static_cast<size_t>(r * cols_ + col)];
         if (!a.alive) continue;
         int ax = a.diving ? static_cast<int>(a.x) - 4 : gridX_ + col * kCellW + 4;
         int ay = a.diving ? static_cast<int>(a.y) - 3 : gridY_ + r * kCellH + 3;
@@ -273,10 +275,10 @@ class Glim : public ArcadeGame {
       marchClock_ = 0;
       ++marchStep_;
       out.Sound("march" + std::to_string(marchStep_ % 4 + 1));
-      int minCol = kCols, maxCol = -1, maxRow = -1;
+      int minCol = cols_, maxCol = -1, maxRow = -1;
       for (int r = 0; r < kRows; ++r)
-        for (int col = 0; col < kCols; ++col)
-          if (grid_[static_cast<size_t>(r * kCols + col)].alive && !grid_[static_cast<size_t>(r * kCols + col)].diving)
+        for (int col = 0; col < cols_; ++col)
+          if (grid_[static_cast<size_t>(r * cols_ + col)].alive && !grid_[static_cast<size_t>(r * cols_ + col)].diving)
             minCol = std::min(minCol, col), maxCol = std::max(maxCol, col), maxRow = std::max(maxRow, r);
       if (maxCol >= 0) {
         int left = gridX_ + minCol * kCellW + 4 + dir_ * 2, right = gridX_ + maxCol * kCellW + 12 + dir_ * 2;
@@ -298,9 +300,9 @@ class Glim : public ArcadeGame {
     int chance = std::min(6 + wave * 3, 30);
     if (deadFrames_ == 0 && ctx.rng.Below(400) < chance && bombs_.size() < static_cast<size_t>(2 + wave)) {
       // Half the bombs come from the column over the ship, so no corner of the field is safe.
-      int col = ctx.rng.Chance(50) ? std::clamp((shipX_ - gridX_) / kCellW, 0, kCols - 1) : ctx.rng.Below(kCols);
+      int col = ctx.rng.Chance(50) ? std::clamp((shipX_ - gridX_) / kCellW, 0, cols_ - 1) : ctx.rng.Below(cols_);
       for (int r = kRows - 1; r >= 0; --r) {
-        const Alien& a = grid_[static_cast<size_t>(r * kCols + col)];
+        const Alien& a = grid_[static_cast<size_t>(r * cols_ + col)];
         if (a.alive && !a.diving) {
           bombs_.push_back({static_cast<float>(gridX_ + col * kCellW + 8), static_cast<float>(gridY_ + r * kCellH + 10),
                             0, 1.2f + 0.15f * std::min(wave, 8), 0, 0});
@@ -314,14 +316,14 @@ class Glim : public ArcadeGame {
   void StepDivers(Context& ctx, Results& out) {
     if (wave >= 2 && deadFrames_ == 0 && --diveClock_ <= 0) {
       diveClock_ = std::max(40, 160 - wave * 15) + ctx.rng.Below(60);
-      int pick = ctx.rng.Below(kRows * kCols);
-      for (int i = 0; i < kRows * kCols; ++i) {
-        Alien& a = grid_[static_cast<size_t>((pick + i) % (kRows * kCols))];
+      int pick = ctx.rng.Below(kRows * cols_);
+      for (int i = 0; i < kRows * cols_; ++i) {
+        Alien& a = grid_[static_cast<size_t>((pick + i) % (kRows * cols_))];
         if (a.alive && !a.diving) {
-          int idx = (pick + i) % (kRows * kCols);
+          int idx = (pick + i) % (kRows * cols_);
           a.diving = true;
-          a.x = static_cast<float>(gridX_ + (idx % kCols) * kCellW + 8);
-          a.y = static_cast<float>(gridY_ + (idx / kCols) * kCellH + 6);
+          a.x = static_cast<float>(gridX_ + (idx % cols_) * kCellW + 8);
+          a.y = static_cast<float>(gridY_ + (idx / cols_) * kCellH + 6);
           a.vx = 0;
           a.vy = 1.0f + 0.1f * std::min(wave, 8);
           out.Sound("swoop");
@@ -377,7 +379,8 @@ class Glim : public ArcadeGame {
                  .lateReveal = 0,
                  .resolutions = {{160, 200}, {240, 200}}};
   int w_ = 160, h_ = 200;
-  std::array<Alien, kRows * kCols> grid_{};
+  std::array<Alien, kRows * kMaxCols> grid_{};
+  int cols_ = 7;
   int gridX_ = 0, gridY_ = 0, dir_ = 1, marchClock_ = 0, marchStep_ = 0;
   int shipX_ = 80, cooldown_ = 0, deadFrames_ = 0, safeFrames_ = 0, bannerFrames_ = 0, diveClock_ = 0;
   int nextExtra_ = kExtraLifeEvery;
