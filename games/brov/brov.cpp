@@ -411,7 +411,9 @@ class Brov : public ArcadeGame {
                  .schemePortrait = "absfull",
                  .schemeLandscape = "strk-lr+1",
                  .landscapeZoom = 1,
+                 .cheats = {},
                  .keywords = {"bricks", "paddle", "ball", "classic"},
+                 .lateReveal = 0,
                  .resolutions = {{160, 200}}};
   int w_ = 160, h_ = 200;
   std::array<Brick, kRows * kCols> bricks_{};

@@ -325,8 +325,11 @@ class Zess : public ArcadeGame {
                  .sku = "zess",
                  .controls = "LR1",
                  .schemePortrait = "lr1",
+                 .schemeLandscape = "",
                  .landscapeZoom = 1,
+                 .cheats = {},
                  .keywords = {"typing", "letters", "keyboard", "words"},
+                 .lateReveal = 0,
                  .resolutions = {{160, 200}}};
   int w_ = 160, h_ = 200;
   std::vector<Letter> letters_;
