@@ -265,6 +265,7 @@ void BeginComponent() {
 
 void EndPass(SDL_Renderer* renderer) {
   GuiContext& c = Ctx();
+  if (!c.withinPass) return;  // without BeginPass the list is last pass's, already drawn
   c.drawOrder.resize(c.count);
   for (size_t i = 0; i < c.count; ++i) c.drawOrder[i] = static_cast<int>(i);
   // Higher depths first so lower ones land on top; the call order breaks ties (std::sort with the order key
