@@ -20,7 +20,8 @@ Texture2D::~Texture2D() { ReleaseNative(); }
 void Texture2D::ReleaseNative() {
   // A texture from an older generation died with its renderer; destroying it again would be a double free.
   if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
-  native_ = nullptr;
+  if (flipped_ && flippedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(flipped_);
+  native_ = flipped_ = nullptr;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface) {
@@ -85,26 +86,38 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
   pixels_[size_t(y) * width_ + x] = color;
 }
 
-SDL_Texture* Texture2D::NativeTexture() {
+SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }
+
+SDL_Texture* Texture2D::NativeTextureFlipped() { return Upload(flipped_, flippedGeneration_, flippedDirty_, true); }
+
+SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped) {
   SDL_Renderer* renderer = RenderContext::Current();
   if (!renderer) return nullptr;
-  if (native_ && nativeGeneration_ != RenderContext::Generation()) native_ = nullptr;  // freed with its renderer
-  if (!native_) {
-    native_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (!native_) {
+  if (native && generation != RenderContext::Generation()) native = nullptr;  // freed with its renderer
+  if (!native) {
+    native = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!native) {
       Log::Warning(std::string("TEXTURE: Failed to create renderer texture: ") + SDL_GetError());
       return nullptr;
     }
-    nativeGeneration_ = RenderContext::Generation();
-    SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-    dirty_ = true;
+    generation = RenderContext::Generation();
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    dirty = true;
   }
-  if (dirty_) {
-    SDL_UpdateTexture(native_, nullptr, pixels_.data(), width_ * int(sizeof(Color32)));
-    dirty_ = false;
+  if (dirty) {
+    const Color32* source = pixels_.data();
+    if (flipped) {
+      flipScratch_.resize(pixels_.size());
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(flipScratch_.data() + size_t(height_ - 1 - y) * width_, pixels_.data() + size_t(y) * width_,
+                    size_t(width_) * sizeof(Color32));
+      source = flipScratch_.data();
+    }
+    SDL_UpdateTexture(native, nullptr, source, width_ * int(sizeof(Color32)));
+    dirty = false;
   }
-  SDL_SetTextureScaleMode(native_, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  return native_;
+  SDL_SetTextureScaleMode(native, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return native;
 }
 
 }  // namespace qb::platform

@@ -43,7 +43,7 @@ class Texture2D {
   const Color32* data() const { return pixels_.data(); }
   Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
   void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
-  void Apply() { dirty_ = true; }              // the next NativeTexture() uploads the pixels
+  void Apply() { dirty_ = flippedDirty_ = true; }  // the next NativeTexture() uploads the pixels
 
   FilterMode filterMode = FilterMode::Point;
   std::string name;  // for log lines and tests
@@ -51,9 +51,14 @@ class Texture2D {
   // The renderer's copy, uploaded first if Apply was called since; made on the current renderer (RenderContext).
   // Null when there is no renderer. Owned by this texture; valid until the next call or the renderer changes.
   SDL_Texture* NativeTexture();
+  // The same picture with its rows in the opposite order (memory row 0 at SDL's bottom edge), made and
+  // uploaded only when asked for. Drawing it with a plain copy shows a loaded image upright; SDL's software
+  // copy-with-flip is very slow, so drawing code prefers this. Same ownership and lifetime as NativeTexture.
+  SDL_Texture* NativeTextureFlipped();
 
  private:
   void ReleaseNative();
+  SDL_Texture* Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped);
 
   int width_;
   int height_;
@@ -61,6 +66,10 @@ class Texture2D {
   bool dirty_ = true;
   SDL_Texture* native_ = nullptr;
   unsigned long long nativeGeneration_ = 0;  // RenderContext generation native_ was made under
+  bool flippedDirty_ = true;
+  SDL_Texture* flipped_ = nullptr;
+  unsigned long long flippedGeneration_ = 0;
+  std::vector<Color32> flipScratch_;
 };
 
 }  // namespace qb::platform

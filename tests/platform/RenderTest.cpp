@@ -37,10 +37,12 @@ class RenderTest : public ::testing::Test {
     r->material->mainTexture = std::move(texture);
     return r;
   }
-  // Corners: row 0 is red (left) and green (right), row 1 blue (left) and white (right).
+  // Four 2 × 2 blocks: the lower rows red (left) and green (right), the upper rows blue and white. (SDL's
+  // software triangle path samples a 2 × 2 texture wrongly, so the blocks are not single texels.)
   static std::shared_ptr<Texture2D> Corners() {
-    auto t = std::make_shared<Texture2D>(2, 2);
-    t->SetPixels32({kRed, kGreen, kBlue, kWhite});
+    auto t = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) t->SetPixel(x, y, y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite));
     t->Apply();
     return t;
   }
@@ -59,6 +61,37 @@ TEST_F(RenderTest, TextureRowZeroIsAtTheBottomOfAPlainQuadAndAtTheTopWithInverte
   h.Step();
   EXPECT_EQ(h.PixelAt(10, 10), kRed);
   EXPECT_EQ(h.PixelAt(90, 90), kWhite);
+}
+
+TEST_F(RenderTest, RotatedQuadsKeepTheirTextureOnTheirOwnCorners) {
+  struct Case {
+    float degrees;
+    Color32 bottomLeft, bottomRight, topLeft, topRight;
+  };
+  // 0 and 180 degrees take the rectangle copy (with flips), 90 degrees the triangle path.
+  for (const Case c : {Case{0, kRed, kGreen, kBlue, kWhite}, Case{180, kWhite, kBlue, kGreen, kRed},
+                       Case{90, kBlue, kRed, kWhite, kGreen}}) {
+    MeshRenderer* r = FullScreenQuad(Corners());
+    r->transform().localRotationZ = c.degrees;
+    h.Step();
+    EXPECT_EQ(h.PixelAt(10, 90), c.bottomLeft) << c.degrees;
+    EXPECT_EQ(h.PixelAt(90, 90), c.bottomRight) << c.degrees;
+    EXPECT_EQ(h.PixelAt(10, 10), c.topLeft) << c.degrees;
+    EXPECT_EQ(h.PixelAt(90, 10), c.topRight) << c.degrees;
+    Destroy(r->sceneObject());
+  }
+}
+
+TEST_F(RenderTest, VertexColoursBlendAcrossTheTriangles) {
+  MeshRenderer* r = FullScreenQuad(nullptr);
+  r->material->blend = BlendMode::VertexColor;
+  r->mesh->colors = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};  // red bottom, blue top
+  h.Step();
+  EXPECT_GT(h.PixelAt(50, 98).r, 240);
+  EXPECT_GT(h.PixelAt(50, 1).b, 240);
+  const Color32 middle = h.PixelAt(50, 50);
+  EXPECT_NEAR(middle.r, 128, 8);
+  EXPECT_NEAR(middle.b, 128, 8);
 }
 
 TEST_F(RenderTest, LoadedImageIsFlippedSoItShowsUpright) {
@@ -125,6 +158,7 @@ TEST_F(RenderTest, TransparentTexelsShowTheClearColourUnlessTheMaterialIsOpaque)
   auto clear = std::make_shared<Texture2D>(1, 1);
   clear->SetPixel(0, 0, {255, 0, 0, 0});
   MeshRenderer* r = FullScreenQuad(clear);
+  r->material->blend = BlendMode::Alpha;
   h.Step();
   EXPECT_EQ(h.PixelAt(50, 50), kBlue);
   r->material->blend = BlendMode::Opaque;
