@@ -37,10 +37,14 @@ uint32_t Hash(uint32_t x) {
 
 void Qdx::Compose(TextScreen& s, const Context& ctx) const {
   s.Clear(Attr(ega::kGrey));
+  // The newest messages that fit on the top line; the oldest of a busy turn give way.
+  size_t first = messages_.size();
+  for (size_t width = 0; first > 0 && width + messages_[first - 1].first.size() <= kCols; --first)
+    width += messages_[first - 1].first.size() + 1;
   int col = 0;
-  for (const auto& [text, attr] : messages_) {
+  for (size_t i = first; i < messages_.size(); ++i) {
     if (col > 0) ++col;
-    col = s.Print(col, 0, text, attr);
+    col = s.Print(col, 0, messages_[i].first, messages_[i].second);
   }
   ComposeMap(s);
   ComposeStatus(s, ctx);
