@@ -18,6 +18,7 @@ namespace qb::platform::guitext {
 namespace {
 
 constexpr uint64_t kKeepPasses = 600;  // a string not drawn for ten seconds at 60 fps is rendered again later
+constexpr size_t kMaxBlocks = 512;     // past this (a label that changes every frame), only recent ones stay
 
 struct Key {
   std::string_view text;
@@ -238,9 +239,11 @@ void SetPassNumber(uint64_t pass) { S().pass = pass; }
 
 void Trim() {
   TextState& s = S();
-  if (s.pass % 64 != 0) return;  // a scan now and then is plenty
+  bool crowded = s.blocks.size() > kMaxBlocks;
+  if (!crowded && s.pass % 64 != 0) return;  // a scan now and then is plenty
+  const uint64_t keep = crowded ? 2 : kKeepPasses;
   std::erase_if(s.blocks, [&](const std::unique_ptr<TextBlock>& b) {
-    if (s.pass - b->lastUsed < kKeepPasses) return false;
+    if (s.pass - b->lastUsed < keep) return false;
     ReleaseBlock(*b);
     return true;
   });

@@ -375,6 +375,14 @@ TEST_F(GuiTest, SteadyPassesReuseTheirRenderedStrings) {
   EXPECT_TRUE(AnyLitPixel({0, 0, 100, 20}));
 }
 
+TEST_F(GuiTest, TextThatChangesEveryFrameDoesNotPileUpInTheCache) {
+  for (int i = 0; i < 1500; ++i) {
+    Frame([] {}, [&] { return Gui::Label({0, 0, 100, 20}, "Score " + std::to_string(i), style_), true; }, true);
+  }
+  EXPECT_LE(Gui::CachedTextCount(), 520u);
+  EXPECT_TRUE(AnyLitPixel({0, 0, 100, 20}));
+}
+
 TEST_F(GuiTest, MissingButtonPicturesDrawAPlainFrame) {
   GuiStyle button = GuiSkin::Parse("button.normal Textures/no/such/picture\n").button;
   EXPECT_EQ(button.fallback, GuiFallbackFrame::Button);
