@@ -64,6 +64,8 @@ class Lurn : public ArcadeGame {
     return lines;
   }
 
+  bool StartsOnTouch() const override { return true; }  // a tap on the picture, besides the OK button
+
   void OnCheat(int key, Context&, Results& out) override {
     if (key == 'F' || key == 'f') {
       fuel_ = LevelFuel();
@@ -113,7 +115,7 @@ class Lurn : public ArcadeGame {
 
   void DrawPlay(Canvas& c, const Context& ctx) override {
     int view = ViewX();
-    DrawWorld(c, view, 0, 40);
+    DrawWorld(c, view, 0, 33);
     for (const auto& d : debris_) c.Set(static_cast<int>(d[0]) - view, static_cast<int>(d[1]), static_cast<uint8_t>(d[4]));
     if (crashFrames_ == 0) DrawLander(c, x_ - view, y_, angle_, thrustShown_ > 0.05f ? thrustShown_ : 0, ctx.frame);
     if (y_ < 0 && crashFrames_ == 0) {  // above the top: an arrow and the height
@@ -261,6 +263,7 @@ class Lurn : public ArcadeGame {
     bool gentle = vy_ <= kSafeVy && std::fabs(vx_) <= kSafeVx && std::fabs(angle_) <= kSafeTilt;
     if (pad && gentle) {
       y_ = GroundAt(x_) - 4;
+      vx_ = vy_ = 0;
       lastPoints_ = 100 * pad->multiplier * wave + static_cast<int>(fuel_) / 4;
       AddScore(lastPoints_);
       landedFrames_ = kLandedFrames;
@@ -305,7 +308,7 @@ class Lurn : public ArcadeGame {
       int sx = s[0] - view / (4 - s[2]);  // far stars scroll slower
       if (sx >= 0 && sx < kWidth) c.Set(sx, s[1], s[2] == 3 ? pal::kGrey0 + 3 : pal::kGrey0 + 9);
     }
-    if (planetY >= 0) c.FillCircle(150 - view / 8, planetY, 9, pal::kSkyBlues + 3);  // the home planet, far away
+    if (planetY >= 0) c.FillCircle(150 - view / 8, planetY, 7, pal::kSkyBlues + 3);  // the home planet, far away
     for (int x = 0; x < kWidth; ++x) {
       int top = std::max(floor, static_cast<int>(GroundAt(static_cast<float>(x + view))));
       c.FillRect(x, top, 1, kHeight - top, kGround);
