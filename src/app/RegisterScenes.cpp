@@ -4,6 +4,7 @@
 
 #include "platform/SceneManager.h"
 #include "screens/ztestonly_native_interop.h"
+#include "screens/ztestonly_native_interop.h"
 
 namespace qb::app {
 

@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Gui.h"
+#include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"

@@ -226,7 +226,12 @@ static void ForEachRunning(Fn fn) {
 
 void UpdatePass() { ForEachRunning([](Component* c) { c->Update(); }); }
 void LateUpdatePass() { ForEachRunning([](Component* c) { c->LateUpdate(); }); }
-void GuiPass() { ForEachRunning([](Component* c) { c->OnGUI(); }); }
+void GuiPass(const std::function<void()>& beforeEach) {
+  ForEachRunning([&](Component* c) {
+    if (beforeEach) beforeEach();
+    c->OnGUI();
+  });
+}
 
 void ApplicationQuitPass() {
   const size_t n = g.components.size();

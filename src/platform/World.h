@@ -2,6 +2,7 @@
 // Only Engine::RunFrame (and the scene loader) call the passes; other code reads the lists at most.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace qb::platform {
@@ -17,7 +18,7 @@ std::vector<SceneObject*> Objects();          // creation order, live objects on
 void StartPass();       // Start of each enabled component not yet started
 void UpdatePass();      // Update of each enabled component on an active object
 void LateUpdatePass();
-void GuiPass();         // OnGUI, same rule
+void GuiPass(const std::function<void()>& beforeEach = {});  // OnGUI, same rule; beforeEach runs before every one
 void ApplicationQuitPass();
 void RunDeferredDestroys();  // end of frame: OnDisable then OnDestroy of everything marked, then frees it
 // Unloads the scene at once: every object not surviving scene loads is disabled (all first), then destroyed.
