@@ -1,0 +1,51 @@
+// RandomTest.cpp -- seeded sequences repeat, ranges keep their bounds, GUIDs are well-formed and distinct.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/Random.h"
+
+namespace qb::platform {
+namespace {
+
+TEST(Random, SameSeedSameSequenceAndRangesStayInBounds) {
+  auto draw = [] {
+    std::vector<float> out;
+    for (int i = 0; i < 50; ++i) out.push_back(float(Random::Range(0, 1000)) + Random::value());
+    return out;
+  };
+  Random::InitState(42);
+  const auto first = draw();
+  Random::InitState(42);
+  EXPECT_EQ(draw(), first);
+
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int n = Random::Range(-2, 3);
+    ASSERT_GE(n, -2);
+    ASSERT_LT(n, 3);  // the upper bound of the integer range is exclusive
+    seen.insert(n);
+    const float f = Random::Range(1.5f, 2.5f);
+    ASSERT_GE(f, 1.5f);
+    ASSERT_LE(f, 2.5f);
+  }
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_EQ(Random::Range(7, 7), 7);
+  EXPECT_EQ(Random::Range(7, 3), 7);
+}
+
+TEST(Random, GuidsAreVersionFourTextAndDoNotRepeatAfterReseeding) {
+  const std::regex shape("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> ids;
+  for (int i = 0; i < 100; ++i) {
+    Random::InitState(1);  // seeding the game sequence must not make identifiers repeat
+    const std::string id = Random::NewGuid();
+    EXPECT_TRUE(std::regex_match(id, shape)) << id;
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 100u);
+}
+
+}  // namespace
+}  // namespace qb::platform
