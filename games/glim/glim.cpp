@@ -36,6 +36,38 @@ const Sprite& AlienSprite(int kind, int frame) {
   return sprites[static_cast<size_t>((kind % 3) * 2 + (frame & 1))];
 }
 
+const Sprite& SaucerSprite() {
+  static const Sprite s = Sprite::FromArt(
+      {".....######.....", "...##########...", "..##.##.##.##.##.", "################", "..###..##..###..", "...#........#..."},
+      {{'#', pal::kLightRed}});
+  return s;
+}
+
+constexpr int kSaucerY = 20;
+constexpr int kBunkerW = 16, kBunkerH = 8;
+constexpr const char* kBunkerArt[kBunkerH] = {"...##########...", "..############..", ".##############.",
+                                              "################", "################", "######....######",
+                                              "#####......#####", "#####......#####"};
+
+// A shield the ship hides under; shots and bombs from either side wear it away a few cells at a time.
+struct Bunker {
+  int x = 0, y = 0;
+  std::array<bool, kBunkerW * kBunkerH> cells{};
+
+  bool Solid(int px, int py) const {
+    int cx = px - x, cy = py - y;
+    return cx >= 0 && cy >= 0 && cx < kBunkerW && cy < kBunkerH && cells[static_cast<size_t>(cy * kBunkerW + cx)];
+  }
+  void Erase(int px, int py, int radius) {
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        int cx = px + dx - x, cy = py + dy - y;
+        if (cx >= 0 && cy >= 0 && cx < kBunkerW && cy < kBunkerH && dx * dx + dy * dy <= radius * radius + 1)
+          cells[static_cast<size_t>(cy * kBunkerW + cx)] = false;
+      }
+  }
+};
+
 const Sprite& ShipSprite() {
   static const Sprite s = Sprite::FromArt(
       {".....#.....", "....###....", "....#o#....", ".#.#####.#.", "###########", "##.##.##.##", "#....#....#"},
@@ -84,7 +116,8 @@ class Glim : public ArcadeGame {
 
   std::vector<std::string> HowToPlay(const Context& ctx) const override {
     return {"LEFT/RIGHT: MOVE", ctx.Touch() ? "FIRE BUTTON: SHOOT" : "FIRE: SHOOT", "", "CLEAR EACH WAVE.",
-            "DIVERS ARE WORTH", "DOUBLE. DON'T LET", "THEM LAND!", "", "EXTRA SHIP EVERY", "5000 POINTS"};
+            "HIDE UNDER SHIELDS.", "DIVERS SCORE DOUBLE,", "SAUCERS A MYSTERY.", "DON'T LET THEM LAND!",
+            "", "EXTRA SHIP EVERY", "5000 POINTS"};
   }
 
   void NewGame(Context& ctx, Results& out) override {
@@ -119,7 +152,8 @@ class Glim : public ArcadeGame {
       StepShip(in, out);
     }
     if (safeFrames_ > 0) --safeFrames_;
-    StepShots(out);
+    StepShots(ctx, out);
+    StepSaucer(ctx, out);
     if (bannerFrames_ < 30) StepFormation(ctx, out);
     StepDivers(ctx, out);
     StepBombs(ctx, out);
@@ -162,6 +196,13 @@ class Glim : public ArcadeGame {
     for (const auto& p : sparks_) c.Set(static_cast<int>(p.x), static_cast<int>(p.y), p.colour);
     if (deadFrames_ == 0 && lives > 0 && (safeFrames_ == 0 || (ctx.frame / 3) % 2 == 0))
       c.Draw(ShipSprite(), shipX_ - 5, h_ - kShipY);
+    for (const auto& b : bunkers_)
+      for (int r = 0; r < kBunkerH; ++r)
+        for (int col = 0; col < kBunkerW; ++col)
+          if (b.cells[static_cast<size_t>(r * kBunkerW + col)]) c.Set(b.x + col, b.y + r, pal::kGreens + 6);
+    if (saucerDir_ != 0) c.Draw(SaucerSprite(), static_cast<int>(saucerX_), kSaucerY);
+    if (saucerScoreFrames_ > 0)
+      c.Text(saucerScoreX_, kSaucerY, std::to_string(saucerScore_), pal::kLightRed, 1, Align::Centre);
     c.HLine(0, w_ - 1, h_ - 5, pal::kGreens + 12);
     DrawHud(c);
     if (bannerFrames_ > 0) {
@@ -198,7 +239,10 @@ class Glim : public ArcadeGame {
         a.kind = r == 0 ? 2 : r < 2 ? 1 : 0;
       }
     gridX_ = (w_ - cols_ * kCellW) / 2;
-    gridY_ = 20 + std::min(wave - 1, 4) * 4;
+    gridY_ = 30 + std::min(wave - 1, 4) * 4;
+    MakeBunkers();
+    saucerDir_ = 0;
+    saucerClock_ = 400 + ctx.rng.Below(400);
     dir_ = 1;
     marchClock_ = 0;
     bombs_.clear();
@@ -253,12 +297,67 @@ class Glim : public ArcadeGame {
     return false;
   }
 
-  void StepShots(Results& out) {
+  void MakeBunkers() {
+    bunkers_.clear();
+    int n = w_ >= 200 ? 4 : 3;
+    for (int i = 0; i < n; ++i) {
+      Bunker b;
+      b.x = w_ * (2 * i + 1) / (2 * n) - kBunkerW / 2;
+      b.y = h_ - kShipY - 26;
+      for (int r = 0; r < kBunkerH; ++r)
+        for (int col = 0; col < kBunkerW; ++col) b.cells[static_cast<size_t>(r * kBunkerW + col)] = kBunkerArt[r][col] == '#';
+      bunkers_.push_back(b);
+    }
+  }
+
+  // True when (x, y) is inside a bunker's solid part; the hit wears the bunker away around it.
+  bool HitBunker(int x, int y, int radius) {
+    for (auto& b : bunkers_)
+      if (b.Solid(x, y)) {
+        b.Erase(x, y, radius);
+        return true;
+      }
+    return false;
+  }
+
+  void StepSaucer(Context& ctx, Results& out) {
+    if (saucerScoreFrames_ > 0) --saucerScoreFrames_;
+    if (saucerDir_ == 0) {
+      if (bannerFrames_ == 0 && --saucerClock_ <= 0) {
+        saucerDir_ = ctx.rng.Chance(50) ? 1 : -1;
+        saucerX_ = saucerDir_ > 0 ? -16.0f : static_cast<float>(w_);
+      }
+      return;
+    }
+    saucerX_ += 0.9f * static_cast<float>(saucerDir_);
+    if (roundFrames % 10 == 0) out.Sound("saucer");
+    if (saucerX_ < -20 || saucerX_ > static_cast<float>(w_ + 4)) {
+      saucerDir_ = 0;
+      saucerClock_ = 500 + ctx.rng.Below(500);
+    }
+  }
+
+  bool HitSaucer(int x, int y, Context& ctx, Results& out) {
+    if (saucerDir_ == 0 || y < kSaucerY || y >= kSaucerY + 6 || x < saucerX_ || x >= saucerX_ + 16) return false;
+    saucerScore_ = 50 * ctx.rng.Range(1, 6);
+    saucerScoreX_ = static_cast<int>(saucerX_) + 8;
+    saucerScoreFrames_ = 45;
+    AddScore(saucerScore_);
+    pendingBursts_.push_back({saucerX_ + 8, static_cast<float>(kSaucerY + 3), 0, 0, 0, 0});
+    saucerDir_ = 0;
+    saucerClock_ = 500 + ctx.rng.Below(500);
+    out.Sound("saucer_hit");
+    return true;
+  }
+
+  void StepShots(Context& ctx, Results& out) {
     for (auto& s : shots_) {
       s.y -= 5;
       Alien* hit = nullptr;
       int points = 0;
-      if (HitAlien(s.x, s.y, hit, points) || HitAlien(s.x, s.y + 2, hit, points)) {
+      if (HitBunker(s.x, s.y, 1) || HitBunker(s.x, s.y + 3, 1) || HitSaucer(s.x, s.y, ctx, out)) {
+        s.y = -100;
+      } else if (HitAlien(s.x, s.y, hit, points) || HitAlien(s.x, s.y + 2, hit, points)) {
         hit->alive = false;
         AddScore(points);
         out.Sound("alien_hit");
@@ -294,6 +393,17 @@ class Glim : public ArcadeGame {
         }
       }
     }
+    // Marching aliens plough through the bunkers they reach.
+    for (int r = 0; r < kRows; ++r)
+      for (int col = 0; col < cols_; ++col) {
+        const Alien& a = grid_[static_cast<size_t>(r * cols_ + col)];
+        if (!a.alive || a.diving) continue;
+        int ax = gridX_ + col * kCellW + 4, ay = gridY_ + r * kCellH + 3;
+        for (auto& b : bunkers_)
+          if (ay + 7 >= b.y && ay < b.y + kBunkerH && ax + 8 > b.x && ax < b.x + kBunkerW)
+            for (int yy = ay; yy < ay + 7; ++yy)
+              for (int xx = ax; xx < ax + 8; ++xx) b.Erase(xx, yy, 0);
+      }
     for (const auto& b : pendingBursts_) Burst(ctx, b.x, b.y, pal::kYellow, 10);
     pendingBursts_.clear();
     // Bombs: a random bottom alien of a column drops one; more often on later waves.
@@ -350,6 +460,10 @@ class Glim : public ArcadeGame {
   void StepBombs(Context& ctx, Results& out) {
     for (auto& b : bombs_) {
       b.y += b.vy;
+      if (HitBunker(static_cast<int>(b.x), static_cast<int>(b.y) + 4, 2)) {
+        b.y = 1e6f;
+        continue;
+      }
       if (deadFrames_ == 0 && safeFrames_ == 0 && b.y + 4 >= static_cast<float>(h_ - kShipY + 2) &&
           b.y < static_cast<float>(h_ - kShipY + 7) && std::abs(b.x - static_cast<float>(shipX_)) < 6) {
         b.y = 1e6f;
@@ -384,6 +498,9 @@ class Glim : public ArcadeGame {
   int gridX_ = 0, gridY_ = 0, dir_ = 1, marchClock_ = 0, marchStep_ = 0;
   int shipX_ = 80, cooldown_ = 0, deadFrames_ = 0, safeFrames_ = 0, bannerFrames_ = 0, diveClock_ = 0;
   int nextExtra_ = kExtraLifeEvery;
+  std::vector<Bunker> bunkers_;
+  float saucerX_ = -100;
+  int saucerDir_ = 0, saucerClock_ = 0, saucerScore_ = 0, saucerScoreX_ = 0, saucerScoreFrames_ = 0;
   std::vector<Shot> shots_;
   std::vector<Spark> bombs_, sparks_, pendingBursts_;
   std::vector<std::array<int, 3>> stars_;

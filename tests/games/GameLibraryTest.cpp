@@ -117,13 +117,9 @@ TEST(GameLibrary, KeyLabelsNameOnlyTheSixKeySlots) {
   }
 }
 
-TEST(GameLibrary, DataBlockRoundTripsAndDamagedBlocksLeaveAFreshTable) {
-  Dozadud& lib = Shared();
-  for (int n = 0; n < lib.GameCount(); ++n) {
-    std::string sku = SkuOf(lib, n);
-    SCOPED_TRACE(sku);
-    const GameScript* script = ScriptFor(sku);
-    if (!script) continue;  // reported by the scripted-round test
+// One game's data-block round trip; a failed assertion ends only this game's check.
+void CheckDataBlock(Dozadud& lib, int n, const GameScript* script) {
+  {
     Upload(lib, {});        // an empty block is refused: this is the fresh table
     lib.Call1(GETMAXGAMES, 0);
     std::string fresh = lib.Call1(GETDATA, 0);
@@ -151,6 +147,18 @@ TEST(GameLibrary, DataBlockRoundTripsAndDamagedBlocksLeaveAFreshTable) {
     }
     Upload(lib, AsInts(good));
     EXPECT_EQ(lib.Call1(GETDATA, 0), played_block);
+  }
+}
+
+TEST(GameLibrary, DataBlockRoundTripsAndDamagedBlocksLeaveAFreshTable) {
+  Dozadud& lib = Shared();
+  for (int n = 0; n < lib.GameCount(); ++n) {
+    std::string sku = SkuOf(lib, n);
+    SCOPED_TRACE(sku);
+    const GameScript* script = ScriptFor(sku);
+    if (!script) continue;  // reported by the scripted-round test
+    CheckDataBlock(lib, n, script);
+    lib.Call1(LOSE, 0);
   }
 }
 
