@@ -356,7 +356,6 @@ class Pondrel : public ArcadeGame {
     info.controls = "LR1";
     info.schemePortrait = "arcfull";
     info.keywords = {"paddle", "defence", "arc", "touch"};
-    info.lateReveal = 2;
     info.resolutions = {{kSize, kSize}};
     return info;
   }
