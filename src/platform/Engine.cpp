@@ -112,7 +112,7 @@ bool Engine::InitWindowed() {
   }
   auto makeWindow = [this] {
     return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                            options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            options_.height, SDL_WINDOW_RESIZABLE);
   };
   window_ = makeWindow();
   if (!window_) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/LaunchOptions.h"
@@ -114,6 +115,28 @@ TEST(Engine, QuitRunsOnApplicationQuitBeforeTeardownAndRunWritesTheScreenshot) {
     EXPECT_EQ(loaded->width(), 64);
     EXPECT_EQ(loaded->height(), 48);
   }
+  std::filesystem::remove(shot);
+  ResetStaticStateForTests();
+}
+
+TEST(Engine, RunStopsAfterTheFrameLimitAndShotsTheLastFrame) {
+  ResetStaticStateForTests();
+  const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-limit.png";
+  std::filesystem::remove(shot);
+  SceneRegistry::Register("red", [] {
+    struct Clear : Component {
+      void Start() override { Camera::main()->backgroundColor = {1, 0, 0, 1}; }
+    };
+    SceneObject::Create("c")->AddComponent<Clear>();
+  });
+  Engine engine({.headless = true, .frames = 5, .screenshotPath = shot.string(), .width = 8, .height = 8,
+                 .startScene = "red"});
+  ASSERT_TRUE(engine.Init());
+  EXPECT_EQ(engine.Run(), 0);
+  EXPECT_EQ(Time::frameCount(), 5);
+  auto loaded = Texture2D::Load(shot.string());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetPixel(4, 4), (Color32{255, 0, 0, 255}));
   std::filesystem::remove(shot);
   ResetStaticStateForTests();
 }
