@@ -144,7 +144,8 @@ void ArcadeGame::StepInitials(const Input& in, Context&, Results& out) {
       next();
     }
   }
-  if (phase_ == Phase::EnterInitials && in.Pressed(key::kFire1)) next();
+  // A touch stripe sets FIRE1 with every tap: that tap was handled as a touch above, not twice.
+  if (phase_ == Phase::EnterInitials && in.Pressed(key::kFire1) && !in.touchBegan) next();
   if (phase_ == Phase::EnterInitials && phaseFrames_ > kInitialsTimeout) finish();
 }
 

@@ -96,5 +96,30 @@ TEST_F(PondrelPaddle, KeysSlideThePaddleAndTheLastTouchStays) {
   EXPECT_NEAR(PaddleAngle(lib), 0.12, 0.06);
 }
 
+TEST_F(PondrelPaddle, EachStripeTapTakesOneStepOfTheInitials) {
+  // The stripe sets FIRE1 with every tap as well as the touch: one tap must count once. Left twice
+  // turns the first letter from A back to "." and the middle tap then confirms each letter.
+  Steps(1, StripeTouch(0.5));
+  Steps(1, -1);
+  ScriptLine idle;
+  bool over = false;
+  for (int i = 0; i < 20000 && !over; ++i) over = StepOnce(lib, idle, false).find("appevent:finishgame") != std::string::npos;
+  ASSERT_TRUE(over);
+  bool initials = false;
+  for (int i = 0; i < 200 && !initials; ++i) initials = StepOnce(lib, idle, false).find("snd:hiscore") != std::string::npos;
+  ASSERT_TRUE(initials) << "the passive round should make the table";
+  auto tap = [&](double u) {
+    Steps(1, StripeTouch(u), 64);
+    Steps(2, -1);
+  };
+  tap(0.0);
+  tap(0.0);
+  for (int i = 0; i < 3; ++i) tap(0.5);
+  std::string block = lib.Call1(GETDATA, 0);
+  std::string bytes;
+  for (size_t i = 0; i + 1 < block.size(); i += 2) bytes += static_cast<char>((block[i] - 'A') * 16 + (block[i + 1] - 'a'));
+  EXPECT_NE(bytes.find(".AA"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qb::gametest
