@@ -1,6 +1,7 @@
 // InputTest.cpp -- keys, typed text, pointer, touches and named axes, fed through SDL events.
 #include "platform/Input.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -284,6 +285,40 @@ TEST_F(InputTest, DisconnectingAControllerReleasesItsButtons) {
   Frame([&] { Inject::ControllerDisconnect(pad); });
   EXPECT_TRUE(Input::GetButtonUp("Fire1"));
   EXPECT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Pad Two"}));
+}
+
+// The real path: SDL's own controller events from a virtual device, opened and read as hardware would be.
+TEST_F(InputTest, VirtualControllerThroughSdlEvents) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Virtual Pad";
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  auto pump = [] {
+    SDL_JoystickUpdate();
+    for (SDL_Event e; SDL_PollEvent(&e);) Input::HandleEvent(e);
+  };
+  Frame(pump);
+  EXPECT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Virtual Pad"}));
+
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));  // Input opened it
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // stick pushed up
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  Frame(pump);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  EXPECT_TRUE(Input::GetButtonDown("Submit"));
+
+  SDL_JoystickDetachVirtual(index);
+  Frame(pump);
+  EXPECT_TRUE(Input::GetJoystickNames().empty());
+  EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 TEST_F(InputTest, BadBindingLinesAreLoggedAndSkipped) {
