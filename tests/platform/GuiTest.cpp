@@ -141,6 +141,23 @@ TEST_F(GuiTest, ButtonFiresOnlyWhenPressAndReleaseFallInside) {
   }
 }
 
+TEST_F(GuiTest, ButtonLooksFollowThePointer) {
+  auto gui = [&] {
+    Gui::Button({0, 0, 50, 50}, "X", style_);
+    Gui::Button({60, 0, 50, 50}, "Y", style_);
+    return true;
+  };
+  auto look = [](int i) { return std::pair{Gui::LastPassItems()[i].hovered, Gui::LastPassItems()[i].active}; };
+  Frame(At({10, 10}), gui);
+  EXPECT_EQ(look(0), std::pair(true, false));
+  EXPECT_EQ(look(1), std::pair(false, false));
+  Frame(At({10, 10}, kPress), gui);
+  EXPECT_EQ(look(0), std::pair(true, true));
+  Frame(At({70, 10}), gui);  // held and dragged onto the other: neither lights up
+  EXPECT_EQ(look(0), std::pair(false, false));
+  EXPECT_EQ(look(1), std::pair(false, false));
+}
+
 TEST_F(GuiTest, ClickWithinOneFrameFires) {
   auto gui = [&] { return Gui::Button({0, 0, 50, 50}, "X", style_); };
   Frame(At({10, 10}), gui);
