@@ -33,7 +33,7 @@ struct Monster {
   bool awake = false;
 };
 
-enum class Command { None, Move, Act, Explore, Stairs, Quaff, Read, Rest, Help };
+enum class Command { None, Move, Act, Explore, Stairs, Quaff, Read, Rest, Help, Travel };
 
 class Qdx : public ArcadeGame {
  public:
@@ -50,6 +50,7 @@ class Qdx : public ArcadeGame {
   void DrawTitleBackdrop(Canvas& canvas, const Context& ctx) override;
   std::vector<std::string> HowToPlay(const Context& ctx) const override;
   std::string DebugText() const override;
+  bool StartsOnTouch() const override { return true; }
   size_t ExtraBytes() const override { return 2; }
   void WriteExtra(ByteWriter& out) const override { out.U16(static_cast<unsigned>(deepest_)); }
   bool ReadExtra(ByteReader& in) override;
@@ -64,6 +65,8 @@ class Qdx : public ArcadeGame {
   bool Explore(Context& ctx, Results& out);
   bool TravelToStairs(Context& ctx, Results& out);
   bool Act(Context& ctx, Results& out);
+  int TouchedCell(int x, int y) const;
+  bool TravelTo(Point target, Context& ctx, Results& out);
   void Attack(Monster& m, Context& ctx, Results& out);
   void MonstersTurn(Context& ctx, Results& out);
   void EndTurn(Context& ctx, Results& out);
@@ -94,6 +97,8 @@ class Qdx : public ArcadeGame {
   int deathFrames_ = 0;  // the last life is lost: the screen holds before the game-over page
   int repeatFrames_ = 0;
   bool help_ = false;
+  bool touchArmed_ = false;
+  int canvasW_ = 320, canvasH_ = 256;
   int deepest_ = 0;  // lasting: the deepest level any game reached
   mutable std::vector<uint8_t> scratch_;  // the colour render's picture of a text frame
 };

@@ -124,7 +124,7 @@ void Qdx::ComposeStatus(TextScreen& s, const Context& ctx) const {
                   player_.x, player_.y, map_.Stairs().x, map_.Stairs().y, monsters_.size(), xp_);
     s.Print(1, kHintRow, text, Attr(ega::kLightGreen));
   } else if (ctx.Touch()) {
-    s.Print(1, kHintRow, "keypad: move or attack   act: fight, explore, take stairs   quaff: drink potion",
+    s.Print(1, kHintRow, "tap: walk there   keypad: move   act: fight, explore, stairs   quaff: potion",
             Attr(ega::kDarkGrey));
   } else {
     s.Print(1, kHintRow, "arrows/1-9/hjkl move  Space act  q quaff  r read  > stairs  x explore  ? help",
@@ -183,8 +183,8 @@ void Qdx::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
 
 std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
   if (ctx.Touch())
-    return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "KEYPAD: MOVE, FIGHT", "ACT: FIGHT, EXPLORE,",
-            "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
+    return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
+            "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
   return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "SPACE/FIRE: ACT",
           "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
 }

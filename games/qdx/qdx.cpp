@@ -75,7 +75,9 @@ bool Qdx::ReadExtra(ByteReader& in) {
   return true;
 }
 
-void Qdx::OnReset(Context&, Canvas&) {
+void Qdx::OnReset(Context&, Canvas& canvas) {
+  canvasW_ = canvas.Width();
+  canvasH_ = canvas.Height();
   SetPalette(QdxPalette());
   help_ = false;
   deathFrames_ = 0;
@@ -88,13 +90,14 @@ void Qdx::NewGame(Context& ctx, Results& out) {
   potions_ = 1;
   turn_ = kills_ = 0;
   deathFrames_ = repeatFrames_ = 0;
+  touchArmed_ = false;
   help_ = false;
   hp_ = MaxHp();
   messages_.clear();
   NewLevel(ctx);
   Say("You enter the dungeon. Find the stairs > and go deeper!", Attr(ega::kYellow));
   out.Add("motion8:", kMotion8);
-  out.Sound("stairs");
+  out.Sound("qdx_stairs");
 }
 
 void Qdx::NewLevel(Context& ctx) {
@@ -154,15 +157,26 @@ void Qdx::Gather(const Input& in, std::vector<std::pair<Command, int>>& commands
   }
   int dir = DirFromKeys(in.held & kDirKeys);
   bool fire = in.Held(key::kFire1);
+  // A finger on the picture walks towards the cell under it; the touch that started the round
+  // does not count until it is lifted.
+  if (in.touchBegan) touchArmed_ = true;
+  bool touch = in.touching && touchArmed_;
+  int cell = touch ? TouchedCell(in.touchX, in.touchY) : -1;
   if (in.Pressed(kDirKeys) && dir >= 0) {
     commands.emplace_back(Command::Move, dir);
     repeatFrames_ = 0;
   } else if (in.Pressed(key::kFire1)) {
     commands.emplace_back(Command::Act, 0);
     repeatFrames_ = 0;
-  } else if (dir >= 0 || fire) {
-    if (++repeatFrames_ > kRepeatDelay && repeatFrames_ % kRepeatEvery == 0)
-      commands.emplace_back(dir >= 0 ? Command::Move : Command::Act, std::max(dir, 0));
+  } else if (touch && in.touchBegan) {
+    commands.emplace_back(cell >= 0 ? Command::Travel : Command::Act, cell);
+    repeatFrames_ = 0;
+  } else if (dir >= 0 || fire || touch) {
+    if (++repeatFrames_ > kRepeatDelay && repeatFrames_ % kRepeatEvery == 0) {
+      if (dir >= 0) commands.emplace_back(Command::Move, dir);
+      else if (fire || cell < 0) commands.emplace_back(Command::Act, 0);
+      else if (cell != player_.y * kMapW + player_.x) commands.emplace_back(Command::Travel, cell);  // arrived: stop
+    }
   }
   if (in.Pressed(key::kFire2)) commands.emplace_back(Command::Quaff, 0);
 }
@@ -214,7 +228,7 @@ void Qdx::Perform(Command c, int dir, Context& ctx, Results& out) {
         --potions_;
         hp_ = std::min(MaxHp(), hp_ + 10 + 2 * level_);
         Say("You drink a potion and feel much better.", Attr(ega::kLightMagenta));
-        out.Sound("quaff");
+        out.Sound("qdx_quaff");
         turn = true;
       }
       break;
@@ -228,11 +242,12 @@ void Qdx::Perform(Command c, int dir, Context& ctx, Results& out) {
         if (!MonsterAt(p)) player_ = p;
         map_.RevealAll();
         Say("The scroll flares: the level's map fills your mind and you are elsewhere!", Attr(ega::kWhite));
-        out.Sound("teleport");
+        out.Sound("qdx_teleport");
         turn = true;
       }
       break;
     case Command::Rest: Say("You rest a moment."); turn = true; break;
+    case Command::Travel: turn = TravelTo({dir % kMapW, dir / kMapW}, ctx, out); break;
     default: break;
   }
   if (turn) EndTurn(ctx, out);
@@ -266,12 +281,12 @@ void Qdx::PickUp(Results& out) {
         gold_ += it.value;
         AddScore(it.value);
         Say("You pick up " + std::to_string(it.value) + " gold.", Attr(ega::kYellow));
-        out.Sound("gold");
+        out.Sound("qdx_gold");
         break;
-      case ItemKind::Potion: ++potions_; Say("You find a healing potion.", Attr(ega::kLightMagenta)); out.Sound("pickup"); break;
-      case ItemKind::Scroll: ++scrolls_; Say("You find a scroll of escape.", Attr(ega::kWhite)); out.Sound("pickup"); break;
-      case ItemKind::Weapon: ++weapon_; Say("You find a finer blade! Attack +1.", Attr(ega::kLightCyan)); out.Sound("pickup"); break;
-      case ItemKind::Armour: ++armour_; Say("You strap on better armour. Armour +1.", Attr(ega::kCyan)); out.Sound("pickup"); break;
+      case ItemKind::Potion: ++potions_; Say("You find a healing potion.", Attr(ega::kLightMagenta)); out.Sound("qdx_pickup"); break;
+      case ItemKind::Scroll: ++scrolls_; Say("You find a scroll of escape.", Attr(ega::kWhite)); out.Sound("qdx_pickup"); break;
+      case ItemKind::Weapon: ++weapon_; Say("You find a finer blade! Attack +1.", Attr(ega::kLightCyan)); out.Sound("qdx_pickup"); break;
+      case ItemKind::Armour: ++armour_; Say("You strap on better armour. Armour +1.", Attr(ega::kCyan)); out.Sound("qdx_pickup"); break;
     }
     return;
   }
@@ -327,6 +342,27 @@ bool Qdx::TravelToStairs(Context& ctx, Results& out) {
   return dir >= 0 && MoveOrAttack(dir, ctx, out);
 }
 
+// The map cell under a touch (as an index y * kMapW + x), or -1 off the map. The shell lays the 80 x 25
+// cells over the picture's full width, a 4 : 3 text area centred on its height.
+int Qdx::TouchedCell(int x, int y) const {
+  int areaH = canvasW_ * 3 / 4, top = (canvasH_ - areaH) / 2;
+  if (x < 0 || y < top || canvasW_ <= 0 || areaH <= 0) return -1;
+  int col = x * kCols / canvasW_, row = (y - top) * kRows / areaH - 1;
+  return Dungeon::InMap({col, row}) ? row * kMapW + col : -1;
+}
+
+bool Qdx::TravelTo(Point target, Context& ctx, Results& out) {
+  if (target == player_) return Act(ctx, out);
+  std::vector<int> toTarget;
+  map_.Distances(target, true, toTarget);
+  int dir = map_.Seen(target) ? DirToward(toTarget) : -1;
+  if (dir < 0) {
+    Say("You know no way there.");
+    return false;
+  }
+  return MoveOrAttack(dir, ctx, out);
+}
+
 // The obvious thing: fight what is next to you, take the stairs, close in on what you see, explore.
 bool Qdx::Act(Context& ctx, Results& out) {
   Monster* target = nullptr;
@@ -364,26 +400,26 @@ void Qdx::Attack(Monster& m, Context& ctx, Results& out) {
   m.awake = true;
   if (!ctx.rng.Chance(std::min(95, 78 + 2 * level_))) {
     Say("You miss " + The(k) + ".");
-    out.Sound("miss");
+    out.Sound("qdx_miss");
     return;
   }
   int damage = ctx.rng.Range(1, 4 + weapon_) + level_ / 2;
   m.hp -= damage;
   if (m.hp > 0) {
     Say("You hit " + The(k) + ".");
-    out.Sound("hit");
+    out.Sound("qdx_hit");
     return;
   }
   ++kills_;
   AddScore(k.points);
   xp_ += k.points;
   Say("You slay " + The(k) + "! +" + std::to_string(k.points), Attr(ega::kLightGreen));
-  out.Sound("kill");
+  out.Sound("qdx_kill");
   while (xp_ >= 20 * level_ * level_) {
     ++level_;
     hp_ += 4;
     Say("You feel stronger: level " + std::to_string(level_) + "!", Attr(ega::kLightCyan));
-    out.Sound("levelup");
+    out.Sound("qdx_levelup");
   }
 }
 
@@ -406,7 +442,7 @@ void Qdx::MonstersTurn(Context& ctx, Results& out) {
           int damage = ctx.rng.Range(1, k.attack + std::max(0, wave - k.minDepth) / 2);
           hp_ -= damage;
           Say(Capital(The(k)) + " hits you (" + std::to_string(damage) + ").", Attr(ega::kLightRed));
-          out.Sound("hurt");
+          out.Sound("qdx_hurt");
         } else {
           Say(Capital(The(k)) + " misses you.");
         }
@@ -445,12 +481,12 @@ void Qdx::Descend(Context& ctx, Results& out) {
   messages_.clear();
   Say("You climb down to depth " + std::to_string(wave) + ". +" + std::to_string(25 * wave), Attr(ega::kYellow));
   out.Message("DEPTH " + std::to_string(wave));
-  out.Sound("stairs");
+  out.Sound("qdx_stairs");
 }
 
 void Qdx::LoseLife(Context& ctx, Results& out) {
   --lives;
-  out.Sound("die");
+  out.Sound("qdx_die");
   if (lives <= 0) {
     Say("You die... Your quest ends at depth " + std::to_string(wave) + ".", Attr(ega::kLightRed));
     deathFrames_ = kDeathHold;

@@ -3,6 +3,7 @@
 // typed letters move the player and run its commands; the colour render shows the same cells.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -176,6 +177,32 @@ TEST_F(Qdx, TypedCommandsAnswerOnTheMessageLine) {
   auto at = Cells(lib).Player();
   Step(0, {'x'});
   EXPECT_NE(Cells(lib).Player(), at) << "explore walks somewhere";
+}
+
+// The shell lays the 80 x 25 cells over the picture's width, a 4 : 3 area centred on its height.
+int TouchAt(int col, int row) {
+  return col * 4 + 2 + 1000 * (8 + row * 240 / 25 + 5);
+}
+
+TEST_F(Qdx, ATapStartsAndAFingerOnTheMapWalksThere) {
+  Step();
+  ScriptLine tap;
+  tap.touch = TouchAt(40, 12);
+  StepOnce(lib, tap, true);
+  Step();  // lifted
+  Cells start(lib);
+  ASSERT_TRUE(start.text) << "a tap on the title starts the round";
+  auto [x, y] = start.Player();
+  ASSERT_NE(x, -1);
+  // The farthest open floor of the start room along the player's row.
+  int goal = x;
+  for (int c = x + 1; start.At(c, y) == '.'; ++c) goal = c;
+  for (int c = x - 1; goal == x && start.At(c, y) == '.'; --c) goal = c;
+  ASSERT_GE(std::abs(goal - x), 2) << start.Row(y);
+  ScriptLine hold;
+  hold.touch = TouchAt(goal, y);
+  for (int i = 0; i < 60; ++i) StepOnce(lib, hold, i == 0);
+  EXPECT_EQ(Cells(lib).Player(), std::make_pair(goal, y));
 }
 
 TEST_F(Qdx, ColourRenderDrawsTheCellsInTextColours) {
