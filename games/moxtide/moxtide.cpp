@@ -137,6 +137,13 @@ class Moxtide : public ArcadeGame {
     StartWave(ctx, out);
   }
 
+  void OnCheat(int key, Context& ctx, Results& out) override {
+    if (key != 'W' && key != 'w') return;
+    hunters_.clear();
+    ++wave;
+    StartWave(ctx, out);
+  }
+
   void PlayStep(const Input& in, Context& ctx, Results& out) override {
     StepSparks();
     if (bannerFrames_ > 0) --bannerFrames_;
@@ -473,11 +480,13 @@ class Moxtide : public ArcadeGame {
   static void DrawHunter(Canvas& c, const Hunter& h, int frame) {
     uint8_t colour = (frame / 4) % 2 ? pal::kLightRed : pal::kReds + 2;
     Wrapped(h.x, h.y, 6, [&](int px, int py) {
-      c.Line(px, py - 4, px + 4, py, colour);
-      c.Line(px + 4, py, px, py + 4, colour);
-      c.Line(px, py + 4, px - 4, py, colour);
-      c.Line(px - 4, py, px, py - 4, colour);
-      c.Set(px, py, h.hits > 1 ? pal::kWhite : pal::kYellow);
+      for (int r = 5; r >= 4; --r) {
+        c.Line(px, py - r, px + r, py, colour);
+        c.Line(px + r, py, px, py + r, colour);
+        c.Line(px, py + r, px - r, py, colour);
+        c.Line(px - r, py, px, py - r, colour);
+      }
+      c.FillRect(px - 1, py - 1, 2, 2, h.hits > 1 ? pal::kWhite : pal::kYellow);
     });
   }
 
@@ -510,6 +519,7 @@ class Moxtide : public ArcadeGame {
     info.controls = "LRUDaxy";
     info.schemePortrait = "v-analog";
     info.landscapeZoom = 1;
+    info.cheats = {{'W', false, "Skip wave"}};
     info.keywords = {"shooter", "space", "inertia", "analog"};
     info.lateReveal = 1;
     info.resolutions = {{kWidth, kHeight}};

@@ -40,6 +40,7 @@ const Sprite& DroneSprite(bool armoured, int frame) {
 
 struct Drone {
   float x = 0, y = 0, vx = 0;
+  int row = 0;  // 0..2; a row sweeps as one
   int hits = 1;
   int fireClock = 0;
 };
@@ -99,6 +100,16 @@ class Pondrel : public ArcadeGame {
     sparks_.clear();
     pauseFrames_ = blastFrames_ = 0;
     StartWave(ctx, out);
+  }
+
+  void OnCheat(int key, Context& ctx, Results& out) override {
+    if (key == 'S' || key == 's') {
+      lives = std::min(lives + 1, kMaxShields);
+      out.Sound("pond_wave");
+    } else if ((key == 'W' || key == 'w') && blastFrames_ == 0) {
+      ++wave;
+      StartWave(ctx, out);
+    }
   }
 
   void PlayStep(const Input& in, Context& ctx, Results& out) override {
@@ -187,15 +198,22 @@ class Pondrel : public ArcadeGame {
     bolts_.clear();
     int count = std::min(3 + wave, 10);
     float speed = std::min(0.35f + 0.05f * static_cast<float>(wave), 0.9f);
-    for (int i = 0; i < count; ++i) {
-      Drone d;
-      int row = i % 3;
-      d.y = 26.0f + static_cast<float>(row) * 14;
-      d.x = static_cast<float>(16 + (i * 37) % (kSize - 32));
-      d.vx = (row % 2 ? -speed : speed) * (0.8f + 0.4f * ctx.rng.Unit());
-      d.hits = wave >= 3 && i % 3 == 0 ? 2 : 1;
-      d.fireClock = 40 + ctx.rng.Below(FireInterval());
-      drones_.push_back(d);
+    // Three rows, each spread evenly and sweeping as one, so drones never pile on each other.
+    for (int row = 0; row < 3; ++row) {
+      int perRow = count / 3 + (row < count % 3 ? 1 : 0);
+      float rowSpeed = (row % 2 ? -speed : speed) * (0.8f + 0.4f * ctx.rng.Unit());
+      float gap = std::min(40.0f, static_cast<float>(kSize - 40) / static_cast<float>(std::max(perRow, 1)));
+      float left = (kSize - gap * static_cast<float>(perRow - 1)) / 2;
+      for (int k = 0; k < perRow; ++k) {
+        Drone d;
+        d.row = row;
+        d.y = 26.0f + static_cast<float>(row) * 14;
+        d.x = left + gap * static_cast<float>(k);
+        d.vx = rowSpeed;
+        d.hits = wave >= 3 && row == 0 ? 2 : 1;
+        d.fireClock = 40 + ctx.rng.Below(FireInterval());
+        drones_.push_back(d);
+      }
     }
     bannerFrames_ = kBannerFrames;
     pauseFrames_ = kBannerFrames / 2;
@@ -209,9 +227,14 @@ class Pondrel : public ArcadeGame {
     size_t hostile = 0;
     for (const auto& b : bolts_) hostile += !b.friendly;
     size_t maxHostile = static_cast<size_t>(std::min(1 + wave, 8));
+    bool turn[3] = {false, false, false};
     for (auto& d : drones_) {
       d.x += d.vx;
-      if (d.x < 10 || d.x > kSize - 10) d.vx = -d.vx, d.x = std::clamp(d.x, 10.0f, kSize - 10.0f);
+      if (d.x < 10 || d.x > kSize - 10) turn[d.row] = true;
+    }
+    for (auto& d : drones_)
+      if (turn[d.row]) d.vx = -d.vx, d.x = std::clamp(d.x, 10.0f, kSize - 10.0f);
+    for (auto& d : drones_) {
       if (--d.fireClock > 0) continue;
       d.fireClock = FireInterval() / 2 + ctx.rng.Below(FireInterval());
       if (hostile >= maxHostile) continue;
@@ -355,6 +378,7 @@ class Pondrel : public ArcadeGame {
     info.sku = "pondrel";
     info.controls = "LR1";
     info.schemePortrait = "arcfull";
+    info.cheats = {{'S', true, "Extra shield"}, {'W', false, "Skip wave"}};
     info.keywords = {"paddle", "defence", "arc", "touch"};
     info.resolutions = {{kSize, kSize}};
     return info;

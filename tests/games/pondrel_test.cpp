@@ -101,13 +101,16 @@ TEST_F(PondrelPaddle, EachStripeTapTakesOneStepOfTheInitials) {
   // turns the first letter from A back to "." and the middle tap then confirms each letter.
   Steps(1, StripeTouch(0.5));
   Steps(1, -1);
-  ScriptLine idle;
+  // A long passive round, kept going by the shield cheat, scores enough for the table; then it ends.
+  ScriptLine idle, shield;
+  shield.cheats = {'S'};
+  for (int i = 0; i < 6000; ++i) StepOnce(lib, i % 100 == 0 ? shield : idle, true);
   bool over = false;
   for (int i = 0; i < 20000 && !over; ++i) over = StepOnce(lib, idle, false).find("appevent:finishgame") != std::string::npos;
   ASSERT_TRUE(over);
   bool initials = false;
   for (int i = 0; i < 200 && !initials; ++i) initials = StepOnce(lib, idle, false).find("snd:hiscore") != std::string::npos;
-  ASSERT_TRUE(initials) << "the passive round should make the table";
+  ASSERT_TRUE(initials);
   auto tap = [&](double u) {
     Steps(1, StripeTouch(u), 64);
     Steps(2, -1);
