@@ -23,6 +23,13 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+std::unique_ptr<Component> Camera::Clone() const {
+  auto copy = std::make_unique<Camera>();
+  copy->orthographicSize = orthographicSize;
+  copy->backgroundColor = backgroundColor;
+  return copy;
+}
+
 float Camera::aspect() const { return Screen::height() > 0 ? float(Screen::width()) / Screen::height() : 1; }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

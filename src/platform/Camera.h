@@ -22,6 +22,8 @@ class Camera : public Component {
   // The enabled camera on the active object named "Main Camera", else the first enabled camera; null if none.
   static Camera* main();
 
+  std::unique_ptr<Component> Clone() const override;
+
   float aspect() const;  // screen width / height
   // x, y in pointer coordinates; z = distance in front of the camera along its view.
   Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -2,6 +2,8 @@
 // The order of the callbacks over a frame is written in Engine::RunFrame; this header says when each one fires.
 #pragma once
 
+#include <memory>
+
 #include "platform/Task.h"
 
 namespace qb::platform {
@@ -40,6 +42,10 @@ class Component {
 
   SceneObject* sceneObject() const { return object_; }  // the owner; never null once added
   Transform& transform() const;
+
+  // A copy of this component's settings for Instantiate, not yet attached; null when it cannot be copied
+  // (the default), in which case Instantiate leaves it out and logs.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
   // Starts a frame task owned by this component (see Task.h); returns its id, 0 when it ended at once.
   int StartTask(Task task);

@@ -104,6 +104,13 @@ void DrawCopy(SDL_Renderer* renderer, Texture2D* texture, SDL_BlendMode blend, c
 
 }  // namespace
 
+std::unique_ptr<Component> MeshRenderer::Clone() const {
+  auto copy = std::make_unique<MeshRenderer>();
+  copy->mesh = mesh;
+  copy->material = material;
+  return copy;
+}
+
 void MeshRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
   if (!mesh || !material || mesh->vertices.empty()) return;
   const Material& m = *material;

@@ -19,6 +19,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;          // may be shared between renderers
   std::shared_ptr<Material> material;  // may be shared; null draws nothing
 
+  std::unique_ptr<Component> Clone() const override;  // shares mesh and material
+
   // Draws this renderer's mesh through camera onto renderer; the world pass's per-object step.
   void Render(SDL_Renderer* renderer, const Camera& camera);
 };

@@ -37,6 +37,13 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
   return true;
 }
 
+std::unique_ptr<Component> BoxCollider::Clone() const {
+  auto copy = std::make_unique<BoxCollider>();
+  copy->center = center;
+  copy->size = size;
+  return copy;
+}
+
 namespace Physics {
 
 bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {

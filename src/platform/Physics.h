@@ -31,6 +31,7 @@ class BoxCollider : public Collider {
   Vector3 center;
   Vector3 size{1, 1, 1};
   bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) override;
+  std::unique_ptr<Component> Clone() const override;
 };
 
 namespace Physics {

@@ -15,6 +15,7 @@ struct SceneObjectAccess {
   static void MarkTree(SceneObject* o);
   static void Unlink(SceneObject* o);
   static void SetSurvives(SceneObject* o) { o->survives_ = true; }
+  static Component* Attach(SceneObject* o, std::unique_ptr<Component> c) { return o->Add(std::move(c)); }
 };
 
 struct ComponentAccess {
@@ -22,6 +23,7 @@ struct ComponentAccess {
   static bool& Live(Component* c) { return c->live_; }
   static bool& Awoken(Component* c) { return c->awoken_; }
   static bool& Pending(Component* c) { return c->destroyPending_; }
+  static bool& Enabled(Component* c) { return c->enabled_; }
 };
 
 namespace {
@@ -132,6 +134,42 @@ void SceneObjectAccess::Unlink(SceneObject* o) {
   o->transform_.DetachFromParent();
   for (Transform* child : o->transform_.children_) child->parent_ = nullptr;
   o->transform_.children_.clear();
+}
+
+namespace {
+
+SceneObject* CloneTree(const SceneObject* original, Transform* parent, const std::string& name) {
+  SceneObject* copy = SceneObject::Create(name);
+  const Transform& from = original->transform();
+  Transform& to = copy->transform();
+  to.SetParent(parent, false);
+  to.localPosition = from.localPosition;
+  to.localScale = from.localScale;
+  to.localRotationZ = from.localRotationZ;
+  copy->SetActive(original->activeSelf());
+  for (const auto& c : SceneObjectAccess::ComponentsOf(const_cast<SceneObject*>(original))) {
+    if (c->destroyPending()) continue;
+    std::unique_ptr<Component> clone = c->Clone();
+    if (!clone) {
+      Log::Warning("SCENE: Instantiate of '" + original->name + "' left out a component that cannot be copied");
+      continue;
+    }
+    const bool enabled = c->enabled();
+    ComponentAccess::Enabled(clone.get()) = enabled;  // before it is attached, so OnEnable fires only if enabled
+    SceneObjectAccess::Attach(copy, std::move(clone));
+  }
+  for (int i = 0; i < from.childCount(); ++i) {
+    const SceneObject* child = from.GetChild(i)->sceneObject();
+    if (!child->destroyPending()) CloneTree(child, &to, child->name);
+  }
+  return copy;
+}
+
+}  // namespace
+
+SceneObject* Instantiate(const SceneObject* original, Transform* parent) {
+  if (!original || original->destroyPending()) return nullptr;
+  return CloneTree(original, parent, original->name + " (Clone)");
 }
 
 void DontDestroyOnLoad(SceneObject* object) {

@@ -61,6 +61,7 @@ class SceneObject {
 
  private:
   friend struct SceneObjectAccess;
+  friend SceneObject* Instantiate(const SceneObject*, Transform*);
   explicit SceneObject(std::string name);
   Component* Add(std::unique_ptr<Component> component);
   void RefreshTree();
@@ -71,6 +72,11 @@ class SceneObject {
   bool survives_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// A copy of original and its children under parent (null: a root): name + " (Clone)", the same local
+// transform and active flag, and a Clone() of every component that offers one (they share meshes, materials and
+// textures with the original, as copies of references). Awake and OnEnable run as for AddComponent.
+SceneObject* Instantiate(const SceneObject* original, Transform* parent);
 
 // Marks the object's root (and so the object) to survive scene loads.
 void DontDestroyOnLoad(SceneObject* object);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
+#include "platform/Primitives.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "support/Harness.h"
@@ -187,6 +190,33 @@ TEST_F(SceneObjectTest, SceneLoadKeepsOnlySurvivorsAndBuildsTheNewSceneAtStepThr
   EXPECT_NE(SceneObject::Find("keeper"), nullptr);
   EXPECT_NE(SceneObject::Find("keptChild"), nullptr);
   EXPECT_NE(SceneObject::Find("Main Camera"), nullptr);
+}
+
+TEST_F(SceneObjectTest, InstantiateCopiesTheTreeAndTheCopyableComponents) {
+  SceneObject* original = CreatePrimitiveQuad("MyQuad");
+  original->transform().localPosition = {1, 2, 3};
+  original->transform().localScale = {4, 5, 1};
+  original->GetComponent<BoxCollider>()->SetEnabled(false);
+  SceneObject* child = SceneObject::Create("child");
+  child->transform().SetParent(&original->transform(), false);
+  child->AddComponent<Recorder>();  // not copyable: left out, with a log line
+
+  Log::Capture capture;
+  g_events.clear();
+  SceneObject* copy = Instantiate(original, original->transform().parent());
+  EXPECT_TRUE(capture.Contains("SCENE: Instantiate of 'child' left out a component"));
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_EQ(copy->name, "MyQuad (Clone)");
+  EXPECT_EQ(copy->transform().localPosition, (Vector3{1, 2, 3}));
+  EXPECT_EQ(copy->transform().localScale, (Vector3{4, 5, 1}));
+  auto* renderer = copy->GetComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->material, original->GetComponent<MeshRenderer>()->material);  // shared, not copied
+  ASSERT_NE(copy->GetComponent<BoxCollider>(), nullptr);
+  EXPECT_FALSE(copy->GetComponent<BoxCollider>()->enabled());
+  ASSERT_EQ(copy->transform().childCount(), 1);
+  EXPECT_EQ(copy->transform().GetChild(0)->sceneObject()->name, "child");
+  EXPECT_EQ(copy->transform().GetChild(0)->sceneObject()->GetComponent<Recorder>(), nullptr);
 }
 
 TEST_F(SceneObjectTest, UnknownSceneIsLoggedAndIgnored) {
