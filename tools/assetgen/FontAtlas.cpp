@@ -143,14 +143,14 @@ bool GridGlyph(int code, Cell& c) {
   return false;
 }
 
-// A TTF glyph with its baseline on row 12 of the cell and centred across it; what overhangs the cell is cut.
+// A TTF glyph, hinted and rendered to whole pixels as a text mode shows it, with its baseline on row 12 of the cell and centred across it; what overhangs the cell is cut.
 void FontGlyph(TTF_Font* font, char32_t ch, Image& atlas, int left, int top) {
   if (ch == 0 || ch == 0x20 || ch == 0xA0) return;
   if (!TTF_GlyphIsProvided32(font, Uint32(ch))) {
     std::fprintf(stderr, "assetgen: the text-mode font has no U+%04X\n", unsigned(ch));
     return;
   }
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, Uint32(ch), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = TTF_RenderGlyph32_Solid(font, Uint32(ch), SDL_Color{255, 255, 255, 255});
   SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   SDL_FreeSurface(rendered);
   if (!s) return;
@@ -184,7 +184,7 @@ bool DrawFontAtlas(const std::string& monoFontFile, Image& atlas) {
     std::fprintf(stderr, "assetgen: cannot open '%s': %s\n", monoFontFile.c_str(), TTF_GetError());
     return false;
   }
-  TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+  TTF_SetFontHinting(font, TTF_HINTING_MONO);
   for (int code = 0; code < 256; ++code) {
     Cell cell{};
     if (GridGlyph(code, cell)) {

@@ -96,6 +96,15 @@ std::map<std::string, std::vector<float>> AllSounds(const std::vector<std::strin
   return sounds;
 }
 
+// The atlas pixel for pixel, enlarged on a text-mode blue, to check the strokes and the joins of box drawing.
+Image Magnified(const Image& img, int k) {
+  Image out(img.width() * k, img.height() * k);
+  out.FillAll({0, 0, 0.6f, 1});
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) out.FillRect(x * k, y * k, k, k, img.At(x, y));
+  return out;
+}
+
 int Run(const Options& o) {
   const Fonts fonts{o.fontDir + "/DejaVuSans.ttf", o.fontDir + "/DejaVuSans-Bold.ttf", o.fontDir + "/DejaVuSansMono.ttf"};
   bool ok = true;
@@ -116,6 +125,7 @@ int Run(const Options& o) {
     for (size_t i = 0; i < table.size(); ++i) all.push_back({table[i].path, images[i]});
     all.push_back({kAtlasPath, atlas});
     ok = ContactSheet(all, fonts.sans).SavePng(o.contactSheet) && ok;
+    ok = Magnified(atlas, 4).SavePng(o.contactSheet.substr(0, o.contactSheet.rfind('.')) + "_atlas.png") && ok;
   }
   if (!o.waveforms.empty()) {
     std::vector<Waveform> waves;
