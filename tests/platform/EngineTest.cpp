@@ -1,4 +1,5 @@
 // EngineTest.cpp -- the frame order, frame time, quitting, resizing and the command line.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,6 +140,17 @@ TEST(Engine, RunStopsAfterTheFrameLimitAndShotsTheLastFrame) {
   EXPECT_EQ(loaded->GetPixel(4, 4), (Color32{255, 0, 0, 255}));
   std::filesystem::remove(shot);
   ResetStaticStateForTests();
+}
+
+TEST(Engine, ClosingTheWindowRequestsQuit) {
+  testing::Harness h;
+  h.Step();
+  EXPECT_FALSE(h.engine().quitRequested());
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&close), 1);
+  h.Step();
+  EXPECT_TRUE(h.engine().quitRequested());
 }
 
 TEST(Engine, ResizeChangesTheScreenAndTheRenderTarget) {
