@@ -1,0 +1,60 @@
+// SETTINGS.cpp -- store-backed settings with their wrapping rules; only the details mode lives in memory.
+#include "persistence/SETTINGS.h"
+
+#include "input/configure.h"
+#include "platform/Prefs.h"
+#include "platform/StaticState.h"
+
+namespace qb {
+
+namespace Prefs = platform::Prefs;
+
+namespace {
+
+DetailsType g_detailsType = DetailsType::ATTRACT;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { SETTINGS::ResetStaticState(); });
+
+}  // namespace
+
+DetailsType SETTINGS::GetDetailsType() { return g_detailsType; }
+
+void SETTINGS::SetDetailsType(DetailsType type) { SetDetailsType(static_cast<int>(type)); }
+
+void SETTINGS::SetDetailsType(int type) {
+  g_detailsType = type < 0 || type > 1 ? DetailsType::APPINFO : static_cast<DetailsType>(type);
+}
+
+int SETTINGS::VolumeLevel() {
+  const int stored = Prefs::GetInt(s_VolumeLevelKey, kDefaultVolumeLevel);
+  if (stored < 0) return kVolumeHigh;
+  if (stored > kVolumeHigh) return kVolumeOff;
+  return stored;
+}
+
+void SETTINGS::SetVolumeLevel(int level) { Prefs::SetInt(s_VolumeLevelKey, level); }
+
+int SETTINGS::ConstrainColorNo(int colorNo) { return colorNo < 0 || colorNo >= kColorSchemeCount ? 0 : colorNo; }
+
+int SETTINGS::DefaultBGColorNo() {
+  const configure* device = configure::Instance();
+  return device && device->TV ? kColorSchemeCount - 1 : 0;
+}
+
+int SETTINGS::BGColorNo() { return ConstrainColorNo(Prefs::GetInt(s_BGColorKey, DefaultBGColorNo())); }
+
+void SETTINGS::SetBGColorNo(int colorNo) { Prefs::SetInt(s_BGColorKey, ConstrainColorNo(colorNo)); }
+
+std::string SETTINGS::SouthpawString(bool southPaw) { return std::string("SWAP:") + (southPaw ? "YES" : "NO"); }
+
+std::string SETTINGS::GetStoredRemoteConfig() { return Prefs::GetString(s_RemoteConfigKey(), ""); }
+
+bool SETTINGS::SaveNewRemoteConfig(const std::string& s) {
+  if (s == GetStoredRemoteConfig()) return false;
+  Prefs::SetString(s_RemoteConfigKey(), s);
+  return true;
+}
+
+void SETTINGS::ResetStaticState() { g_detailsType = DetailsType::ATTRACT; }
+
+}  // namespace qb
