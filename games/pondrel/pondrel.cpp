@@ -269,9 +269,7 @@ class Pondrel : public ArcadeGame {
         AddScore(10);
         out.Sound("pond_bat");
       } else if (d <= kCoreRadius + 1) {
-        b.y = 1000;  // spent
-        HitCore(ctx, out);
-        return;
+        return HitCore(ctx, out);  // clears every bolt: nothing more to move this step
       }
     }
     std::erase_if(bolts_, [](const Bolt& b) { return b.y < -4 || b.y > kSize + 4; });
