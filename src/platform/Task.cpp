@@ -131,7 +131,7 @@ TaskWait Until(std::function<bool()> predicate) {
 namespace TaskScheduler {
 
 int Start(Component* owner, Task task) {
-  if (!task.valid() || task.done()) return 0;
+  if (!task.valid() || task.done() || (owner && owner->destroyPending())) return 0;
   g.entries.push_back(std::make_unique<Entry>(Entry{g.nextId++, owner, task.Release()}));
   Entry* e = g.entries.back().get();
   const int id = e->id;

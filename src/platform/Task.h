@@ -8,7 +8,8 @@
 //
 // Waits: NextFrame() (the next frame's step 6), Seconds(s) (scaled time, at least one frame), Until(pred)
 // (checked at once and then at every step 6), or another Task (runs nested; the caller goes on when it ends).
-// A task dies with its component (destroyed, or its object destroyed); a task that finishes is dropped.
+// A task dies with its component (destroyed, or its object destroyed); a task that finishes is dropped. It
+// keeps running while its component is disabled or its object inactive; a destroyed component starts none.
 // Main thread only.
 #pragma once
 

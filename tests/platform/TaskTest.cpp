@@ -142,6 +142,12 @@ TEST(Task, TaskDiesWithItsComponentAndItsFrameIsFreed) {
     }
   }(secondResumes));
   Destroy(second->sceneObject());  // through its object, too
+  int startedLate = 0;
+  EXPECT_EQ(second->StartTask([](int& n) -> Task {
+    ++n;
+    co_return;
+  }(startedLate)), 0);
+  EXPECT_EQ(startedLate, 0);  // a component on its way out starts nothing
   h.Step(2);
   EXPECT_EQ(secondResumes, 0);
   EXPECT_EQ(TaskScheduler::RunningCount(nullptr), 0);
