@@ -281,15 +281,16 @@ std::vector<float> Click() {
 }
 
 std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int rate) {
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-  };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
   const uint32_t data = uint32_t(samples.size() * 2);
+  std::vector<uint8_t> b(44 + data);
+  size_t at = 0;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at++] = uint8_t(v >> (8 * i));
+  };
+  auto u16 = [&](uint16_t v) { b[at++] = uint8_t(v), b[at++] = uint8_t(v >> 8); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b[at++] = uint8_t(t[i]);
+  };
   tag("RIFF"), u32(36 + data), tag("WAVE");
   tag("fmt "), u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate) * 2), u16(2), u16(16);
   tag("data"), u32(data);
