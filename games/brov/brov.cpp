@@ -66,7 +66,7 @@ struct Spark {
 
 class Brov : public ArcadeGame {
  public:
-  Brov() : ArcadeGame('B', 6000) {
+  Brov() : ArcadeGame('B', 1200) {  // a first wall is worth about 2000: beginners can make the table
     style.title = pal::kOranges + 1;
     style.accent = pal::kLightCyan;
   }
@@ -198,10 +198,10 @@ class Brov : public ArcadeGame {
     return wideFrames_ > 0 ? base * 3 / 2 : base;
   }
 
-  float BaseSpeed() const { return std::min(3.2f, 1.7f + 0.15f * static_cast<float>(wave - 1)); }
+  float BaseSpeed() const { return std::min(4.0f, 2.4f + 0.2f * static_cast<float>(wave - 1)); }
 
   void BuildLevel() {
-    const auto& art = kLevels[static_cast<size_t>((wave - 1) % static_cast<int>(kLevels.size()))];
+    const auto& art = kLevels[static_cast<size_t>((std::max(wave, 1) - 1) % static_cast<int>(kLevels.size()))];
     for (int r = 0; r < kRows; ++r) {
       const char* row = art[static_cast<size_t>(r)];
       for (int col = 0; col < kCols; ++col) {
@@ -256,12 +256,12 @@ class Brov : public ArcadeGame {
   }
 
   void StepBall(Context& ctx, Results& out) {
-    float speed = slowFrames_ > 0 ? std::max(1.4f, speed_ * 0.7f) : speed_;
+    float speed = slowFrames_ > 0 ? std::max(1.8f, speed_ * 0.7f) : speed_;
     for (int i = 0; i < kSubSteps; ++i) {
       ballX_ += vx_ * speed / kSubSteps;
       ballY_ += vy_ * speed / kSubSteps;
       BounceWalls(out);
-      if (BouncePaddle(out) || HitBricks(ctx, out)) speed = slowFrames_ > 0 ? std::max(1.4f, speed_ * 0.7f) : speed_;
+      if (BouncePaddle(out) || HitBricks(ctx, out)) speed = slowFrames_ > 0 ? std::max(1.8f, speed_ * 0.7f) : speed_;
       if (ballY_ > h_ + 4) {
         LoseBall(ctx, out);
         return;
@@ -290,6 +290,8 @@ class Brov : public ArcadeGame {
     if (ballX_ < paddleX_ - half - kBallR || ballX_ > paddleX_ + half + kBallR) return false;
     // Where it lands on the paddle sets the angle: the edges send it off at 60 degrees.
     float offset = std::clamp((ballX_ - paddleX_) / half, -1.0f, 1.0f);
+    // Never straight up: a dead-centre hit keeps the side the ball came from, at a shallow angle.
+    if (std::abs(offset) < 0.15f) offset = vx_ < 0 ? -0.15f : 0.15f;
     float angle = offset * 1.05f;
     vx_ = std::sin(angle);
     vy_ = -std::cos(angle);

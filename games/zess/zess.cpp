@@ -299,8 +299,9 @@ class Zess : public ArcadeGame {
     c.FillRect(kCannonX - 5, kCannonY - 2, 11, 5, pal::kLightCyan);
     c.FillRect(kCannonX - 1, kCannonY - 5, 3, 3, pal::kWhite);
     std::string onScreen = LettersOnScreen();
-    if (onScreen.empty() || !pick_) return;
-    int at = static_cast<int>(onScreen.find(pick_));
+    size_t found = onScreen.find(pick_);
+    if (found == std::string::npos) return;  // the picked letter was just zapped: the wheel turns next step
+    int at = static_cast<int>(found);
     int n = static_cast<int>(onScreen.size());
     int y = kCannonY + 7;
     // The picked letter boxed under the cannon, its neighbours on the wheel either side.
