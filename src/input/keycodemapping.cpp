@@ -1,0 +1,75 @@
+// keycodemapping.cpp -- the key store: presets as a table, the six codes loaded from and saved to the store.
+#include "input/keycodemapping.h"
+
+#include <string>
+
+#include "platform/Prefs.h"
+#include "platform/StaticState.h"
+
+namespace qb {
+
+namespace Prefs = platform::Prefs;
+using platform::KeyCode;
+
+namespace {
+
+// Preset 0 doubles as the defaults of the stored keys.
+constexpr keycodemapping::Preset kPresets[keycodemapping::kPresetCount] = {
+    {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftControl,
+     KeyCode::Space},
+    {KeyCode::A, KeyCode::D, KeyCode::W, KeyCode::S, KeyCode::RightControl, KeyCode::RightShift},
+    {KeyCode::J, KeyCode::K, KeyCode::I, KeyCode::M, KeyCode::Alpha1, KeyCode::Alpha2},
+};
+
+void ApplyPreset(const keycodemapping::Preset& preset) {
+  const auto slots = keycodemapping::Slots();
+  for (size_t i = 0; i < slots.size(); ++i) *slots[i].code = static_cast<int>(preset[i]);
+}
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { keycodemapping::ResetStaticState(); });
+
+}  // namespace
+
+// 0 (no key) until loaded or a preset is applied; the remapping screen applies a preset then.
+int keycodemapping::kcLeft = 0, keycodemapping::kcRight = 0, keycodemapping::kcUp = 0, keycodemapping::kcDown = 0,
+    keycodemapping::kcFire1 = 0, keycodemapping::kcFire2 = 0;
+int keycodemapping::ActiveButton = 0;
+int keycodemapping::PresetNo = 0;
+
+std::array<keycodemapping::KeySlot, 6> keycodemapping::Slots() {
+  return {{{"kcLeft", &kcLeft},
+           {"kcRight", &kcRight},
+           {"kcUp", &kcUp},
+           {"kcDown", &kcDown},
+           {"kcFire1", &kcFire1},
+           {"kcFire2", &kcFire2}}};
+}
+
+const keycodemapping::Preset& keycodemapping::PresetAt(int index) {
+  const int i = ((index % kPresetCount) + kPresetCount) % kPresetCount;
+  return kPresets[i];
+}
+
+void keycodemapping::LoadKeyCodes() {
+  const auto slots = Slots();
+  for (size_t i = 0; i < slots.size(); ++i)
+    *slots[i].code = Prefs::GetInt(slots[i].prefsKey, static_cast<int>(kPresets[0][i]));
+}
+
+void keycodemapping::SaveKeyCodes() {
+  for (const KeySlot& slot : Slots()) Prefs::SetInt(slot.prefsKey, *slot.code);
+  Prefs::Save();  // the player pressed SAVE: make it survive a power cut too
+}
+
+void keycodemapping::RestoreDefaultKeyCodes() {
+  ApplyPreset(PresetAt(PresetNo));
+  ++PresetNo;
+}
+
+void keycodemapping::ResetStaticState() {
+  for (const KeySlot& slot : Slots()) *slot.code = 0;
+  ActiveButton = 0;
+  PresetNo = 0;
+}
+
+}  // namespace qb
