@@ -6,20 +6,13 @@
 #include <cstdlib>
 
 #include "games/Protocol.h"
+#include "games/GameNumber.h"
 #include "games/Script.h"
 
 namespace qb::gametest {
 namespace {
 
 constexpr int kWidth = 192, kHeight = 160;
-
-int GameNumber(Dozadud& lib, const std::string& sku) {
-  for (int i = 0, n = lib.GameCount(); i < n; ++i) {
-    lib.Call1(SETGAMENO, i);
-    if (lib.Call1(GETAPPNAME, 0).find("sku:" + sku + ";") != std::string::npos) return i;
-  }
-  return -1;
-}
 
 struct Camera {
   int x = -1, y = -1, arg = 0;
@@ -46,7 +39,7 @@ class LurnFlight : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(lib.Loaded());
-    int game = GameNumber(lib, "lurn");
+    int game = GameNumberOf(lib, "lurn");
     ASSERT_GE(game, 0);
     StartPlay(lib, game, KeyboardParams());
     ScriptLine start;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "games/GameNumber.h"
 #include "games/Script.h"
 
 namespace qb::gametest {
@@ -12,14 +13,6 @@ namespace {
 
 constexpr int kWidth = 192, kHeight = 160;
 constexpr unsigned char kShipIndex = 255;
-
-int GameNumber(Dozadud& lib, const std::string& sku) {
-  for (int i = 0, n = lib.GameCount(); i < n; ++i) {
-    lib.Call1(SETGAMENO, i);
-    if (lib.Call1(GETAPPNAME, 0).find("sku:" + sku + ";") != std::string::npos) return i;
-  }
-  return -1;
-}
 
 struct Point {
   double x, y;
@@ -40,7 +33,7 @@ class MoxtideSteering : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(lib.Loaded());
-    int game = GameNumber(lib, "moxtide");
+    int game = GameNumberOf(lib, "moxtide");
     ASSERT_GE(game, 0);
     StartPlay(lib, game, KeyboardParams());
     ScriptLine start;

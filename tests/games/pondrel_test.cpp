@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "games/GameNumber.h"
 #include "games/Script.h"
 
 namespace qb::gametest {
@@ -14,14 +15,6 @@ constexpr int kSize = 160;
 constexpr double kCoreX = 80, kCoreY = 144;  // the stripe's half circle: centre (0.5, 0.9) of the picture
 constexpr unsigned char kPaddleIndex = 10;   // light green
 constexpr double kPi = 3.14159265358979;
-
-int GameNumber(Dozadud& lib, const std::string& sku) {
-  for (int i = 0, n = lib.GameCount(); i < n; ++i) {
-    lib.Call1(SETGAMENO, i);
-    if (lib.Call1(GETAPPNAME, 0).find("sku:" + sku + ";") != std::string::npos) return i;
-  }
-  return -1;
-}
 
 // The angle of the paddle's middle seen from the core, or -1 when no paddle is drawn.
 double PaddleAngle(Dozadud& lib) {
@@ -47,7 +40,7 @@ class PondrelPaddle : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(lib.Loaded());
-    int game = GameNumber(lib, "pondrel");
+    int game = GameNumberOf(lib, "pondrel");
     ASSERT_GE(game, 0);
     StartPlay(lib, game, {"configure.touch=1", "configure.showhowtoplay=1"});
   }
