@@ -18,7 +18,29 @@ std::string ShortLabel(const std::string& label, size_t most) {
   return s;
 }
 
+Image Turned(const Image& piece, int count) {
+  Image out(piece.width(), piece.height());
+  for (int i = 0; i < count; ++i) out.Draw(piece.Rotated(360.0f * float(i) / float(count)), 0, 0);
+  return out;
+}
+
 }  // namespace
+
+std::vector<Labelled> ComposedPads(const std::function<const Image&(const std::string&)>& find) {
+  std::vector<Labelled> out;
+  out.push_back({"pad 4 (composed)", Turned(find("Textures/uibuttons/20140704_4way_dpad_squared"), 4)});
+  out.push_back({"pad 8 (composed)", Turned(find("Textures/uibuttons/20140704_8way_dpad_rounded"), 8)});
+  const Image key = find("Textures/uibuttons/20140707_rect_rounded25").Resized(85, 85);
+  const Image arrow = find("Textures/uibuttons/20131203_pure_arrow_up").Resized(85, 85);
+  constexpr int kCells[8][2] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}};
+  Image keypad(256, 256);
+  for (int i = 0; i < 8; ++i) {
+    keypad.Draw(key, kCells[i][0] * 85, kCells[i][1] * 85);
+    keypad.Draw(arrow.Rotated(45.0f * float(i)), kCells[i][0] * 85, kCells[i][1] * 85);
+  }
+  out.push_back({"keypad (composed)", keypad});
+  return out;
+}
 
 Image ContactSheet(const std::vector<Labelled>& pictures, const std::string& labelFont) {
   constexpr int kTile = 176, kBox = 150, kLabel = 22, kColumns = 8;

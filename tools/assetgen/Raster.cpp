@@ -143,6 +143,28 @@ Image Image::Resized(int width, int height) const {
   return out;
 }
 
+Image Image::Rotated(float degrees) const {
+  Image out(w_, h_);
+  const float r = -degrees * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+  const float cx = float(w_) / 2, cy = float(h_) / 2;
+  constexpr int kSub = 4;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int sy = 0; sy < kSub; ++sy)
+        for (int sx = 0; sx < kSub; ++sx) {
+          const float dx = float(x) + (float(sx) + 0.5f) / kSub - cx, dy = float(y) + (float(sy) + 0.5f) / kSub - cy;
+          const int px = int(std::floor(cx + dx * cs - dy * sn)), py = int(std::floor(cy + dx * sn + dy * cs));
+          if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
+          const float* p = &px_[(size_t(py) * size_t(w_) + size_t(px)) * 4];
+          for (int i = 0; i < 4; ++i) sum[i] += p[i];
+        }
+      float* o = &out.px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+      for (int i = 0; i < 4; ++i) o[i] = sum[i] / (kSub * kSub);
+    }
+  return out;
+}
+
 Rgba Image::At(int x, int y) const {
   const float* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
   if (p[3] <= 0) return {0, 0, 0, 0};

@@ -41,6 +41,7 @@ class Image {
   bool Text(const std::string& fontFile, int pixelSize, const std::string& utf8, Vec centre, Rgba colour);
   void Draw(const Image& other, int x, int y);  // source-over, no scaling
   Image Resized(int width, int height) const;   // 4 x 4 samples per pixel: for previews, not for assets
+  Image Rotated(float degreesClockwise) const;   // about the centre, same size; for previews
 
   Rgba At(int x, int y) const;  // straight alpha
   // 8-bit straight-alpha RGBA, row 0 at the top; what the PNG holds.

@@ -124,6 +124,12 @@ int Run(const Options& o) {
     std::vector<Labelled> all;
     for (size_t i = 0; i < table.size(); ++i) all.push_back({table[i].path, images[i]});
     all.push_back({kAtlasPath, atlas});
+    for (auto& pad : ComposedPads([&](const std::string& path) -> const Image& {
+           for (size_t i = 0; i < table.size(); ++i)
+             if (table[i].path == path) return images[i];
+           return images[0];
+         }))
+      all.push_back(std::move(pad));
     ok = ContactSheet(all, fonts.sans).SavePng(o.contactSheet) && ok;
     ok = Magnified(atlas, 4).SavePng(o.contactSheet.substr(0, o.contactSheet.rfind('.')) + "_atlas.png") && ok;
   }
