@@ -100,7 +100,7 @@ class Qdx : public ArcadeGame {
   bool touchArmed_ = false;
   int canvasW_ = 320, canvasH_ = 256;
   int deepest_ = 0;  // lasting: the deepest level any game reached
-  mutable std::vector<uint8_t> scratch_;  // the colour render's picture of a text frame
+  Canvas titleWall_;        // the title's unlit stone, drawn once
 };
 
 }  // namespace qb::games::qdx

@@ -176,9 +176,7 @@ void Qdx::DrawPlay(Canvas& canvas, const Context& ctx) {
 void Qdx::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
   std::span<const uint8_t> frame(canvas.Data(), canvas.Size());
   if (!IsTextFrame(frame)) return Game::RenderColor(canvas, rgba, span);
-  Canvas picture(canvas.Width(), canvas.Height());
-  RasterizeCells(frame.subspan(kCellsOffset, kCellBytes), picture.Data(), picture.Width(), picture.Height());
-  Game::RenderColor(picture, rgba, span);
+  RenderCellsRgba(frame.subspan(kCellsOffset, kCellBytes), Palette(), canvas.Width(), canvas.Height(), rgba, span);
 }
 
 std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
@@ -189,49 +187,71 @@ std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
           "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
 }
 
-// A stone wall with a dark arched doorway in the middle (where the title pages' text goes), two
-// flickering torches and steps leading down into the dark.
-void Qdx::DrawTitleBackdrop(Canvas& c, const Context& ctx) {
-  int w = c.Width(), h = c.Height();
-  int doorL = w / 2 - 70, doorR = w / 2 + 70, doorTop = 24, archR = 70;
-  int archCY = doorTop + archR;
-  const int torchX[2] = {doorL - 34, doorR + 34};
-  const int torchY = h / 2 - 20;
-  int flick = static_cast<int>(Hash(static_cast<uint32_t>(ctx.frame / 3)) % 5);
-  auto inDoor = [&](int x, int y) {
-    if (x < doorL || x > doorR || y > h - 18) return false;
+namespace {
+
+struct TitleLayout {
+  int w, h, doorL, doorR, archR, archCY, floorY, torchY;
+  int torchX[2];
+  explicit TitleLayout(int width, int height)
+      : w(width), h(height), doorL(width / 2 - 70), doorR(width / 2 + 70), archR(70), archCY(24 + 70),
+        floorY(height - 18), torchY(height / 2 - 20), torchX{width / 2 - 104, width / 2 + 104} {}
+  bool InDoor(int x, int y) const {
+    if (x < doorL || x > doorR || y > floorY) return false;
     if (y >= archCY) return true;
     int dx = x - w / 2, dy = y - archCY;
     return dx * dx + dy * dy <= archR * archR;
-  };
-  for (int y = 0; y < h; ++y) {
+  }
+};
+
+// The unlit wall, doorway, steps and floor: the same every frame, so drawn once.
+void DrawTitleWall(Canvas& c, const TitleLayout& t) {
+  for (int y = 0; y < t.h; ++y) {
     int course = y / 12;
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < t.w; ++x) {
       uint8_t colour;
-      if (inDoor(x, y)) {
+      if (t.InDoor(x, y)) {
         // Steps down into the dark: each lower step a shade lighter, as the torchlight reaches it.
-        int step = y - (h - 18 - 5 * 8);
+        int step = y - (t.floorY - 5 * 8);
         colour = step >= 0 && (step % 8) < 2 ? static_cast<uint8_t>(qpal::kStone + 14 - step / 8) : ega::kBlack;
       } else {
         int bx = (x + (course % 2) * 12) / 24;
         bool mortar = y % 12 == 0 || (x + (course % 2) * 12) % 24 == 0;
         int shade = 11 + static_cast<int>(Hash(static_cast<uint32_t>(bx * 97 + course * 31)) % 3);
-        // Torchlight: stone near a torch is lighter.
-        for (int t = 0; t < 2; ++t) {
-          int dx = x - torchX[t], dy = (y - torchY) * 5 / 4;
-          int d2 = dx * dx + dy * dy, r = 58 + flick * 2;
-          if (d2 < r * r) shade -= (r * r - d2) * 6 / (r * r);
-        }
-        bool rim = !inDoor(x, y) && (inDoor(x - 5, y) || inDoor(x + 5, y) || inDoor(x, y - 5));
-        if (rim) shade -= 3;
-        if (Hash(static_cast<uint32_t>(y * w + x)) % 7 == 0) ++shade;  // grain
-        colour = mortar ? static_cast<uint8_t>(qpal::kStone + 15) : static_cast<uint8_t>(qpal::kStone + std::clamp(shade, 2, 15));
+        if (t.InDoor(x - 5, y) || t.InDoor(x + 5, y) || t.InDoor(x, y - 5)) shade -= 3;  // the arch's rim
+        if (Hash(static_cast<uint32_t>(y * t.w + x)) % 7 == 0) ++shade;                   // grain
+        colour = mortar ? static_cast<uint8_t>(qpal::kStone + 15)
+                        : static_cast<uint8_t>(qpal::kStone + std::clamp(shade, 2, 14));
       }
       c.Set(x, y, colour);
     }
   }
-  c.FillRect(0, h - 18, w, 18, qpal::kStone + 13);
-  c.HLine(0, w - 1, h - 18, qpal::kStone + 9);
+  c.FillRect(0, t.floorY, t.w, t.h - t.floorY, qpal::kStone + 13);
+  c.HLine(0, t.w - 1, t.floorY, qpal::kStone + 9);
+}
+
+}  // namespace
+
+// A stone wall with a dark arched doorway in the middle (where the title pages' text goes), two
+// flickering torches and steps leading down into the dark.
+void Qdx::DrawTitleBackdrop(Canvas& c, const Context& ctx) {
+  TitleLayout t(c.Width(), c.Height());
+  int w = t.w, h = t.h, torchY = t.torchY;
+  const int* torchX = t.torchX;
+  if (titleWall_.Width() != w || titleWall_.Height() != h) {
+    titleWall_.Resize(w, h);
+    DrawTitleWall(titleWall_, t);
+  }
+  std::copy(titleWall_.Data(), titleWall_.Data() + titleWall_.Size(), c.Data());
+  // Torchlight: stone near a torch is lighter, its reach flickering.
+  int r = 58 + static_cast<int>(Hash(static_cast<uint32_t>(ctx.frame / 3)) % 5) * 2;
+  for (int k = 0; k < 2; ++k)
+    for (int y = std::max(0, torchY - r); y < std::min(t.floorY, torchY + r); ++y)
+      for (int x = std::max(0, torchX[k] - r); x < std::min(w, torchX[k] + r + 1); ++x) {
+        int dx = x - torchX[k], dy = (y - torchY) * 5 / 4, d2 = dx * dx + dy * dy;
+        uint8_t v = c.Get(x, y);
+        if (d2 >= r * r || v < qpal::kStone + 2 || v >= qpal::kStone + 15 || t.InDoor(x, y)) continue;
+        c.Set(x, y, static_cast<uint8_t>(std::max<int>(qpal::kStone + 2, v - (r * r - d2) * 6 / (r * r))));
+      }
   for (int t = 0; t < 2; ++t) {
     int x = torchX[t];
     c.FillRect(x - 2, torchY, 5, 16, qpal::kWood + 2);  // the handle

@@ -91,30 +91,66 @@ bool IsTextFrame(std::span<const uint8_t> frame) {
   return frame.size() >= kTextFrameBytes && std::memcmp(frame.data(), kTextHeader.data(), kTextHeader.size()) == 0;
 }
 
-void RasterizeCells(std::span<const uint8_t> cells, uint8_t* pixels, int w, int h) {
-  if (!pixels || w <= 0 || h <= 0) return;
-  std::memset(pixels, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (cells.size() < kCellBytes) return;
+namespace {
+
+constexpr int kMaxRow = 1024;
+
+// One pixel row of the grid's picture: row y of a w-wide picture (w <= kMaxRow), each pixel
+// colours[index] for its text colour index; pixels outside the grid are colours[0] (black).
+template <typename T>
+void GridRow(const uint8_t* __restrict cells, int w, int h, int y, const T* __restrict colours, T* __restrict out) {
   int left = (w - kCols * kCellW) / 2, top = (h - kRows * kCellH) / 2;
+  if (y < top || y >= top + kRows * kCellH) {
+    std::fill(out, out + w, colours[0]);
+    return;
+  }
+  std::fill(out, out + std::clamp(left, 0, w), colours[0]);
+  std::fill(out + std::clamp(left + kCols * kCellW, 0, w), out + w, colours[0]);
+  int row = (y - top) / kCellH, gy = (y - top) % kCellH - 2;  // ink rows 2..8, a pixel of gap around
   const MiniFont& font = Mini();
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kCols; ++col) {
-      size_t k = static_cast<size_t>(row * kCols + col) * 2;
-      uint8_t glyph = cells[k], attr = cells[k + 1];
-      uint8_t fg = attr & 15, bg = attr >> 4;
-      for (int y = 0; y < kCellH; ++y) {
-        int py = top + row * kCellH + y;
-        if (py < 0 || py >= h) continue;
-        int gy = y - 2;  // ink rows 2..8, a pixel of line gap above and below
-        uint8_t bits = gy >= 0 && gy < 7 ? font.rows[glyph][static_cast<size_t>(gy)] : 0;
-        for (int x = 0; x < kCellW; ++x) {
-          int px = left + col * kCellW + x;
-          if (px < 0 || px >= w) continue;
-          bool ink = x < 3 && (bits & (4 >> x));
-          pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = ink ? fg : bg;
-        }
-      }
+  const uint8_t* cell = cells + static_cast<size_t>(row * kCols) * 2;
+  for (int col = 0; col < kCols; ++col, cell += 2) {
+    T fg = colours[cell[1] & 15], bg = colours[cell[1] >> 4];
+    uint8_t bits = gy >= 0 && gy < 7 ? font.rows[cell[0]][static_cast<size_t>(gy)] : 0;
+    int px = left + col * kCellW;
+    if (px >= 0 && px + kCellW <= w) {
+      out[px] = bits & 4 ? fg : bg, out[px + 1] = bits & 2 ? fg : bg, out[px + 2] = bits & 1 ? fg : bg;
+      out[px + 3] = bg;
+    } else {
+      for (int x = 0; x < kCellW; ++x)
+        if (px + x >= 0 && px + x < w) out[px + x] = x < 3 && (bits & (4 >> x)) ? fg : bg;
     }
+  }
+}
+
+}  // namespace
+
+void RasterizeCells(std::span<const uint8_t> cells, uint8_t* pixels, int w, int h) {
+  if (!pixels || w <= 0 || h <= 0 || w > kMaxRow) return;
+  if (cells.size() < kCellBytes) {
+    std::memset(pixels, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
+    return;
+  }
+  static constexpr uint8_t kIdentity[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int y = 0; y < h; ++y)
+    GridRow(cells.data(), w, h, y, kIdentity, pixels + static_cast<size_t>(y) * static_cast<size_t>(w));
+}
+
+void RenderCellsRgba(std::span<const uint8_t> cells, const Palette& palette, int w, int h, uint8_t* rgba, int span) {
+  if (!rgba || span <= 0 || w <= 0 || h <= 0 || w > kMaxRow || cells.size() < kCellBytes) return;
+  // Each text colour once as the four bytes r, g, b, a in memory order.
+  uint32_t colours[16];
+  for (size_t i = 0; i < 16; ++i) {
+    uint8_t px[4] = {static_cast<uint8_t>(palette[i] >> 16), static_cast<uint8_t>(palette[i] >> 8),
+                     static_cast<uint8_t>(palette[i]), 255};
+    std::memcpy(&colours[i], px, 4);
+  }
+  std::array<uint32_t, kMaxRow> row{};
+  int shownW = std::min(w, span), shownH = std::min(h, span);
+  for (int y = 0; y < shownH; ++y) {
+    GridRow(cells.data(), w, h, y, colours, row.data());
+    std::memcpy(rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4, row.data(), static_cast<size_t>(shownW) * 4);
+  }
 }
 
 const Palette& QdxPalette() {

@@ -57,6 +57,9 @@ bool IsTextFrame(std::span<const uint8_t> frame);
 // cell, centred; pixels outside the grid are black.
 void RasterizeCells(std::span<const uint8_t> cells, uint8_t* pixels, int w, int h);
 
+// The same picture straight into span x span RGBA8 pixels (only x < w, y < h), coloured by palette.
+void RenderCellsRgba(std::span<const uint8_t> cells, const Palette& palette, int w, int h, uint8_t* rgba, int span);
+
 // The game's palette: the sixteen text colours at 0..15, then the title screen's stone and fire ramps.
 const Palette& QdxPalette();
 namespace qpal {
