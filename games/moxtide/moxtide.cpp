@@ -31,6 +31,7 @@ constexpr int kRespawnFrames = 60, kSafeFrames = 90, kBannerFrames = 60;
 constexpr int kMoxRadius[3] = {9, 6, 4};
 constexpr int kMoxPoints[3] = {20, 50, 100};
 constexpr int kHunterPoints = 150;
+constexpr int kSurgeFrames = 120, kTideWarnFrames = 60;
 
 // Colour of each mox size, body and rim: large ones violet, then orange, small ones yellow.
 constexpr uint8_t kMoxBody[3] = {pal::kViolets + 4, pal::kOranges + 2, pal::kYellows + 3};
@@ -134,7 +135,7 @@ class Moxtide : public ArcadeGame {
       lines = {"LEFT/RIGHT: TURN", "UP: THRUST  DOWN: BRAKE", "HOLD FIRE: RAPID FIRE"};
     }
     lines.insert(lines.end(), {"", "YOUR GUN FIRES ITSELF.", "MOX SPLIT WHEN HIT.", "YOU DRIFT: MIND IT!",
-                               "", "EXTRA SHIP EVERY", "10000 POINTS"});
+                               "", "IN A TIDE: DOUBLE POINTS", "EXTRA SHIP EVERY 10000"});
     return lines;
   }
 
@@ -168,7 +169,7 @@ class Moxtide : public ArcadeGame {
     }
     if (safeFrames_ > 0) --safeFrames_;
     StepShots();
-    StepMox();
+    StepMox(out);
     StepHunters(ctx, out);
     HitTargets(ctx, out);
     if (deadFrames_ == 0 && safeFrames_ == 0) CheckShipHit(ctx, out);
@@ -211,6 +212,10 @@ class Moxtide : public ArcadeGame {
                    Align::Centre);
       if (wave >= 3 && bannerFrames_ > 20) c.TextCentred(kHeight / 2 - 6, "HUNTERS INCOMING", pal::kLightRed);
     }
+    if (TideWarning() && (ctx.frame / 6) % 2 == 0)
+      c.TextShadow(kWidth / 2, kHeight - 12, "THE TIDE IS RISING", pal::kLightCyan, pal::kBlues + 8, 1, Align::Centre);
+    if (surgeFrames_ > 0)
+      c.TextShadow(kWidth / 2, kHeight - 12, "TIDE! DOUBLE POINTS", pal::kYellow, pal::kViolets + 8, 1, Align::Centre);
     if (deadFrames_ > 0 && lives > 0 && deadFrames_ < kRespawnFrames / 2)
       c.TextCentred(kHeight / 2 + 20, "GET READY", pal::kLightGrey);
   }
@@ -301,11 +306,29 @@ class Moxtide : public ArcadeGame {
     std::erase_if(shots_, [](const Shot& s) { return s.life <= 0; });
   }
 
-  void StepMox() {
-    for (auto& m : mox_) {
-      m.x = Wrap(m.x + m.vx, kWidth);
-      m.y = Wrap(m.y + m.vy, kHeight);
+  // The tide: every so often, sooner in later waves, the mox surge at nearly twice their speed for a
+  // few seconds, after a warning. Hits during a surge score double.
+  void StepMox(Results& out) {
+    int every = std::max(450, 900 - 60 * wave);
+    if (bannerFrames_ == 0 && ++tideClock_ >= every) {
+      tideClock_ = 0;
+      surgeFrames_ = kSurgeFrames;
+      out.Sound("mox_tide");
     }
+    float pace = 1.0f;
+    if (surgeFrames_ > 0) {
+      --surgeFrames_;
+      pace = 1.8f;
+    }
+    for (auto& m : mox_) {
+      m.x = Wrap(m.x + m.vx * pace, kWidth);
+      m.y = Wrap(m.y + m.vy * pace, kHeight);
+    }
+  }
+
+  bool TideWarning() const {
+    int every = std::max(450, 900 - 60 * wave);
+    return surgeFrames_ == 0 && tideClock_ >= every - kTideWarnFrames;
   }
 
   // Hunters come in from the edges from wave 3 and home in on the ship, slowly at first.
@@ -346,7 +369,7 @@ class Moxtide : public ArcadeGame {
         used = true;
         Mox hit = mox_[i];
         mox_.erase(mox_.begin() + static_cast<long>(i));
-        AddScore(kMoxPoints[hit.size]);
+        AddScore(kMoxPoints[hit.size] * (surgeFrames_ > 0 ? 2 : 1));
         Burst(ctx, hit, kMoxBody[hit.size], 6 + 2 * (2 - hit.size));
         out.Sound("mox_pop" + std::to_string(hit.size + 1));
         if (hit.size < 2) Split(ctx, hit, shots_[s]);
@@ -430,6 +453,7 @@ class Moxtide : public ArcadeGame {
     huntersLeft_ = wave >= 3 ? std::min(1 + (wave - 3) / 2, 4) : 0;
     hunterClock_ = 0;
     bannerFrames_ = kBannerFrames;
+    tideClock_ = surgeFrames_ = 0;
     out.Sound("mox_wave").Add("metaaction:", "wavestart");
   }
 
@@ -548,6 +572,7 @@ class Moxtide : public ArcadeGame {
   int fireClock_ = 0, deadFrames_ = 0, safeFrames_ = 0, bannerFrames_ = 0;
   int huntersLeft_ = 0, hunterClock_ = 0, nextExtra_ = kExtraShipEvery;
   int stickFrame_ = -1000, thrustFrame_ = -1000;
+  int tideClock_ = 0, surgeFrames_ = 0;
   const char* controlName_ = "KEYS";
 };
 
