@@ -127,7 +127,7 @@ void Qdx::ComposeStatus(TextScreen& s, const Context& ctx) const {
     s.Print(1, kHintRow, "tap: walk there   keypad: move   act: fight, explore, stairs   quaff: potion",
             Attr(ega::kDarkGrey));
   } else {
-    s.Print(1, kHintRow, "arrows/1-9/hjkl move  Space act  q quaff  r read  > stairs  x explore  ? help",
+    s.Print(1, kHintRow, "arrows/1-9/hjkl move  Enter act  q quaff  r read  > stairs  x explore  ? help",
             Attr(ega::kDarkGrey));
   }
 }
@@ -140,7 +140,7 @@ void Qdx::ComposeHelp(TextScreen& s) const {
       "  Walk into a monster to fight it. Gold $ is score.     ",
       "",
       "  Move     arrows, number pad 1-9, or h j k l y u b n   ",
-      "  act      Space, Enter or FIRE: fight what is next to  ",
+      "  act      Enter, f or FIRE: fight what is next to      ",
       "           you, take the stairs, close in, or explore   ",
       "  x        explore: walk to the nearest unknown place   ",
       "  >        take the stairs, or walk towards them        ",
@@ -183,7 +183,7 @@ std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
   if (ctx.Touch())
     return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
             "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
-  return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "SPACE/FIRE: ACT",
+  return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "ENTER/FIRE: ACT",
           "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
 }
 

@@ -23,13 +23,14 @@ int DirFromKeys(int held) {
   return -1;
 }
 
-// Typed characters: the number pad digits, the hjklyubn letters, and one letter per command.
+// Typed characters: the number pad digits, the hjklyubn letters, and one letter per command. Space is
+// not one: it is also a mapped key (FIRE2 by default), and one press must not do two things.
 std::pair<Command, int> CommandFor(int code) {
   static const char kLetters[] = "kulnjbhy";
   for (int d = 0; d < 8; ++d)
     if (code == kMotion8[d] || code == kLetters[d]) return {Command::Move, d};
   switch (code) {
-    case intent::kReturn: case intent::kAccept: case intent::kAction1: case 'f': case ' ': return {Command::Act, 0};
+    case intent::kReturn: case intent::kAccept: case intent::kAction1: case 'f': return {Command::Act, 0};
     case 'x': case intent::kAction4: return {Command::Explore, 0};
     case '>': return {Command::Stairs, 0};
     case 'q': case intent::kAction2: return {Command::Quaff, 0};
@@ -150,10 +151,14 @@ Monster* Qdx::MonsterAt(Point p) {
 }
 
 void Qdx::Gather(const Input& in, std::vector<std::pair<Command, int>>& commands) {
+  // A controller's buttons arrive both as intents and as FIRE bits: one press, one command.
+  bool typedAct = false, typedQuaff = false;
   for (int code : in.typed) {
     if (commands.size() >= kMaxCommandsPerStep) break;
     auto c = CommandFor(code);
     if (c.first != Command::None) commands.push_back(c);
+    typedAct = typedAct || c.first == Command::Act;
+    typedQuaff = typedQuaff || c.first == Command::Quaff;
   }
   int dir = DirFromKeys(in.held & kDirKeys);
   bool fire = in.Held(key::kFire1);
@@ -166,7 +171,7 @@ void Qdx::Gather(const Input& in, std::vector<std::pair<Command, int>>& commands
     commands.emplace_back(Command::Move, dir);
     repeatFrames_ = 0;
   } else if (in.Pressed(key::kFire1)) {
-    commands.emplace_back(Command::Act, 0);
+    if (!typedAct) commands.emplace_back(Command::Act, 0);
     repeatFrames_ = 0;
   } else if (touch && in.touchBegan) {
     commands.emplace_back(cell >= 0 ? Command::Travel : Command::Act, cell);
@@ -178,7 +183,7 @@ void Qdx::Gather(const Input& in, std::vector<std::pair<Command, int>>& commands
       else if (cell != player_.y * kMapW + player_.x) commands.emplace_back(Command::Travel, cell);  // arrived: stop
     }
   }
-  if (in.Pressed(key::kFire2)) commands.emplace_back(Command::Quaff, 0);
+  if (in.Pressed(key::kFire2) && !typedQuaff) commands.emplace_back(Command::Quaff, 0);
 }
 
 void Qdx::PlayStep(const Input& in, Context& ctx, Results& out) {

@@ -179,6 +179,22 @@ TEST_F(Qdx, TypedCommandsAnswerOnTheMessageLine) {
   EXPECT_NE(Cells(lib).Player(), at) << "explore walks somewhere";
 }
 
+// A controller button arrives as its FIRE bit and as an intent in the same step: one turn, not two.
+TEST_F(Qdx, OnePressIsOneTurnWhenItArrivesTwice) {
+  Start();
+  struct Case {
+    int keys;
+    int code;
+    const char* turn;
+  };
+  const Case cases[] = {{64, 911, "Turn 1 "}, {0, 0, "Turn 1 "}, {64, 13, "Turn 2 "}, {0, ' ', "Turn 2 "}};
+  for (const auto& c : cases) {
+    Step(c.keys, c.code ? std::vector<int>{c.code} : std::vector<int>{});
+    Step();  // release
+    EXPECT_NE(Cells(lib).Row(22).find(c.turn), std::string::npos) << c.keys << "+" << c.code << ": " << Cells(lib).Row(22);
+  }
+}
+
 // The shell lays the 80 x 25 cells over the picture's width, a 4 : 3 area centred on its height.
 int TouchAt(int col, int row) {
   return col * 4 + 2 + 1000 * (8 + row * 240 / 25 + 5);
