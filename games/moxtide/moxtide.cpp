@@ -141,6 +141,7 @@ class Moxtide : public ArcadeGame {
 
   void NewGame(Context& ctx, Results& out) override {
     nextExtra_ = kExtraShipEvery;
+    deadFrames_ = 0;  // a round left mid-explosion must not carry it into the next
     hunters_.clear();
     shots_.clear();
     sparks_.clear();
