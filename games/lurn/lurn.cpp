@@ -147,7 +147,7 @@ class Lurn : public ArcadeGame {
 
   std::string DebugText() const override {
     char text[80];
-    std::snprintf(text, sizeof text, "X%d Y%d V%.2f,%.2f T%.2f", static_cast<int>(x_), static_cast<int>(y_), vx_, vy_,
+    std::snprintf(text, sizeof text, "%d,%d V%.1f,%.1f T%.1f", static_cast<int>(x_), static_cast<int>(y_), vx_, vy_,
                   lever_);
     return text;
   }
