@@ -223,8 +223,7 @@ class Moxtide : public ArcadeGame {
 
   std::string DebugText() const override {
     char text[64];
-    std::snprintf(text, sizeof text, "V%.1f,%.1f A%d %s M%zu", ship_.vx, ship_.vy,
-                  static_cast<int>(angle_ * 180 / kPi), controlName_, mox_.size());
+    std::snprintf(text, sizeof text, "%.1f,%.1f %s M%zu", ship_.vx, ship_.vy, controlName_, mox_.size());
     return text;
   }
 
