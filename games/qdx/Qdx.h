@@ -31,6 +31,7 @@ struct Monster {
   int hp;
   int energy = 0;
   bool awake = false;
+  bool noticed = false;  // the player has been told what it is
 };
 
 enum class Command { None, Move, Act, Explore, Stairs, Quaff, Read, Rest, Help, Travel };
@@ -70,6 +71,7 @@ class Qdx : public ArcadeGame {
   void Attack(Monster& m, Context& ctx, Results& out);
   void MonstersTurn(Context& ctx, Results& out);
   void EndTurn(Context& ctx, Results& out);
+  void NoticeMonsters();
   void PickUp(Results& out);
   void NewLevel(Context& ctx);
   void Descend(Context& ctx, Results& out);

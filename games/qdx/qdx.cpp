@@ -53,7 +53,7 @@ std::string Capital(std::string s) {
 
 }  // namespace
 
-Qdx::Qdx() : ArcadeGame('Q', 2000) {
+Qdx::Qdx() : ArcadeGame('X', 2000) {  // 'Q' is QRV's
   style.background = ega::kBlack;
   style.title = qpal::kFire + 3;
   style.text = ega::kWhite;
@@ -476,6 +476,18 @@ void Qdx::EndTurn(Context& ctx, Results& out) {
   if (hp_ <= 0) return LoseLife(ctx, out);
   if (turn_ % std::max(5, 11 - level_ / 2) == 0 && hp_ < MaxHp()) ++hp_;
   map_.See(player_);
+  NoticeMonsters();
+}
+
+// Names each kind of monster the first time one comes into view, so the letters are learnt in play.
+void Qdx::NoticeMonsters() {
+  for (auto& m : monsters_) {
+    if (m.noticed || !map_.Visible(m.at)) continue;
+    m.noticed = true;
+    const MonsterKind& k = kKinds[m.kind];
+    Say(std::string("You see ") + (k.name[0] == 'o' ? "an " : "a ") + k.name + " (" + k.glyph + ").",
+        Attr(k.colour));
+  }
 }
 
 void Qdx::Descend(Context& ctx, Results& out) {
