@@ -5,14 +5,15 @@
 #include <cstring>
 #include <random>
 
+#include "input/configure.h"
 #include "platform/Device.h"
-#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/NativeLibrary.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/Texture2D.h"
 #include "platform/Time.h"
+#include "play/STATE.h"
 
 namespace qb {
 
@@ -65,11 +66,8 @@ std::string dispatcher1::libtest1_version = kInitialVersion;
 std::vector<Color32> dispatcher1::pixels;
 int dispatcher1::pixelSpan = 0;
 bool dispatcher1::pixelsPinned = false;
-std::function<void(const std::string&)> dispatcher1::resultsProcessor;
+std::function<void(const std::string&)> dispatcher1::resultsProcessor = STATE::process_oneframe_results;
 std::optional<D1ConfigurationFlags> dispatcher1::configurationOverride;
-std::string dispatcher1::currentSku;
-int dispatcher1::currentResolutionWidth = 160;
-int dispatcher1::currentResolutionHeight = 160;
 dispatcher1::FrameSink dispatcher1::textModeSink;
 
 std::span<const UserIntentType> UserIntentTypes() { return kUserIntents; }
@@ -96,10 +94,8 @@ void dispatcher1::ResetStaticState() {
   pixels = {};
   pixelSpan = 0;
   pixelsPinned = false;
-  resultsProcessor = nullptr;
+  resultsProcessor = STATE::process_oneframe_results;
   configurationOverride.reset();
-  currentSku.clear();
-  currentResolutionWidth = currentResolutionHeight = 160;
   textModeSink = nullptr;
   warnedNullWorkBuffer = false;
   workbuf = {};
@@ -161,12 +157,13 @@ std::string dispatcher1::SetParameter(const std::string& key, bool payload) {
 
 D1ConfigurationFlags dispatcher1::ConfigurationFlags() {
   if (configurationOverride) return *configurationOverride;
-  const std::string& device = platform::LaunchOptions::Current().device;
+  // The run's device class; while the app quits the singleton is gone, so decide it again from the same inputs.
+  const configure* device = configure::Instance();
+  const configure::DeviceClass c = device ? configure::DeviceClass{device->TV, device->PC} : configure::Decide();
   D1ConfigurationFlags flags;
-  if (!device.empty()) {
-    flags.TV = device == "tv";
-    flags.PC = device == "pc";
-  }
+  flags.TV = c.TV;
+  flags.PC = c.PC;
+  flags.DebugModeEnabled = STATE::DebugModeEnabled;
   return flags;
 }
 

@@ -146,15 +146,23 @@ TEST_F(Dispatcher1Test, ConfigurationFollowsTheLaunchDeviceClassWithoutAnOverrid
   const std::string saved = launch.device;
   launch.device = "tv";
   dispatcher1::SendConfigurationParameters();
-  launch.device = "";
-  dispatcher1::SendConfigurationParameters();  // none given: the desktop's "pc"
   launch.device = saved;
   auto sent = fake.TextArgsOf(D1OP2::SET_PARAM);
-  ASSERT_EQ(sent.size(), 16u);
+  ASSERT_EQ(sent.size(), 8u);
   EXPECT_EQ(sent[1], "configure.tv=1");
   EXPECT_EQ(sent[4], "configure.keyboard=0");
-  EXPECT_EQ(sent[8], "configure.pc=1");
-  EXPECT_EQ(sent[9], "configure.tv=0");
+}
+
+TEST_F(Dispatcher1Test, ConfigurationWithoutADeviceClassIsTheShippedPcBuild) {
+  auto& launch = platform::LaunchOptions::Current();
+  const std::string saved = launch.device;
+  launch.device = "";  // none given: the resource "zelkconfig" of the desktop build says "pc"
+  dispatcher1::SendConfigurationParameters();
+  launch.device = saved;
+  auto sent = fake.TextArgsOf(D1OP2::SET_PARAM);
+  ASSERT_EQ(sent.size(), 8u);
+  EXPECT_EQ(sent[0], "configure.pc=1");
+  EXPECT_EQ(sent[1], "configure.tv=0");
 }
 
 TEST_F(Dispatcher1Test, SuspendabilityDependsOnTheSku) {
