@@ -13,6 +13,7 @@
 #include "platform/StaticState.h"
 #include "platform/Texture2D.h"
 #include "platform/Time.h"
+#include "play/STATE.h"
 
 namespace qb {
 
@@ -65,11 +66,8 @@ std::string dispatcher1::libtest1_version = kInitialVersion;
 std::vector<Color32> dispatcher1::pixels;
 int dispatcher1::pixelSpan = 0;
 bool dispatcher1::pixelsPinned = false;
-std::function<void(const std::string&)> dispatcher1::resultsProcessor;
+std::function<void(const std::string&)> dispatcher1::resultsProcessor = STATE::process_oneframe_results;
 std::optional<D1ConfigurationFlags> dispatcher1::configurationOverride;
-std::string dispatcher1::currentSku;
-int dispatcher1::currentResolutionWidth = 160;
-int dispatcher1::currentResolutionHeight = 160;
 dispatcher1::FrameSink dispatcher1::textModeSink;
 
 std::span<const UserIntentType> UserIntentTypes() { return kUserIntents; }
@@ -96,10 +94,8 @@ void dispatcher1::ResetStaticState() {
   pixels = {};
   pixelSpan = 0;
   pixelsPinned = false;
-  resultsProcessor = nullptr;
+  resultsProcessor = STATE::process_oneframe_results;
   configurationOverride.reset();
-  currentSku.clear();
-  currentResolutionWidth = currentResolutionHeight = 160;
   textModeSink = nullptr;
   warnedNullWorkBuffer = false;
   workbuf = {};
@@ -167,6 +163,7 @@ D1ConfigurationFlags dispatcher1::ConfigurationFlags() {
   D1ConfigurationFlags flags;
   flags.TV = c.TV;
   flags.PC = c.PC;
+  flags.DebugModeEnabled = STATE::DebugModeEnabled;
   return flags;
 }
 

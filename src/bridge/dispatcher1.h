@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/Zelk2DGame.h"
 #include "platform/Types.h"
 
 namespace qb::platform {
@@ -133,8 +134,8 @@ struct dispatcher1 {
   static int pixelSpan;
   static bool pixelsPinned;  // true only while the native renderer holds the buffer
 
-  // Where processed answers go (SendCheatKeystrokeAndPumpOneFrame). The frame-results parser installs
-  // itself here; until then the answer is dropped, which is what a game without commands would see.
+  // Where processed answers go (SendCheatKeystrokeAndPumpOneFrame): STATE::process_oneframe_results,
+  // which a static reset puts back. Tests may put a recorder here.
   static std::function<void(const std::string& results)> resultsProcessor;
 
   // Device flags for the configuration parameters (see D1ConfigurationFlags): the override when set, else
@@ -143,14 +144,40 @@ struct dispatcher1 {
   static D1ConfigurationFlags ConfigurationFlags();
   static void SetDeviceClassForNow(std::string_view deviceClass, bool debugMode);  // sets the override
 
-  // The current game as the catalogue will report it. The catalogue owns these once it exists;
-  // until then callers set them directly. An unset resolution is the catalogue's fallback 160 x 160.
-  static std::string currentSku;
-  static int currentResolutionWidth, currentResolutionHeight;
-  static const std::string& currentgamesku() { return currentSku; }
-  static platform::Vector2 currentgameresolution() {
-    return {static_cast<float>(currentResolutionWidth), static_cast<float>(currentResolutionHeight)};
-  }
+  // ---- The catalogue (dispatcher1_catalogue.cpp) ----
+  //
+  // Built on the first read of AllEnabledGames (or by ReloadGameList): the library's version handshake,
+  // then one record per game from its metadata line, resolution list and data block, every step logged
+  // with fixed texts. The records are shared: a rebuild makes new ones, and a record taken from the old
+  // lists stays valid only while something holds its shared_ptr.
+  using GameList = std::vector<std::shared_ptr<Zelk2DGame>>;
+  static const GameList& AllEnabledGames();  // sorted by name; builds the catalogue when needed
+  static const GameList& AllGamesOnChip();   // library order; empty until built
+  static void ReloadGameList();
+  static Zelk2DGame* GetGameByIndex(int i);  // null when out of range
+  static int MaxGames();                     // number of enabled games
+
+  // The current game: an index into AllEnabledGames kept under "Dispatcher1CurrentGameIndex". With no
+  // enabled game there is no current game: currentgame() is null, the name and SKU are "".
+  static int currentgameindex();
+  static void set_currentgameindex(int index);  // clamped; refused (logged) while there is no game
+  static Zelk2DGame* currentgame();             // valid until the next rebuild
+  static std::string currentgamename();
+  static std::string currentgamesku();
+  static int currentframerate();                     // the current game's fps(); 30 without a game
+  static platform::Vector2 currentgameresolution();  // 160 x 160 when the game has no valid resolution
+
+  // The text the critical-error screen shows after a failed version handshake; "" while all is well.
+  static std::string criticalErrorMessage;
+
+  // The parsers of the build, public for their tests.
+  static void ParseMetadataLine(Zelk2DGame& game, const std::string& line);
+  static int ParseResolutions(Zelk2DGame& game, const std::string& answer);  // returns the number added
+  // Holds back the enabled games that wait for their reveal and lets at most one of them in.
+  static void ApplyLateReveal(GameList& enabled);
+  // Replaces the catalogue by these records, all enabled in the given order, without asking the library;
+  // for tests of code that needs a current game.
+  static void UseGamesForTests(GameList games);
 
   // The two text calls: the answer is copied at once and is never null; "" is the neutral answer.
   static std::string entrypoint1(D1OP1 opcode, int argument);

@@ -14,6 +14,14 @@
 namespace qb {
 namespace {
 
+// The catalogue with one enabled game of this SKU and resolution, so the calls have a current game.
+void UseOneGame(const std::string& sku, int width = 160, int height = 160) {
+  auto game = std::make_shared<Zelk2DGame>(0);
+  game->appsku = sku;
+  game->resolutions = {{static_cast<float>(width), static_cast<float>(height)}};
+  dispatcher1::UseGamesForTests({game});
+}
+
 struct CleanStaticState {
   CleanStaticState() { platform::ResetStaticStateForTests(); }
   ~CleanStaticState() { platform::ResetStaticStateForTests(); }
@@ -122,8 +130,7 @@ TEST_F(Dispatcher1PixelsTest, RenderedFrameLandsInTheTextureRowByRow) {
 }
 
 TEST_F(Dispatcher1PixelsTest, WorkBufferCopiesExactlyTheCurrentResolution) {
-  dispatcher1::currentResolutionWidth = 20;
-  dispatcher1::currentResolutionHeight = 10;
+  UseOneGame("glim", 20, 10);
   fake.workBuffer.assign(20 * 10 + 50, 0xEE);
   for (int i = 0; i < 200; ++i) fake.workBuffer[i] = uint8_t(i);
 
@@ -143,8 +150,7 @@ TEST_F(Dispatcher1PixelsTest, WorkBufferCopiesExactlyTheCurrentResolution) {
 }
 
 TEST_F(Dispatcher1PixelsTest, TextFramesGoToTheTextModeSinkOnly) {
-  dispatcher1::currentResolutionWidth = 32;
-  dispatcher1::currentResolutionHeight = 2;
+  UseOneGame("glim", 32, 2);
   const std::string marker = "TextModeSurfaceAhead:";
   int tiled = 0, text = 0;
   dispatcher1::textModeSink = [&](std::span<const uint8_t>, int, int) { ++text; };
@@ -201,8 +207,7 @@ TEST_F(Dispatcher1PixelsTest, PlaceholderFrameIsNoiseOfZeroAndEightCrossedByTwoD
 
 TEST_F(Dispatcher1PixelsTest, PlatformWithoutTheLibraryGetsThePlaceholderInsteadOfTheWorkBuffer) {
   platform::Device::SetPlatformKind(platform::PlatformKind::Other);
-  dispatcher1::currentResolutionWidth = 40;
-  dispatcher1::currentResolutionHeight = 30;
+  UseOneGame("glim", 40, 30);
   fake.workBuffer.assign(40 * 30, 200);
   std::vector<uint8_t> got;
   dispatcher1::getkpworkbuf([&](std::span<const uint8_t> frame, int, int) { got.assign(frame.begin(), frame.end()); });

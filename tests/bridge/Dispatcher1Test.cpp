@@ -16,6 +16,14 @@
 namespace qb {
 namespace {
 
+// The catalogue with one enabled game of this SKU and resolution, so the calls have a current game.
+void UseOneGame(const std::string& sku, int width = 160, int height = 160) {
+  auto game = std::make_shared<Zelk2DGame>(0);
+  game->appsku = sku;
+  game->resolutions = {{static_cast<float>(width), static_cast<float>(height)}};
+  dispatcher1::UseGamesForTests({game});
+}
+
 struct CleanStaticState {
   CleanStaticState() { platform::ResetStaticStateForTests(); }
   ~CleanStaticState() { platform::ResetStaticStateForTests(); }
@@ -173,7 +181,7 @@ TEST_F(Dispatcher1Test, SuspendabilityDependsOnTheSku) {
   const Case cases[] = {{"vv", false},  {"vvdemo", false}, {"v", true},    {"fun2", false}, {"misc1", false},
                         {"test", false}, {"fun", true},    {"tests", true}, {"avv", true},   {"", true}};
   for (const auto& c : cases) {
-    dispatcher1::currentSku = c.sku;
+    UseOneGame(c.sku);
     EXPECT_EQ(dispatcher1::IsSuspendable(), c.suspendable) << c.sku;
     EXPECT_EQ(dispatcher1::GetSuspendString(), c.suspendable ? "SUSPEND" : "QUIT") << c.sku;
     EXPECT_EQ(dispatcher1::GetSuspendColor().b < 0.5f && dispatcher1::GetSuspendColor().g > 0.5f, c.suspendable)
@@ -194,8 +202,7 @@ TEST_F(Dispatcher1Test, CheatKeystrokeSendsTheKeyThenPumpsOneProcessedFrame) {
 }
 
 TEST_F(Dispatcher1Test, ResetCameraAimsAtTheMiddleOfTheCurrentResolutionAndSnaps) {
-  dispatcher1::currentResolutionWidth = 255;
-  dispatcher1::currentResolutionHeight = 143;
+  UseOneGame("glim", 255, 143);
   dispatcher1::SetCamera(1, 2, 0);
   dispatcher1::ResetCamera();
   EXPECT_EQ(dispatcher1::LastCameraX, 127);

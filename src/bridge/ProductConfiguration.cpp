@@ -1,0 +1,110 @@
+// ProductConfiguration.cpp -- the enabled-SKU list from configuration texts.
+#include "bridge/ProductConfiguration.h"
+
+#include <algorithm>
+
+#include "bridge/dispatcher1.h"
+#include "input/configure.h"
+#include "persistence/SETTINGS.h"
+#include "platform/Device.h"
+#include "platform/Resources.h"
+#include "platform/StaticState.h"
+
+namespace qb {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+bool IsTvDevice() {
+  const configure* device = configure::Instance();
+  return device && device->TV;
+}
+
+// The second resource by platform kind; Linux counts as a desktop build.
+const char* PlatformConfigResource(platform::PlatformKind kind) {
+  using platform::PlatformKind;
+  switch (kind) {
+    case PlatformKind::IPhonePlayer:
+    case PlatformKind::WindowsEditor:
+    case PlatformKind::OSXEditor: return "config_local_ios";
+    case PlatformKind::LinuxPlayer:
+    case PlatformKind::WindowsPlayer:
+    case PlatformKind::OSXPlayer: return "config_local_pc";
+    case PlatformKind::Android: return "config_local_android";
+    case PlatformKind::Other: break;
+  }
+  return nullptr;
+}
+
+const bool registered = platform::RegisterStaticReset([] { ProductConfiguration::ResetStaticState(); });
+
+}  // namespace
+
+bool ProductConfiguration::EnableAllApps = false;
+bool ProductConfiguration::DisplayErrorMessages = false;
+std::function<void()> ProductConfiguration::reloadThroughLoadingScene;
+
+void ProductConfiguration::ResetStaticState() {
+  (void)registered;
+  EnableAllApps = false;
+  DisplayErrorMessages = false;
+  reloadThroughLoadingScene = nullptr;
+}
+
+void ProductConfiguration::ProcessConfigFile(const std::string& text, std::vector<std::string>& list) {
+  for (const std::string& line : Split(text, '\n')) {
+    const std::vector<std::string> parts = Split(line, ':');
+    if (parts.size() != 2) continue;
+    if (parts[0] == "enable") {
+      list.push_back(parts[1]);
+    } else if (parts[0] == "disable") {
+      auto found = std::find(list.begin(), list.end(), parts[1]);
+      if (found != list.end()) list.erase(found);
+    }
+  }
+}
+
+std::vector<std::string> ProductConfiguration::LocalConfigResources() {
+  if (IsTvDevice()) return {"config_local_tv"};
+  std::vector<std::string> names{"config_local_non_tv"};
+  if (const char* second = PlatformConfigResource(platform::Device::platformKind())) names.emplace_back(second);
+  return names;
+}
+
+std::vector<std::string> ProductConfiguration::GetEnabledApps() {
+  std::vector<std::string> enabled;
+  for (const std::string& name : LocalConfigResources())
+    if (auto text = platform::Resources::TryReadText(name)) ProcessConfigFile(*text, enabled);
+  ProcessConfigFile(SETTINGS::GetStoredRemoteConfig(), enabled);
+  return enabled;
+}
+
+int ProductConfiguration::CountEnabledApps() { return static_cast<int>(GetEnabledApps().size()); }
+
+bool ProductConfiguration::CheckSKUEnabled(const std::string& sku) {
+  if (EnableAllApps) return true;
+  const std::vector<std::string> enabled = GetEnabledApps();
+  return std::find(enabled.begin(), enabled.end(), sku) != enabled.end();
+}
+
+std::string ProductConfiguration::GetRemoteConfigFilename() {
+  return IsTvDevice() ? "config_tv_170.txt" : "config_170.txt";
+}
+
+void ProductConfiguration::SetEnableAndUnlockAllApps(bool on) {
+  EnableAllApps = on;
+  if (reloadThroughLoadingScene)
+    reloadThroughLoadingScene();
+  else
+    dispatcher1::ReloadGameList();
+}
+
+}  // namespace qb

@@ -1,0 +1,36 @@
+// ProductConfiguration.h -- which games this build shows: the app's configuration resources plus the stored
+// remote configuration, as "enable:SKU" / "disable:SKU" lines; and the build-wide switches.
+// Read by the catalogue (dispatcher1), the frame-results parser and the developer gesture of the side buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct ProductConfiguration {
+  static bool EnableAllApps;         // show every game and skip the late reveal; false at start
+  static bool DisplayErrorMessages;  // show the game's "err:" and "log:" texts on screen; false at start
+  static constexpr const char* SingleSKUBuild = nullptr;  // this build carries many games
+  static constexpr bool CheatModeAccessible = true;
+
+  // Recomputed at every call: the local resources for this device and platform, then the remote text.
+  static std::vector<std::string> GetEnabledApps();
+  static int CountEnabledApps();  // duplicates counted
+  static bool CheckSKUEnabled(const std::string& sku);
+  // Lines split at "\n", each at ":"; exactly two parts "enable"/"disable" and a SKU add one occurrence /
+  // remove one if present. Everything else is ignored, untrimmed.
+  static void ProcessConfigFile(const std::string& text, std::vector<std::string>& list);
+  static std::vector<std::string> LocalConfigResources();  // the resource names that apply here, in order
+  static std::string GetRemoteConfigFilename();  // "config_tv_170.txt" on TV, else "config_170.txt"
+
+  // Sets EnableAllApps and rebuilds the catalogue through reloadThroughLoadingScene (the loading screen
+  // installs it); until that screen exists the catalogue is rebuilt at once.
+  static void SetEnableAndUnlockAllApps(bool on);
+  static std::function<void()> reloadThroughLoadingScene;
+
+  static void ResetStaticState();
+};
+
+}  // namespace qb

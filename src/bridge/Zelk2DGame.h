@@ -1,0 +1,125 @@
+// Zelk2DGame.h -- the shell's record of one game of the library: what its metadata said, the per-game
+// settings kept by SKU, its data block file, palette and step rate, and the texts of the details panel.
+// Made only by the catalogue (dispatcher1); read by play, the menus, the touch layouts and the presentation.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/CheatKey.h"
+#include "platform/Types.h"
+
+namespace qb {
+
+using Palette = std::array<platform::Color32, 256>;
+
+// The control-scheme catalogue as seen by the record. The touch module's ControlSchemes installs its
+// functions here when it exists; until then every member is empty: there are no schemes (count 0, the
+// scheme number reads 0, names are ""), and preferred names are not remapped for tall screens.
+struct ControlSchemeLookup {
+  std::function<int()> Count;
+  std::function<int(const std::string& name)> FindControlScheme;  // "" is looked up as the default scheme
+  std::function<std::string(int which)> GetName;                  // "" when out of range
+  std::function<std::string(const std::string& name)> CheckForTallScreenRemaps;
+};
+
+/*
+ * Settings and counters are never cached here: every property reads or writes the preferences store (or
+ * the statistics) by SKU, so two records of one SKU, made by two catalogue builds, always agree. Only the
+ * palette, the step rate and the camera flag live in the record, and they start over at a rebuild.
+ *
+ * The data block is kept in the data folder as "appprefs_datablock_" + SKU + ".txt". The SKU comes from
+ * the game, so it is checked before it becomes part of a file name: a SKU with "/", "\", "..", or a
+ * control character is refused with a "GAME:" error line and its block is neither read nor written.
+ */
+class Zelk2DGame {
+ public:
+  static constexpr int MinimumFPS = 5;
+  static constexpr int MaximumFPS = 30;
+  static constexpr const char* s_DataBlockPrefix = "appprefs_datablock_";
+
+  explicit Zelk2DGame(int gameno);
+
+  int gameno() const { return gameno_; }
+
+  // What the catalogue parsed; "" means the metadata did not say.
+  std::string appname;
+  std::string appsku;
+  std::vector<platform::Vector2> resolutions;  // (width, height)
+  std::optional<std::vector<CheatKey>> cheatKeys;  // nullopt: the game offers no cheats
+  std::string controls_required;
+  int datablocksize = -1;
+  int late_reveal = 0;  // 0: shown from the start
+  std::vector<std::string> keywords;
+  std::string preferred_control_scheme_landscape;
+  std::string preferred_control_scheme_portrait;
+  int preferred_zoom_level;
+  bool UsesCameraFollowCommands = false;  // set by the game's first "camera:" command
+
+  static ControlSchemeLookup controlSchemes;  // installed by the touch module (see above)
+  // The default 256-colour table; the presentation's dpe_palette installs it. Until then a game without
+  // its own palette reads opaque black.
+  static std::function<const Palette&()> defaultPalette;
+
+  static std::string Orientation();             // "landscape" when the screen is wider than tall
+  const std::string& preferred_control_scheme() const;  // for the current screen shape
+  static int DEFAULT_LANDSCAPE_ZOOM_LEVEL();    // 0 on a monitor device (TV or PC), else 2
+  bool usesTextMode() const { return appsku == "qdx"; }
+
+  const Palette& current_palette() const;  // valid until the palette is set again
+  void set_current_palette(const Palette& palette) { palette_ = palette; }
+  int fps() const;  // 30 when the stored rate is below MinimumFPS or MaximumFPS and above
+  void set_fps(int rate) { fps_ = rate; }
+  int whichResolution() const { return whichResolution_; }
+  void set_whichResolution(int index);  // 0 when index is not below the number of resolutions
+
+  // Per-game settings in the preferences store.
+  std::string ControlSchemeKey() const;  // "ControlSchemeNo_{orientation}_{sku}"
+  std::string SouthpawKey() const;       // "SouthpawPrefsString_{orientation}_{sku}"
+  std::string ZoomKey() const;           // "landscape_zoom_size_key3:{sku}"
+  std::string CameraFollowingKey() const;  // "enable_camera_following_key:{sku}"
+  int CurrentControlSchemeNo() const;
+  void SetCurrentControlSchemeNo(int no);  // wraps: below 0 stores the last, count or more stores 0
+  bool CanSouthPaw() const;
+  bool SouthPaw() const;
+  void SetSouthPaw(bool on);
+  void ToggleSouthpaw();
+  int LandscapeZoomSize() const;
+  void SetLandscapeZoomSize(int size);
+  bool EnableCameraFollowing() const;
+  void SetEnableCameraFollowing(bool on);
+
+  // The data block (see above). GetDataBlock moves a block found under the old preferences key into the file.
+  std::string DataBlockFileName() const;  // "" (and an error line) when the SKU is refused
+  std::optional<std::string> GetDataBlock();
+  void SetDataBlock(const std::string& text);
+  const std::string& readabledb();  // cached until the next SetDataBlock
+
+  std::string appdetailtext();
+  std::string statistics1() const;
+
+  int GetNumLaunches() const;
+  int GetNumGameStarts() const;
+  int GetNumGameOvers() const;
+  float GetSecondsPlayed() const;
+  void IncrementGameStart() const;
+  void IncrementGameOver() const;
+
+  // "sku,launches,starts,gameovers,playtime" and one "/sku:l,s,g,t" per launched game, most played first;
+  // "" when the library has no game. Builds the catalogue when needed.
+  static std::string AggregatedAppStatistics();
+
+  std::string ToString() const;  // "[Zelk2DGame: gameno=.., name=.., sku=.." (no closing bracket)
+
+ private:
+  int gameno_;
+  std::optional<Palette> palette_;
+  int fps_ = 0;
+  int whichResolution_ = 0;
+  std::optional<std::string> readabledb_;
+};
+
+}  // namespace qb

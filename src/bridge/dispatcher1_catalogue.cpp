@@ -1,0 +1,380 @@
+// dispatcher1_catalogue.cpp -- the catalogue side of dispatcher1: building the game records from the
+// library's answers, the enabled list with late reveal, sorting, and the current game.
+#include <algorithm>
+#include <charconv>
+#include <locale>
+
+#include "bridge/ProductConfiguration.h"
+#include "bridge/dispatcher1.h"
+#include "persistence/Statistics.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/StaticState.h"
+#include "platform/Time.h"
+
+namespace qb {
+
+namespace Log = platform::Log;
+namespace Prefs = platform::Prefs;
+
+namespace {
+
+constexpr const char* kCurrentGameIndexKey = "Dispatcher1CurrentGameIndex";
+constexpr const char* kLastRevealHourKey = "LastRevealHour";
+constexpr const char* kLastRevealDayKey = "LastRevealDayOfMonth";
+constexpr int kFallbackResolution = 160;
+
+std::optional<dispatcher1::GameList> allEnabledGames;  // nullopt until built
+dispatcher1::GameList allGamesOnChip;
+int currentGameIndex = -1;  // -1 until first read
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string Join(const std::vector<std::string>& words, const std::string& separator) {
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) out += (i ? separator : "") + words[i];
+  return out;
+}
+
+// "cheatkeys:" items: key character, "+" to resume play after the cheat (anything else does not), text.
+void ParseCheats(Zelk2DGame& game, const std::string& list) {
+  if (!game.cheatKeys) game.cheatKeys.emplace();
+  for (const std::string& cheat : Split(list, ',')) {
+    if (cheat.size() < 2) {
+      Log::Warning("CATALOGUE: cheat '" + cheat + "' has no flag; skipped");
+      continue;
+    }
+    game.cheatKeys->push_back(CheatKey{cheat[0], cheat.substr(2), cheat[1] == '+'});
+  }
+}
+
+void ParsePreferredSchemes(Zelk2DGame& game, const std::string& value) {
+  Log::Info("Parsed prefscheme: as " + value);
+  const size_t comma = value.find(',');
+  std::string portrait = comma == std::string::npos ? value : value.substr(0, comma);
+  std::string landscape = comma == std::string::npos ? value : value.substr(comma + 1);
+  if (Zelk2DGame::controlSchemes.CheckForTallScreenRemaps)
+    portrait = Zelk2DGame::controlSchemes.CheckForTallScreenRemaps(portrait);
+  game.preferred_control_scheme_portrait = portrait;
+  game.preferred_control_scheme_landscape = landscape;
+}
+
+// Each metadata item is matched against every prefix; none begins another, so at most one applies.
+struct MetadataItem {
+  std::string_view prefix;
+  void (*apply)(Zelk2DGame& game, const std::string& value);
+};
+
+const MetadataItem kMetadataItems[] = {
+    {"app:",
+     [](Zelk2DGame& g, const std::string& v) {
+       g.appname = v;
+       Log::Info("Parsed name as " + v);
+     }},
+    {"sku:",
+     [](Zelk2DGame& g, const std::string& v) {
+       g.appsku = v;
+       Log::Info("Parsed sku as " + v);
+     }},
+    {"contreq:",
+     [](Zelk2DGame& g, const std::string& v) {
+       g.controls_required = v;
+       Log::Info("Parsed contreq: as " + v);
+     }},
+    {"prefscheme:", ParsePreferredSchemes},
+    {"preflandscapezoom:",
+     [](Zelk2DGame& g, const std::string& v) {
+       Log::Info("Parsed preflandscapezoom: as '" + v + "'");
+       if (auto zoom = ParseInt(v)) g.preferred_zoom_level = *zoom;
+     }},
+    {"cheatkeys:", ParseCheats},
+    {"datablocksize:",
+     [](Zelk2DGame& g, const std::string& v) {
+       if (auto size = ParseInt(v)) g.datablocksize = *size;
+     }},
+    {"latereveal:",
+     [](Zelk2DGame& g, const std::string& v) {
+       auto order = ParseInt(v);
+       g.late_reveal = order.value_or(0);
+       if (order) Log::Info("Parsed latereveal as " + v);
+     }},
+    {"keywords:",
+     [](Zelk2DGame& g, const std::string& v) {
+       for (const std::string& word : Split(v, ','))
+         if (!word.empty()) g.keywords.push_back(word);
+       Log::Info("Parsed keywords as:" + Join(g.keywords, "\n"));
+     }},
+};
+
+// Logs one missing field with the record and the raw line, as the build reports every missing field.
+void ReportMissing(const Zelk2DGame& game, const std::string& line, const std::string& what) {
+  Log::Error(what);
+  Log::Error(game.ToString());
+  Log::Error("Raw:'" + line + "'");
+}
+
+void CheckRecord(const Zelk2DGame& game, const std::string& line) {
+  if (game.appname.empty()) ReportMissing(game, line, "Failed to parse name (appname).");
+  if (game.appsku.empty()) ReportMissing(game, line, "Failed to parse sku (appsku).");
+  if (game.controls_required.empty()) ReportMissing(game, line, "Failed to parse contreq (controls_required).");
+  if (game.preferred_control_scheme().empty())
+    ReportMissing(game, line, "Failed to parse prefscheme (preferred_control_scheme).");
+}
+
+// Stores the critical-error text and moves to the critical-error screen (when it is registered).
+void VersionFailure(const std::string& text, const char* version) {
+  dispatcher1::criticalErrorMessage = text;
+  dispatcher1::libtest1_version = version;
+  if (platform::SceneRegistry::Contains("criticalerror")) platform::SceneManager::LoadScene("criticalerror");
+}
+
+void QueryVersions() {
+  const std::string v1 = dispatcher1::entrypoint1(D1OP1::GETVERSION, static_cast<int>(D1OP1::MAXIMUM));
+  Log::Info("D1OP1.GETVERSION returned '" + v1 + "'");
+  if (v1.starts_with("err:"))
+    VersionFailure("D1OP1.GETVERSION FAILED\n" + v1, "invalid (opcode1)");
+  else if (v1.starts_with("ver:"))
+    dispatcher1::libtest1_version = v1.substr(4);
+  const std::string v2 =
+      dispatcher1::entrypoint2(D1OP2::GETVERSION, std::to_string(static_cast<int>(D1OP2::MAXIMUM)));
+  Log::Info("D1OP2.GETVERSION returned '" + v2 + "'");
+  if (v2.starts_with("err:")) VersionFailure("D1OP2.GETVERSION FAILED\n" + v2, "invalid (opcode2)");
+}
+
+int QueryMaxGames() {
+  Log::Info("Querying library maxgames...");
+  const std::string answer = dispatcher1::entrypoint1(D1OP1::GETMAXGAMES, 0);
+  std::optional<int> count = answer.starts_with("max:") ? ParseInt(std::string_view(answer).substr(4)) : std::nullopt;
+  if (!count || *count < 0) {
+    Log::Error("Failed to parse maxgames");
+    return 0;
+  }
+  Log::Info("Parsed maxgames as " + std::to_string(*count));
+  return *count;
+}
+
+void QueryResolutions(Zelk2DGame& game) {
+  const int added = dispatcher1::ParseResolutions(game, dispatcher1::entrypoint1(D1OP1::GETRESOLUTIONS, 0));
+  if (added > 0)
+    Log::Info("Resolutions discovered:");
+  else
+    Log::Error("Failed to parse 'res:' string into resolutions x,y");
+  if (game.resolutions.empty()) {
+    Log::Error("Failed to parse (and accept) resolutions for that game.");
+    return;
+  }
+  for (const platform::Vector2& r : game.resolutions)
+    Log::Info(" ---> " + std::to_string(static_cast<int>(r.x)) + "x" + std::to_string(static_cast<int>(r.y)));
+}
+
+// Sorting by name with the platform's default culture-aware comparison: the user's locale collation when
+// the environment names one, else plain character order.
+bool NameLess(const std::shared_ptr<Zelk2DGame>& a, const std::shared_ptr<Zelk2DGame>& b) {
+  static const std::locale culture = [] {
+    try {
+      return std::locale("");
+    } catch (const std::runtime_error&) {
+      return std::locale::classic();
+    }
+  }();
+  const auto& collate = std::use_facet<std::collate<char>>(culture);
+  const std::string& x = a->appname;
+  const std::string& y = b->appname;
+  return collate.compare(x.data(), x.data() + x.size(), y.data(), y.data() + y.size()) < 0;
+}
+
+void BuildCatalogue() {
+  allEnabledGames.emplace();
+  allGamesOnChip.clear();
+  QueryVersions();
+  dispatcher1::entrypoint1(D1OP1::SETPLATFORM, static_cast<int>(dispatcher1::PlatformCode()));
+  const int count = QueryMaxGames();
+  long long totalDataBlockSize = 0;
+  for (int n = 0; n < count; ++n) {
+    Log::Info("Getting info for game " + std::to_string(n) + "...");
+    auto game = std::make_shared<Zelk2DGame>(n);
+    dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
+    const std::string metadata = dispatcher1::entrypoint1(D1OP1::GETAPPNAME, 0);
+    dispatcher1::ParseMetadataLine(*game, metadata);
+    CheckRecord(*game, metadata);
+    QueryResolutions(*game);
+    const size_t blockSize = dispatcher1::entrypoint1(D1OP1::GETDATA, 0).size() / 2;
+    Log::Info("datablock size is " + std::to_string(blockSize));
+    totalDataBlockSize += static_cast<long long>(blockSize);
+    allGamesOnChip.push_back(game);
+    if (ProductConfiguration::CheckSKUEnabled(game->appsku)) {
+      Log::Info("Adding game '" + game->appsku + "' into allgames list.");
+      allEnabledGames->push_back(game);
+    } else {
+      Log::Info("NOT adding game '" + game->appsku + "': not SKU-enabled");
+    }
+  }
+  Log::Info("totalDataBlockSize = " + std::to_string(totalDataBlockSize) +
+            " (twice that much is actually used for serialization)");
+  if (!ProductConfiguration::EnableAllApps) dispatcher1::ApplyLateReveal(*allEnabledGames);
+  std::stable_sort(allEnabledGames->begin(), allEnabledGames->end(), NameLess);
+}
+
+void InstallStatisticsView() {
+  Statistics::enabledSkus = [] {
+    std::vector<std::string> skus;
+    for (const auto& game : dispatcher1::AllEnabledGames()) skus.push_back(game->appsku);
+    return skus;
+  };
+}
+
+void ResetCatalogue() {
+  allEnabledGames.reset();
+  allGamesOnChip.clear();
+  currentGameIndex = -1;
+  dispatcher1::criticalErrorMessage.clear();
+}
+
+const bool registered = platform::RegisterStaticReset(ResetCatalogue);
+
+}  // namespace
+
+std::string dispatcher1::criticalErrorMessage;
+
+void dispatcher1::ParseMetadataLine(Zelk2DGame& game, const std::string& line) {
+  for (const std::string& item : Split(line, ';'))
+    for (const MetadataItem& known : kMetadataItems)
+      if (std::string_view(item).starts_with(known.prefix)) known.apply(game, item.substr(known.prefix.size()));
+}
+
+int dispatcher1::ParseResolutions(Zelk2DGame& game, const std::string& answer) {
+  int added = 0;
+  for (const std::string& item : Split(answer, ';')) {
+    if (!item.starts_with("res:")) continue;
+    const std::string size = item.substr(4);
+    const size_t x = size.find('x');
+    if (x == std::string::npos) continue;
+    auto w = ParseInt(std::string_view(size).substr(0, x));
+    auto h = ParseInt(std::string_view(size).substr(x + 1));
+    if (!w || !h) continue;
+    game.resolutions.push_back({static_cast<float>(*w), static_cast<float>(*h)});
+    ++added;
+  }
+  return added;
+}
+
+/*
+ * Late reveal. Games announcing "latereveal:N" (N > 0) wait outside the list until launched once. At
+ * most one waiting game comes in per build, and only when the local clock's hour or day differs from the
+ * last reveal and every game already shown has been launched; so games appear one a clock hour, in
+ * reveal order, as the player tries what is there. A revealed game that is not launched before a rebuild
+ * in the same hour goes back to waiting, because the clock check fails then.
+ */
+void dispatcher1::ApplyLateReveal(GameList& enabled) {
+  GameList waiting;
+  std::erase_if(enabled, [&](const std::shared_ptr<Zelk2DGame>& game) {
+    if (game->late_reveal <= 0 || game->GetNumLaunches() != 0) return false;
+    waiting.push_back(game);
+    return true;
+  });
+  std::stable_sort(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
+    if (a->late_reveal != b->late_reveal) return a->late_reveal < b->late_reveal;
+    return NameLess(a, b);
+  });
+  const platform::DateTime now = platform::Time::Now();
+  const bool timePassed =
+      now.hour != Prefs::GetInt(kLastRevealHourKey, 0) || now.day != Prefs::GetInt(kLastRevealDayKey, 0);
+  if (!timePassed) return;
+  if (std::any_of(enabled.begin(), enabled.end(), [](const auto& game) { return game->GetNumLaunches() == 0; }))
+    return;
+  if (waiting.empty()) return;
+  enabled.push_back(waiting.front());
+  Prefs::SetInt(kLastRevealHourKey, now.hour);
+  Prefs::SetInt(kLastRevealDayKey, now.day);
+}
+
+const dispatcher1::GameList& dispatcher1::AllEnabledGames() {
+  (void)registered;
+  if (!allEnabledGames) {
+    BuildCatalogue();
+    InstallStatisticsView();
+  }
+  return *allEnabledGames;
+}
+
+const dispatcher1::GameList& dispatcher1::AllGamesOnChip() { return allGamesOnChip; }
+
+void dispatcher1::ReloadGameList() {
+  allEnabledGames.reset();
+  AllEnabledGames();
+}
+
+void dispatcher1::UseGamesForTests(GameList games) {
+  allGamesOnChip = games;
+  allEnabledGames = std::move(games);
+  currentGameIndex = -1;
+  InstallStatisticsView();
+}
+
+int dispatcher1::MaxGames() { return static_cast<int>(AllEnabledGames().size()); }
+
+Zelk2DGame* dispatcher1::GetGameByIndex(int i) {
+  const GameList& games = AllEnabledGames();
+  return i >= 0 && i < static_cast<int>(games.size()) ? games[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int dispatcher1::currentgameindex() {
+  // A negative stored index (a store written by hand) counts as the first game.
+  if (currentGameIndex < 0) currentGameIndex = std::max(Prefs::GetInt(kCurrentGameIndexKey, 0), 0);
+  if (currentGameIndex > MaxGames() - 1) currentGameIndex = MaxGames() - 1;
+  return currentGameIndex;
+}
+
+void dispatcher1::set_currentgameindex(int index) {
+  const int max = MaxGames();
+  if (max == 0) {
+    Log::Warning("GameNo.set(): dispatcher1.MaxGames is still zero!");
+    return;
+  }
+  currentGameIndex = std::clamp(index, 0, max - 1);
+  Prefs::SetInt(kCurrentGameIndexKey, currentGameIndex);
+}
+
+Zelk2DGame* dispatcher1::currentgame() { return GetGameByIndex(currentgameindex()); }
+
+std::string dispatcher1::currentgamename() {
+  const Zelk2DGame* game = currentgame();
+  return game ? game->appname : std::string();
+}
+
+std::string dispatcher1::currentgamesku() {
+  const Zelk2DGame* game = currentgame();
+  return game ? game->appsku : std::string();
+}
+
+int dispatcher1::currentframerate() {
+  const Zelk2DGame* game = currentgame();
+  return game ? game->fps() : Zelk2DGame::MaximumFPS;
+}
+
+platform::Vector2 dispatcher1::currentgameresolution() {
+  Zelk2DGame* game = currentgame();
+  if (!game) return {kFallbackResolution, kFallbackResolution};
+  const int which = game->whichResolution();
+  if (which >= 0 && which < static_cast<int>(game->resolutions.size()))
+    return game->resolutions[static_cast<size_t>(which)];
+  game->set_whichResolution(0);
+  return {kFallbackResolution, kFallbackResolution};
+}
+
+}  // namespace qb

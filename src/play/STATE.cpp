@@ -1,0 +1,326 @@
+// STATE.cpp -- the frame-results command table and the small play helpers.
+#include "play/STATE.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "bridge/ProductConfiguration.h"
+#include "input/configure.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Screen.h"
+#include "platform/StaticState.h"
+#include "play/MetaActions.h"
+
+namespace qb {
+
+namespace Log = platform::Log;
+using platform::Vector2;
+
+namespace {
+
+constexpr float kLargerGlyphScale = 1.6f;  // CTRLR.LARGER: the combined-direction glyphs are wider
+constexpr size_t kPaletteDigits = 256 * 6;
+constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
+
+// The hard key each "keylabel:" number names.
+constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
+
+struct IntentGlyph {
+  std::string_view intent;
+  const char* texture;
+  float scale;
+};
+constexpr IntentGlyph kIntentGlyphs[] = {
+    {"accept", "controller/controller_button_a", 1},
+    {"action1", "controller/controller_button_a", 1},
+    {"cancel", "controller/controller_button_b", 1},
+    {"back", "controller/controller_button_b", 1},
+    {"action2", "controller/controller_button_b", 1},
+    {"action3", "controller/controller_button_x", 1},
+    {"action4", "controller/controller_button_y", 1},
+    {"up", "controller/controller_arrow_up", 1},
+    {"down", "controller/controller_arrow_down", 1},
+    {"updown", "controller/controller_combo_updown", kLargerGlyphScale},
+    {"leftright", "controller/controller_combo_leftright", kLargerGlyphScale},
+    {"dpad", "controller/controller_combo_dpad", kLargerGlyphScale},
+};
+
+// Split as the games write lists: every separator cuts, so "a,,b" has three parts.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+size_t CountCharacters(std::string_view utf8) {
+  size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;  // continuation bytes are not characters
+  return count;
+}
+
+template <class F, class... Args>
+void Call(const F& target, Args&&... args) {
+  if (target) target(std::forward<Args>(args)...);
+}
+
+// ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
+
+void Sound(const std::string&, const std::string& arg) {
+  if (arg == "_")
+    Call(STATE::targets.MuteAll);
+  else
+    Call(STATE::targets.PlaySound, arg, 1.0f, 1.0f);
+}
+
+void Synth(const std::string&, const std::string& arg) { Call(STATE::targets.SynthCommand, arg); }
+
+void KeyLabel(const std::string&, const std::string& arg) {
+  const std::vector<std::string> parts = Split(arg, ',');
+  if (parts.size() != 2) return;
+  const std::optional<int> n = ParseInt(parts[0]);
+  if (!n || *n < 0 || *n > 5) {
+    Log::Error("Failed parsing keylabel: into a hardkeybit.");
+    return;
+  }
+  Call(STATE::targets.ApplyButtonLabel, kKeyLabelKeys[*n], parts[1]);
+}
+
+void Motion8(const std::string&, const std::string& arg) {
+  const size_t length = CountCharacters(arg);
+  if (length == 0 || length == 8)
+    Call(STATE::targets.SetMotion8characters, arg);
+  else
+    Log::Warning("motion8: did not receive 8 characters as argument.");
+}
+
+void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
+
+void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL(arg); }
+
+void AppEvent(const std::string&, const std::string& event) {
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (event.starts_with("startgame")) {
+    if (!game) return;
+    if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) Call(STATE::targets.StartGame_LateReveal, game->appsku);
+    game->IncrementGameStart();
+  } else if (event.starts_with("finishgame")) {
+    if (game) game->IncrementGameOver();
+    Call(STATE::targets.ReportNativeFinishgameEvent, event);
+  } else {
+    Call(STATE::targets.SendAppEvent, event);
+  }
+}
+
+void Fps(const std::string&, const std::string& arg) {
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (auto rate = ParseInt(arg); rate && game) game->set_fps(*rate);
+}
+
+// "err:" and "log:" are logged even in the attract demo; only showing them waits for real play.
+void Error(const std::string& command, const std::string& arg) {
+  Log::Error(command + " (from '" + dispatcher1::currentgamesku() + "')");
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) Call(STATE::targets.CreateBad, arg);
+}
+
+void Info(const std::string& command, const std::string& arg) {
+  Log::Info(command);
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) Call(STATE::targets.CreateInfo, arg);
+}
+
+void Message(const std::string&, const std::string& arg) {
+  Call(STATE::targets.CreateMessage, arg, STATE::SlidingMessageYPos);
+  STATE::SlidingMessageYPos.reset();
+}
+
+void MessageY(const std::string&, const std::string& arg) {
+  const std::optional<int> row = ParseInt(arg);
+  const int h = static_cast<int>(dispatcher1::currentgameresolution().y);
+  const float d = STATE::PresentationScreenTop - STATE::PresentationScreenBottom;
+  if (!row || h <= 0 || d <= 0) return;
+  STATE::SlidingMessageYPos = static_cast<float>(platform::Screen::height()) -
+                              (STATE::PresentationScreenBottom + d * static_cast<float>(h - *row) / static_cast<float>(h));
+}
+
+void Camera(const std::string& command, const std::string& arg) {
+  if (Zelk2DGame* game = dispatcher1::currentgame()) game->UsesCameraFollowCommands = true;
+  const std::vector<std::string> parts = Split(arg, ',');
+  std::optional<int> x = ParseInt(parts[0]);
+  std::optional<int> y = parts.size() >= 2 ? ParseInt(parts[1]) : std::nullopt;
+  if (!x || !y) {
+    Log::Warning("Bad 'camera:' command: '" + command + "'. Need X, Y, Arg");
+    return;
+  }
+  const int cameraArg = parts.size() >= 3 ? ParseInt(parts[2]).value_or(0) : 0;
+  dispatcher1::SetCamera(*x, *y, cameraArg);
+}
+
+void Wait(const std::string&, const std::string& arg) {
+  if (auto msec = ParseInt(arg)) Call(STATE::targets.SetWaitStateTime, *msec);
+}
+
+void SetPalette(const std::string&, const std::string& arg) {
+  if (arg.size() < kPaletteDigits || arg.size() > kPaletteDigits + kPaletteSlack) {
+    Log::Error("setpalette: call returned " + std::to_string(arg.size() / 6) + " colors (256 expected");
+    return;
+  }
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (!game) return;
+  Palette palette;
+  for (size_t i = 0; i < palette.size(); ++i)
+    palette[i] = STATE::ParseHexTripletToColor(std::string_view(arg).substr(6 * i, 6));
+  game->set_current_palette(palette);
+}
+
+void MetaAction(const std::string&, const std::string& arg) { MetaActions::PerformAction(arg); }
+
+void DrawTexture(const std::string&, const std::string& arg) {
+  const std::vector<std::string> parts = Split(arg, ',');
+  if (parts.size() != 3) {
+    Log::Error("drawtexture: invalid argument string:\n'" + arg + "': expecting x,y,textname");
+    return;
+  }
+  auto x = ParseInt(parts[0]);
+  auto y = ParseInt(parts[1]);
+  if (x && y) Call(STATE::targets.DrawTexture, parts[2], STATE::GameCoordinatesToGui(*x, *y), 1.0f);
+}
+
+void UserIntent(const std::string&, const std::string& arg) {
+  const std::vector<std::string> parts = Split(arg, ',');
+  if (parts.size() != 3) return;
+  auto x = ParseInt(parts[0]);
+  auto y = ParseInt(parts[1]);
+  if (x && y) STATE::ProcessAvailableUserintent(*x, *y, parts[2]);
+}
+
+struct Command {
+  std::string_view prefix;
+  bool skippedInAttract;
+  void (*run)(const std::string& command, const std::string& arg);
+};
+
+// Tested in this order; the first prefix that matches takes the command.
+constexpr Command kCommands[] = {
+    {"snd:", true, Sound},          {"synth:", true, Synth},           {"keylabel:", false, KeyLabel},
+    {"motion8:", false, Motion8},   {"playing:", false, Playing},      {"url:", false, Url},
+    {"appevent:", true, AppEvent},  {"fps:", false, Fps},              {"err:", false, Error},
+    {"log:", false, Info},          {"msg:", true, Message},           {"msgy:", true, MessageY},
+    {"camera:", true, Camera},      {"wait:", true, Wait},             {"setpalette:", false, SetPalette},
+    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture}, {"userintent:", true, UserIntent},
+};
+
+const bool registered = platform::RegisterStaticReset([] { STATE::ResetStaticState(); });
+
+}  // namespace
+
+platform::SceneObject* STATE::CurrentUIButtons = nullptr;
+int STATE::hardkeys = 0;
+bool STATE::DebugModeEnabled = false;
+bool STATE::running = false;
+bool STATE::playing = false;
+bool STATE::otherTouchInputAvailable = false;
+Vector2 STATE::otherTouchInputXY = {};
+test1* STATE::currentTest1 = nullptr;
+Test1Paused* STATE::currentTest1Paused = nullptr;
+std::optional<float> STATE::SlidingMessageYPos;
+float STATE::PresentationScreenTop = 0;
+float STATE::PresentationScreenBottom = 0;
+FrameResultTargets STATE::targets;
+
+void STATE::ResetStaticState() {
+  (void)registered;
+  CurrentUIButtons = nullptr;
+  hardkeys = 0;
+  DebugModeEnabled = running = playing = otherTouchInputAvailable = false;
+  otherTouchInputXY = {};
+  currentTest1 = nullptr;
+  currentTest1Paused = nullptr;
+  SlidingMessageYPos.reset();
+  PresentationScreenTop = PresentationScreenBottom = 0;
+  targets = {};
+}
+
+void STATE::process_oneframe_results(const std::string& results) {
+  const bool attract = AttractModeRunning();
+  for (const std::string& item : Split(results, ';')) {
+    for (const Command& command : kCommands) {
+      if (!std::string_view(item).starts_with(command.prefix)) continue;
+      if (!(attract && command.skippedInAttract)) command.run(item, item.substr(command.prefix.size()));
+      break;
+    }
+  }
+}
+
+bool STATE::AttractModeRunning() { return targets.AttractModeIsRunning && targets.AttractModeIsRunning(); }
+
+void STATE::DispatchOP1AndProcessResults(D1OP1 op, int arg) {
+  process_oneframe_results(dispatcher1::entrypoint1(op, arg));
+}
+
+void STATE::DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg) {
+  process_oneframe_results(dispatcher1::entrypoint2(op, arg));
+}
+
+Vector2 STATE::GameCoordinatesToGui(int x, int y) {
+  const Vector2 resolution = dispatcher1::currentgameresolution();
+  const int h = static_cast<int>(resolution.y);
+  const float d = PresentationScreenTop - PresentationScreenBottom;
+  if (h <= 0 || d <= 0) return {0, 0};
+  const float fh = static_cast<float>(h);
+  const int halfWidth = static_cast<int>(std::trunc(resolution.x * 0.5f));
+  return {d * static_cast<float>(x - halfWidth) / fh + static_cast<float>(platform::Screen::width() / 2),
+          static_cast<float>(platform::Screen::height()) - (d * static_cast<float>(h - y) / fh + PresentationScreenBottom)};
+}
+
+void STATE::ProcessAvailableUserintent(int x, int y, const std::string& userintent) {
+  const configure* device = configure::Instance();
+  if (!device || !device->CTRLR()) return;
+  for (const IntentGlyph& glyph : kIntentGlyphs)
+    if (glyph.intent == userintent) {
+      Call(targets.DrawTexture, std::string(glyph.texture), GameCoordinatesToGui(x, y), glyph.scale);
+      return;
+    }
+}
+
+platform::Color32 STATE::ParseHexTripletToColor(std::string_view s) {
+  auto pair = [&](size_t at) -> uint8_t {
+    if (s.size() < at + 2) return 0;
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(s.data() + at, s.data() + at + 2, value, 16);
+    return error == std::errc() && end == s.data() + at + 2 ? static_cast<uint8_t>(value) : 0;
+  };
+  return {pair(0), pair(2), pair(4), 255};
+}
+
+void STATE::SetPresentationVerticalLimits(float top, float bottom) {
+  PresentationScreenTop = top;
+  PresentationScreenBottom = bottom;
+}
+
+std::string STATE::TimeFormatter(float seconds) {
+  if (!std::isfinite(seconds)) seconds = 0;  // a damaged counter must not make the cast undefined
+  if (seconds < 300) return std::to_string(static_cast<long long>(seconds)) + "s";
+  return std::to_string(static_cast<long long>(seconds / 60)) + "m";
+}
+
+void STATE::TriggerGlobalPause() {
+  if (currentTest1) Call(targets.PauseTheGame, false);
+}
+
+void STATE::GotoScene(const std::optional<std::string>& name) {
+  Call(targets.ResetMessages);
+  platform::SceneManager::LoadScene(name ? *name : platform::SceneManager::ActiveSceneName());
+}
+
+}  // namespace qb
