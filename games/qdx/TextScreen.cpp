@@ -9,8 +9,38 @@
 namespace qb::games::qdx {
 namespace {
 
-// Three-pixel-wide glyphs folded from the library font (its middle three columns merged), so a
-// 4-pixel cell keeps a one-pixel gap between characters. Seven rows of three bits each.
+// Small letters drawn for the three-pixel cells: the library font has capitals only, and the
+// dungeon tells a rat "r" from a troll "T" by case. Seven rows of three columns each.
+constexpr const char* kSmallLetters[26][7] = {
+    {"...", "...", "##.", "..#", ".##", "#.#", ".##"}, {"#..", "#..", "##.", "#.#", "#.#", "#.#", "##."},
+    {"...", "...", ".##", "#..", "#..", "#..", ".##"}, {"..#", "..#", ".##", "#.#", "#.#", "#.#", ".##"},
+    {"...", "...", ".#.", "#.#", "###", "#..", ".##"}, {".##", "#..", "###", "#..", "#..", "#..", "#.."},
+    {"...", ".##", "#.#", "#.#", ".##", "..#", "##."}, {"#..", "#..", "##.", "#.#", "#.#", "#.#", "#.#"},
+    {".#.", "...", "##.", ".#.", ".#.", ".#.", "###"}, {"..#", "...", ".##", "..#", "..#", "#.#", ".#."},
+    {"#..", "#..", "#.#", "##.", "#..", "##.", "#.#"}, {"##.", ".#.", ".#.", ".#.", ".#.", ".#.", "###"},
+    {"...", "...", "#.#", "###", "###", "#.#", "#.#"}, {"...", "...", "##.", "#.#", "#.#", "#.#", "#.#"},
+    {"...", "...", ".#.", "#.#", "#.#", "#.#", ".#."}, {"...", "##.", "#.#", "#.#", "##.", "#..", "#.."},
+    {"...", ".##", "#.#", "#.#", ".##", "..#", "..#"}, {"...", "...", "#.#", "##.", "#..", "#..", "#.."},
+    {"...", "...", ".##", "#..", ".#.", "..#", "##."}, {".#.", ".#.", "###", ".#.", ".#.", ".#.", "..#"},
+    {"...", "...", "#.#", "#.#", "#.#", "#.#", ".##"}, {"...", "...", "#.#", "#.#", "#.#", ".#.", ".#."},
+    {"...", "...", "#.#", "#.#", "###", "###", "#.#"}, {"...", "...", "#.#", "#.#", ".#.", "#.#", "#.#"},
+    {"...", "#.#", "#.#", "#.#", ".##", "..#", "##."}, {"...", "...", "###", "..#", ".#.", "#..", "###"},
+};
+
+// Signs the folding below would blur into bars, drawn for three columns instead.
+struct SmallSign {
+  char code;
+  const char* rows[7];
+};
+constexpr SmallSign kSmallSigns[] = {
+    {'>', {"...", "#..", ".#.", "..#", ".#.", "#..", "..."}}, {'<', {"...", "..#", ".#.", "#..", ".#.", "..#", "..."}},
+    {'(', {"..#", ".#.", "#..", "#..", "#..", ".#.", "..#"}}, {')', {"#..", ".#.", "..#", "..#", "..#", ".#.", "#.."}},
+    {'[', {"##.", "#..", "#..", "#..", "#..", "#..", "##."}}, {']', {".##", "..#", "..#", "..#", "..#", "..#", ".##"}},
+    {'|', {".#.", ".#.", ".#.", ".#.", ".#.", ".#.", ".#."}}, {'@', {"...", ".#.", "#.#", "###", "##.", "#..", ".##"}},
+};
+
+// Three-pixel-wide glyphs, so a 4-pixel cell keeps a one-pixel gap between characters: folded from
+// the library font (its middle three columns merged); small letters and a few signs from the tables above.
 struct MiniFont {
   std::array<std::array<uint8_t, 7>, 256> rows{};
   MiniFont() {
@@ -22,6 +52,13 @@ struct MiniFont {
         rows[static_cast<size_t>(c)][static_cast<size_t>(r)] = left | mid | right;
       }
     }
+    for (int l = 0; l < 26; ++l) Set('a' + l, kSmallLetters[l]);
+    for (const auto& s : kSmallSigns) Set(s.code, s.rows);
+  }
+  void Set(int code, const char* const* art) {
+    for (int r = 0; r < 7; ++r)
+      rows[static_cast<size_t>(code)][static_cast<size_t>(r)] = static_cast<uint8_t>(
+          (art[r][0] == '#' ? 4 : 0) | (art[r][1] == '#' ? 2 : 0) | (art[r][2] == '#' ? 1 : 0));
   }
 };
 
