@@ -159,7 +159,8 @@ void DrawSplash(Image& img, const Fonts&) {
   Pen pen(img);
   const Rgba skin{1.0f, 0.85f, 0.70f, 1}, darkBrown = Shade(kBrown, 0.7f);
   pen.Fill(Circle(pen.P(128, 128), pen.L(124)), kSlate);
-  pen.Fill(Box(pen.P(128, 222), {pen.L(104), pen.L(4)}, pen.L(4)), WithAlpha(kWhite, 0.35f));
+  pen.Fill(Intersect(Box(pen.P(128, 222), {pen.L(120), pen.L(4)}), Circle(pen.P(128, 128), pen.L(124))),
+           WithAlpha(kWhite, 0.35f));
   // The mascot.
   pen.Fill(Capsule(pen.P(84, 196), pen.P(84, 218), pen.L(8)), kInk);
   pen.Fill(Capsule(pen.P(108, 196), pen.P(108, 218), pen.L(8)), kInk);

@@ -47,23 +47,23 @@ void RectRounded25(Image& img, const Fonts&) {
   pen.Fill(Outline(box, pen.L(kRim)), kWhite);
 }
 
-// Horizontal slider: a bar with arrows pointing out at both ends.
+// Horizontal slider (2 : 1): a bar with arrows pointing out at both ends.
 void OutwardArrows(Image& img, const Fonts&) {
-  const float w = float(img.width()), h = float(img.height()), u = h / 128.0f;
-  const Sdf box = Box({w / 2, h / 2}, {w / 2 - 8 * u, h / 2 - 8 * u}, 40 * u);
+  const float w = float(img.width()), h = float(img.height()), u = h / 256.0f;
+  const Sdf box = Box({w / 2, h / 2}, {w / 2 - 10 * u, h / 2 - 10 * u}, 60 * u);
   img.Fill(box, kVeil);
-  img.Fill(Outline(box, 4 * u), kWhite);
-  const float cy = h / 2, tip = 24 * u, back = 88 * u, half = 34 * u;
-  Sdf arrows = Union(Grow(Polygon({{tip, cy}, {back, cy - half}, {back, cy + half}}), 4 * u),
-                     Grow(Polygon({{w - tip, cy}, {w - back, cy - half}, {w - back, cy + half}}), 4 * u));
-  arrows = Union(arrows, Box({w / 2, cy}, {w / 2 - back, 10 * u}, 6 * u));
+  img.Fill(Outline(box, 5 * u), kWhite);
+  const float cy = h / 2, tip = 44 * u, back = 150 * u, half = 62 * u;
+  Sdf arrows = Union(Grow(Polygon({{tip, cy}, {back, cy - half}, {back, cy + half}}), 6 * u),
+                     Grow(Polygon({{w - tip, cy}, {w - back, cy - half}, {w - back, cy + half}}), 6 * u));
+  arrows = Union(arrows, Box({w / 2, cy}, {w / 2 - back, 16 * u}, 8 * u));
   img.Fill(arrows, kWhite);
 }
 
-// Vertical slider: a column hatched with diagonal stripes.
+// Vertical slider (1 : 2): a column hatched with diagonal stripes, its flat top and bottom 8% marked off.
 void DiagonalHashes(Image& img, const Fonts&) {
   const float w = float(img.width()), h = float(img.height()), u = w / 128.0f;
-  const Sdf box = Box({w / 2, h / 2}, {w / 2 - 8 * u, h / 2 - 8 * u}, 40 * u);
+  const Sdf box = Box({w / 2, h / 2}, {w / 2 - 5 * u, h / 2 - 5 * u}, 30 * u);
   img.Fill(box, kVeil);
   const float pitch = 36 * u, half = 7 * u;
   const Sdf stripes = [=](Vec p) {
@@ -72,8 +72,11 @@ void DiagonalHashes(Image& img, const Fonts&) {
     const float m = std::fmod(t, pitchD);
     return std::fabs(m - pitchD / 2) - half;
   };
-  img.Fill(Intersect(stripes, Grow(box, -14 * u)), WithAlpha(kWhite, 0.85f));
-  img.Fill(Outline(box, 4 * u), kWhite);
+  const Sdf ends = Union(Box({w / 2, h * 0.08f}, {w / 2, 3 * u}), Box({w / 2, h * 0.92f}, {w / 2, 3 * u}));
+  const Sdf middle = Box({w / 2, h / 2}, {w / 2, h * 0.42f - 10 * u});
+  img.Fill(Intersect(Intersect(stripes, Grow(box, -12 * u)), middle), WithAlpha(kWhite, 0.85f));
+  img.Fill(Intersect(ends, box), kWhite);
+  img.Fill(Outline(box, 3 * u), kWhite);
 }
 
 // Two-axis pad: a rounded square with a cross hair and a centre ring.
@@ -181,8 +184,8 @@ const std::vector<Picture>& PictureTable() {
       {"Textures/uibuttons/20131202_touchbox_256x64", 512, 128, TouchBox},
       {"Textures/uibuttons/20131202_touchbox_512x64", 1024, 128, TouchBox},
       {"Textures/uibuttons/20131203_pure_arrow_up", 256, 256, PureArrowUp},
-      {"Textures/uibuttons/20151126_outward_arrows", 512, 128, OutwardArrows},
-      {"Textures/uibuttons/20151122_diagonal_hashes", 128, 512, DiagonalHashes},
+      {"Textures/uibuttons/20151126_outward_arrows", 512, 256, OutwardArrows},
+      {"Textures/uibuttons/20151122_diagonal_hashes", 256, 512, DiagonalHashes},
       {"Textures/uibuttons/20170609_analog_xy1", 256, 256, AnalogXY},
       {"Textures/uibuttons/20140707_rect_rounded25", 256, 256, RectRounded25},
       {"Textures/uibuttons/20140704_4way_dpad_squared", 256, 256, Dpad4Squared},
