@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -96,6 +98,23 @@ std::map<std::string, std::vector<float>> AllSounds(const std::vector<std::strin
   return sounds;
 }
 
+// Lists what this run wrote in <out>/assetgen.files and deletes what the previous run wrote that is gone now
+// (a sound a game renamed), so the sound player's folder listing holds no leftovers. Only files this tool
+// made are ever removed.
+bool ReplaceManifest(const std::string& out, const std::vector<std::string>& written) {
+  const std::string manifest = out + "/assetgen.files";
+  const std::set<std::string> now(written.begin(), written.end());
+  std::ifstream old(manifest);
+  for (std::string line; std::getline(old, line);) {
+    if (line.empty() || now.count(line) || line.find("..") != std::string::npos) continue;
+    std::error_code ec;
+    std::filesystem::remove(out + "/" + line, ec);
+  }
+  std::string text;
+  for (const auto& w : now) text += w + "\n";
+  return WriteFile(manifest, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 // The atlas pixel for pixel, enlarged on a text-mode blue, to check the strokes and the joins of box drawing.
 Image Magnified(const Image& img, int k) {
   Image out(img.width() * k, img.height() * k);
@@ -116,9 +135,16 @@ int Run(const Options& o) {
 
   const auto& table = PictureTable();
   if (!o.out.empty()) {
-    for (size_t i = 0; i < table.size(); ++i) ok = images[i].SavePng(o.out + "/" + table[i].path + ".png") && ok;
-    ok = atlas.SavePng(o.out + "/" + kAtlasPath + ".png") && ok;
-    for (const auto& [path, samples] : sounds) ok = WriteFile(o.out + "/" + path + ".wav", WavBytes(samples, kSoundRate)) && ok;
+    std::vector<std::string> written;
+    for (size_t i = 0; i < table.size(); ++i) written.push_back(table[i].path + ".png");
+    written.push_back(std::string(kAtlasPath) + ".png");
+    for (size_t i = 0; i < table.size(); ++i) ok = images[i].SavePng(o.out + "/" + written[i]) && ok;
+    ok = atlas.SavePng(o.out + "/" + written.back()) && ok;
+    for (const auto& [path, samples] : sounds) {
+      written.push_back(path + ".wav");
+      ok = WriteFile(o.out + "/" + written.back(), WavBytes(samples, kSoundRate)) && ok;
+    }
+    ok = ReplaceManifest(o.out, written) && ok;
   }
   if (!o.contactSheet.empty()) {
     std::vector<Labelled> all;
