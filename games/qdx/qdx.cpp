@@ -14,6 +14,7 @@ constexpr int kDirKeys = key::kUp | key::kDown | key::kLeft | key::kRight;
 constexpr int kRepeatDelay = 8, kRepeatEvery = 3;  // a held key repeats, as a keyboard does
 constexpr int kDeathHold = 45;
 constexpr size_t kMaxCommandsPerStep = 16;
+constexpr int kMaxDeepest = 999;  // what the data block keeps; a larger number marks a damaged block
 
 int DirFromKeys(int held) {
   int dx = (held & key::kRight ? 1 : 0) - (held & key::kLeft ? 1 : 0);
@@ -71,7 +72,7 @@ void Qdx::KeyLabels(Results& out) const {
 
 bool Qdx::ReadExtra(ByteReader& in) {
   unsigned d = in.U16();
-  if (d > 999) return false;
+  if (d > static_cast<unsigned>(kMaxDeepest)) return false;
   deepest_ = static_cast<int>(d);
   return true;
 }
@@ -492,7 +493,7 @@ void Qdx::NoticeMonsters() {
 
 void Qdx::Descend(Context& ctx, Results& out) {
   ++wave;
-  deepest_ = std::max(deepest_, wave);
+  deepest_ = std::min(kMaxDeepest, std::max(deepest_, wave));
   AddScore(25 * wave);
   NewLevel(ctx);
   messages_.clear();
@@ -511,7 +512,7 @@ void Qdx::LoseLife(Context& ctx, Results& out) {
   }
   hp_ = MaxHp();
   Point back = map_.Start();
-  if (MonsterAt(back)) back = map_.RandomSpotIn(map_.StartRoom(), ctx.rng);
+  for (int tries = 0; tries < 20 && MonsterAt(back); ++tries) back = map_.RandomSpotIn(map_.StartRoom(), ctx.rng);
   player_ = back;
   for (auto& m : monsters_) m.awake = false;  // the dungeon forgets you for a while
   Say("You fall... and wake where you came in. Lives left: " + std::to_string(lives) + ".", Attr(ega::kLightRed));
