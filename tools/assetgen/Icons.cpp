@@ -142,7 +142,7 @@ void DrawCameraSolid(Image& img, const Fonts&) {
   Pen pen(img);
   IconDisc(pen);
   const Sdf lensGap = Ring(pen.P(128, 146), pen.L(34), pen.L(7));
-  pen.Fill(Subtract(Rotate(CameraBody(pen), pen.P(128, 128), 0), lensGap), kWhite);
+  pen.Fill(Subtract(CameraBody(pen), lensGap), kWhite);
 }
 
 void DrawCameraX(Image& img, const Fonts&) {
