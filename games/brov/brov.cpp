@@ -151,7 +151,7 @@ class Brov : public ArcadeGame {
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
     c.Clear(pal::kBlack);
-    DrawFrame(c);
+    DrawFrame(c, false);  // no top bar: the title pages' headings sit up there
     // A ball dribbling on a paddle below the title pages, so the title shows what the game is.
     int bx = kFieldLeft + 12 + std::abs((ctx.frame * 2) % 252 - 126);
     int by = 181 - std::abs(ctx.frame % 24 - 12) * 3 / 4;
@@ -369,12 +369,12 @@ class Brov : public ArcadeGame {
     std::erase_if(sparks_, [](const Spark& p) { return p.life <= 0; });
   }
 
-  void DrawFrame(Canvas& c) const {
+  void DrawFrame(Canvas& c, bool top = true) const {
     uint8_t wall = pal::kGrey0 + 6, edge = pal::kGrey0 + 2;
-    c.FillRect(0, kFieldTop - 3, w_, 3, wall);
+    if (top) c.FillRect(0, kFieldTop - 3, w_, 3, wall);
     c.FillRect(0, kFieldTop - 3, kFieldLeft, h_, wall);
     c.FillRect(kFieldRight, kFieldTop - 3, w_ - kFieldRight, h_, wall);
-    c.HLine(kFieldLeft, kFieldRight - 1, kFieldTop - 1, edge);
+    if (top) c.HLine(kFieldLeft, kFieldRight - 1, kFieldTop - 1, edge);
     c.Line(kFieldLeft - 1, kFieldTop - 1, kFieldLeft - 1, h_ - 1, edge);
     c.Line(kFieldRight, kFieldTop - 1, kFieldRight, h_ - 1, edge);
   }

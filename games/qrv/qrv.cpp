@@ -71,6 +71,7 @@ class Qrv : public ArcadeGame {
     if (drainFrames_ > 0) {
       if (--drainFrames_ > 0) return Follow(out);
       if (lives <= 0) {
+        banner_ = 0;  // the game-over box says it now
         EndGame(ctx, out);
         out.Add("fps:", kTitleFps);
         return;
@@ -102,6 +103,17 @@ class Qrv : public ArcadeGame {
     DrawTable(c, -(t < range ? t : 2 * range - t), ctx);
     c.FillRect(8, h_ / 12, w_ - 16, h_ * 2 / 3, pal::kBlack);
     c.Rect(8, h_ / 12, w_ - 16, h_ * 2 / 3, pal::kBlues + 6);
+    c.FillRect(0, h_ - h_ / 6 - 3, w_, 13, pal::kBlack);  // under the start prompt
+    if (TitlePage(ctx) != 0) return;
+    // On the name page: a ball flicked between two flippers.
+    int hop = ctx.frame % 40;
+    int bx = 48 + hop * 64 / 40, by = 150 - (hop * (40 - hop)) / 8;
+    c.FillCircle(bx, by, 3, pal::kGrey0 + 3);
+    c.Set(bx - 1, by - 1, pal::kWhite);
+    for (int i = 0; i <= 8; ++i) {
+      c.FillCircle(36 + i * 2, 160 + i, i < 4 ? 3 : 2, pal::kLightRed);
+      c.FillCircle(124 - i * 2, 160 + i, i < 4 ? 3 : 2, pal::kLightRed);
+    }
   }
 
   void DrawPlay(Canvas& c, const Context& ctx) override {
@@ -111,6 +123,9 @@ class Qrv : public ArcadeGame {
     c.FillRect(0, 0, w_, 11, pal::kBlack);
     DrawHud(c);
     if (banner_ > 0) {
+      c.FillRect(0, h_ / 2 - 29, w_, bannerSub_.empty() ? 26 : 38, pal::kBlack);
+      c.HLine(0, w_ - 1, h_ / 2 - 29, pal::kBlues + 6);
+      c.HLine(0, w_ - 1, h_ / 2 - 30 + (bannerSub_.empty() ? 26 : 38), pal::kBlues + 6);
       c.TextShadow(w_ / 2, h_ / 2 - 24, bannerText_, pal::kYellow, pal::kRed, 2, Align::Centre);
       if (!bannerSub_.empty()) c.TextShadow(w_ / 2, h_ / 2 - 4, bannerSub_, pal::kWhite, style.shadow, 1, Align::Centre);
     } else if (Resting() && (ctx.frame / 10) % 2 == 0) {

@@ -124,12 +124,13 @@ class Zess : public ArcadeGame {
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
     c.Clear(pal::kBlack);
-    // Letters drifting down behind the title pages, dim so the text in front stays readable.
+    // Letters drifting down behind the title pages; behind the pages of text they nearly fade out.
+    uint8_t colour = TitlePage(ctx) == 0 ? pal::kViolets + 12 : pal::kViolets + 15;
     for (int i = 0; i < 9; ++i) {
       int x = 8 + i * 17;
       int y = (ctx.frame * (1 + i % 3) / 2 + i * 53) % (h_ + 20) - 20;
       char s[2] = {"ZESSTYPER"[i], 0};
-      c.Text(x, y, s, pal::kViolets + 12, 2);
+      c.Text(x, y, s, colour, 2);
     }
     c.HLine(0, w_ - 1, kGroundY, pal::kViolets + 9);
   }
