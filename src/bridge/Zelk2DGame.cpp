@@ -178,7 +178,7 @@ const std::string& Zelk2DGame::readabledb() {
 std::string Zelk2DGame::appdetailtext() {
   std::string text = "Game details:\n\n" + appname + "\n";
   text += "  SKU:" + appsku + " (#" + std::to_string(gameno_) + ")\n\n";
-  if (!controls_required.empty()) text += "Controls Required:\n  " + controls_required + "\n";
+  if (controls_required) text += "Controls Required:\n  " + *controls_required + "\n";
   if (!preferred_control_scheme().empty()) text += "Preferred Controls:\n  " + preferred_control_scheme() + "\n";
   if (cheatKeys) {
     text += "Cheat Keys:\n";

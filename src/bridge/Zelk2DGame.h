@@ -50,7 +50,7 @@ class Zelk2DGame {
   std::string appsku;
   std::vector<platform::Vector2> resolutions;  // (width, height)
   std::optional<std::vector<CheatKey>> cheatKeys;  // nullopt: the game offers no cheats
-  std::string controls_required;
+  std::optional<std::string> controls_required;  // "" is a real answer: the game needs no controls
   int datablocksize = -1;
   int late_reveal = 0;  // 0: shown from the start
   std::vector<std::string> keywords;

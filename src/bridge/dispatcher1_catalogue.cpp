@@ -131,7 +131,7 @@ void ReportMissing(const Zelk2DGame& game, const std::string& line, const std::s
 void CheckRecord(const Zelk2DGame& game, const std::string& line) {
   if (game.appname.empty()) ReportMissing(game, line, "Failed to parse name (appname).");
   if (game.appsku.empty()) ReportMissing(game, line, "Failed to parse sku (appsku).");
-  if (game.controls_required.empty()) ReportMissing(game, line, "Failed to parse contreq (controls_required).");
+  if (!game.controls_required) ReportMissing(game, line, "Failed to parse contreq (controls_required).");
   if (game.preferred_control_scheme().empty())
     ReportMissing(game, line, "Failed to parse prefscheme (preferred_control_scheme).");
 }
