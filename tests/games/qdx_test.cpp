@@ -179,6 +179,26 @@ TEST_F(Qdx, TypedCommandsAnswerOnTheMessageLine) {
   EXPECT_NE(Cells(lib).Player(), at) << "explore walks somewhere";
 }
 
+// The bottom line fits the device: commands for a keyboard, the buttons on touch, facts when debugging.
+TEST(QdxHints, BottomLineFollowsTheConfiguration) {
+  struct Case {
+    const char* param;
+    const char* starts;
+  };
+  const Case cases[] = {{"configure.keyboard=1", " arrows/1-9/hjkl move"}, {"configure.touch=1", " tap: walk there"},
+                        {"debug.enabled=1", " debug: frame "}};
+  for (const auto& c : cases) {
+    Dozadud lib(true);
+    ASSERT_TRUE(lib.Loaded());
+    StartPlay(lib, GameNumber(lib, "qdx"), {c.param});
+    ScriptLine none, enter;
+    enter.typed = {13};
+    StepOnce(lib, none, true);
+    StepOnce(lib, enter, true);
+    EXPECT_EQ(Cells(lib).Row(24).rfind(c.starts, 0), 0u) << c.param << ": " << Cells(lib).Row(24);
+  }
+}
+
 // A controller button arrives as its FIRE bit and as an intent in the same step: one turn, not two.
 TEST_F(Qdx, OnePressIsOneTurnWhenItArrivesTwice) {
   Start();
