@@ -8,6 +8,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
-  // TODO(lead): Http::Poll (FrameHook::BeforeUpdate) and the Mixer's device start-up.
   const int status = engine.Run();
+  Http::Shutdown();
   Prefs::Close();
   Log::CloseFile();
   return status;

@@ -11,10 +11,11 @@
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Gui.h"
-#include "platform/Gui.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Mixer.h"
 #include "platform/RenderContext.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
@@ -67,6 +68,7 @@ bool Engine::Init() {
   UpdateScreenSize();
   Device::SetGraphicsDeviceName(rendererDescription_);
   Device::SetQuitHandler([this] { Quit(); });
+  AddHook(FrameHook::BeforeUpdate, Http::Poll);
   if (!options_.startScene.empty()) SceneManager::LoadScene(options_.startScene);
   return true;
 }
@@ -93,6 +95,7 @@ bool Engine::CreateHeadlessTarget(int width, int height) {
     if (target) SDL_FreeSurface(target);
     return false;
   }
+  if (Mixer::isOpen()) Mixer::Close();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   renderer_ = renderer;
@@ -150,6 +153,7 @@ bool Engine::InitWindowed() {
     rendererDescription_ = std::string(info.name ? info.name : "?") + " (SDL_RENDER_DRIVER)";
   }
   Log::Info("ENGINE: renderer " + rendererDescription_);
+  Mixer::Open();  // without a sound device the app runs silent; Open logs why
   float ddpi = 0;
   Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
   return true;
@@ -162,6 +166,7 @@ void Engine::Shutdown() {
     World::DestroyAll();
     Device::SetQuitHandler(nullptr);
   }
+  if (Mixer::isOpen()) Mixer::Close();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
