@@ -41,8 +41,8 @@ void SingletonContainer::MarkQuitting() { g.quitting = true; }
 
 int SingletonContainer::Generation() { return g.generation; }
 
-std::mutex& SingletonContainer::Lock() {
-  static std::mutex lock;
+std::recursive_mutex& SingletonContainer::Lock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

@@ -33,7 +33,7 @@ class SingletonContainer {
   static std::string TypeName(const std::type_info& type);  // unqualified, demangled ("MyInput")
 
  protected:
-  static std::mutex& Lock();
+  static std::recursive_mutex& Lock();  // recursive: a singleton's Awake may ask for another singleton
   static int Generation();  // moves on with every static-state reset, which forgets every instance
 };
 
@@ -61,7 +61,7 @@ T* OndoSingleton<T>::Instance() {
     LogAlreadyDestroyed(typeName);
     return nullptr;
   }
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::recursive_mutex> guard(Lock());
   if (generation_ == Generation() && instance_ && !instance_->destroyPending()) return instance_;
   generation_ = Generation();
   const auto existing = platform::FindObjectsOfType<T>();

@@ -83,5 +83,21 @@ TEST(OndoSingleton, AfterASingletonIsDestroyedNoneIsMadeAgain) {
   EXPECT_EQ(platform::FindObjectsOfType<MyInput>().size(), 0u);
 }
 
+// A singleton whose set-up needs another one, as a screen service that reads the device class would.
+class NeedsDevice : public SingletonComponent {
+ public:
+  configure* device = nullptr;
+  void Awake() override { device = configure::Instance(); }
+};
+
+TEST(OndoSingleton, ASingletonMayAskForAnotherWhileItIsBeingMade) {
+  Harness h;
+  NeedsDevice* made = OndoSingleton<NeedsDevice>::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->sceneObject()->name, "(singleton) NeedsDevice");
+  EXPECT_EQ(made->device, configure::Instance());
+  EXPECT_NE(made->device, nullptr);
+}
+
 }  // namespace
 }  // namespace qb
