@@ -180,7 +180,7 @@ class Brov : public ArcadeGame {
       c.TextShadow(w_ / 2, 100, "LEVEL " + std::to_string(wave), pal::kYellow, pal::kRed, 2, Align::Centre);
       c.TextShadow(w_ / 2, 120, "GET READY", pal::kWhite, pal::kGrey0 + 13, 1, Align::Centre);
     } else if (serving_ && lives > 0 && (ctx.frame / 10) % 2 == 0) {
-      c.TextShadow(w_ / 2, 150, ctx.Touch() ? "TAP TO SERVE" : "FIRE TO SERVE", pal::kLightCyan, pal::kGrey0 + 13,
+      c.TextShadow(w_ / 2, 150, ctx.Touch() ? "TAP TO SERVE" : ctx.Keyboard() ? "SPACE TO SERVE" : "FIRE TO SERVE", pal::kLightCyan, pal::kGrey0 + 13,
                    1, Align::Centre);
     }
   }
