@@ -216,6 +216,7 @@ TEST_F(AppResources, EverySoundIsAShortCleanMonoClipThatStartsAndEndsInSilence) 
     for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.1f) << "silent";
     EXPECT_LE(peak, 1.0f);
+    if (path.rfind("Sounds/loop_", 0) == 0) continue;  // loops run on from end to start instead
     EXPECT_LT(std::fabs(s.front()), 0.01f) << "a click at the start";
     EXPECT_LT(std::fabs(s.back()), 0.01f) << "a click at the end";
   }

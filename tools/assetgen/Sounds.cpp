@@ -205,11 +205,14 @@ bool SameSound(const Recipe& a, const Recipe& b) {
 
 std::vector<float> Synthesize(const Recipe& r) {
   const size_t n = std::max<size_t>(size_t(std::lround(r.len * kSoundRate)), 1);
-  std::vector<float> s(n);
+  // A loop is made a little longer and its tail laid over its head, so the end runs on into the start.
+  const bool loop = r.name.rfind("loop_", 0) == 0;
+  const size_t overlap = loop ? std::min<size_t>(n / 4, size_t(0.05 * kSoundRate)) : 0;
+  std::vector<float> s(n + overlap);
   PitchedNoise pitched(r.name), hiss(r.name + "/hiss");
   double phase = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const double t = double(i) / kSoundRate, along = double(i) / double(n);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kSoundRate, along = std::min(1.0, double(i) / double(n));
     double f = r.f0 * std::pow(double(r.f1) / r.f0, along);
     if (r.vib > 0) f *= 1 + r.vibdepth * std::sin(2 * kPi * r.vib * t);
     const double dt = f / kSoundRate;
@@ -220,7 +223,15 @@ std::vector<float> Synthesize(const Recipe& r) {
     phase -= std::floor(phase);
   }
   RemoveOffset(s);
-  Fade(s, r.attack, r.release);
+  if (loop) {
+    for (size_t i = 0; i < overlap; ++i) {
+      const double w = 0.5 - 0.5 * std::cos(kPi * double(i) / double(overlap));  // 0 -> 1 across the overlap
+      s[i] = float(s[i] * w + s[n + i] * (1 - w));
+    }
+    s.resize(n);
+  } else {
+    Fade(s, r.attack, r.release);
+  }
   Normalize(s, r.vol);
   return s;
 }

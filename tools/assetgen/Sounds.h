@@ -28,7 +28,8 @@ std::vector<Recipe> ParseRecipes(const std::string& text, const std::string& fil
 // Same parameters, whatever the origin; used to tell a harmless repeat from a clash between games.
 bool SameSound(const Recipe& a, const Recipe& b);
 
-// Samples at kSoundRate, faded in and out and with the peak at the recipe's volume.
+// Samples at kSoundRate with the peak at the recipe's volume; faded in and out, except a "loop_" sound, whose
+// end joins its start without a step.
 std::vector<float> Synthesize(const Recipe& recipe);
 
 // The shell's own sounds: the accept beep, the cheerful jingle and the synthesizer's click.

@@ -105,6 +105,25 @@ TEST(Synthesis, EveryWaveIsNormalizedSilentAtTheEndsAndRepeatable) {
   }
 }
 
+float Rms(const std::vector<float>& s, double t0, double t1) {
+  double sum = 0;
+  const size_t a = size_t(t0 * kSoundRate), b = size_t(t1 * kSoundRate);
+  for (size_t i = a; i < b; ++i) sum += double(s[i]) * s[i];
+  return float(std::sqrt(sum / double(b - a)));
+}
+
+TEST(Synthesis, LoopsKeepTheirLoudnessAtTheSeamAndJoinEndToStart) {
+  Recipe hum{.name = "loop_hum", .wave = Wave::Saw, .f0 = 110, .f1 = 110, .len = 0.5f, .vol = 0.5f, .origin = {}};
+  const auto s = Synthesize(hum);
+  ASSERT_EQ(s.size(), size_t(kSoundRate / 2));
+  float biggestStep = 0;
+  for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(s[i] - s[i - 1]));
+  EXPECT_LE(std::fabs(s.front() - s.back()), biggestStep) << "a step where the loop wraps";
+  const float middle = Rms(s, 0.2, 0.3);
+  EXPECT_GT(Rms(s, 0, 0.01), middle * 0.7f) << "a loop must not fade in";
+  EXPECT_GT(Rms(s, 0.49, 0.5), middle * 0.7f) << "a loop must not fade out";
+}
+
 TEST(Wav, BytesDecodeThroughSdlAsSixteenBitMonoWithTheSamples) {
   const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -3.0f};
   const auto bytes = WavBytes(samples, kSoundRate);
