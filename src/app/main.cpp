@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/RegisterScenes.h"
+#include "app/StartUp.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
+  qb::app::LoadLibraryAndCatalogue();
   const int status = engine.Run();
   Http::Shutdown();
   Prefs::Close();

@@ -1,0 +1,12 @@
+// StartUp.h -- what the app does once the engine runs and before the first scene: load the game library
+// and build the catalogue, so every scene finds the games (and a broken library is known at once).
+#pragma once
+
+namespace qb::app {
+
+// Loads libdozadud (--library, else the default search) and builds the catalogue, logging each step. When
+// the library cannot be loaded, the loader's message becomes the critical-error text and no catalogue is
+// built. Returns whether the library is loaded.
+bool LoadLibraryAndCatalogue();
+
+}  // namespace qb::app
