@@ -6,18 +6,14 @@
 #include "input/configure.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/StaticState.h"
+#include "play/STATE.h"
 
 namespace qb {
 
 namespace Input = platform::Input;
 using platform::KeyCode;
 
-std::function<bool()> MyInput::gameRunning;
-
 namespace {
-
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { MyInput::gameRunning = nullptr; });
 
 bool Beyond(std::string_view axis) { return std::fabs(Input::GetAxis(axis)) > MyInput::kThreshold; }
 bool Below(std::string_view axis) { return std::fabs(Input::GetAxis(axis)) < MyInput::kThreshold; }
@@ -48,8 +44,7 @@ bool MyInput::ButtonEscape() const {
   if (!ReadsController()) return false;
   const bool submitAlone = Beyond("Submit") && Below("Fire1");
   if (!Beyond("Cancel")) return submitAlone;
-  const bool running = gameRunning && gameRunning();
-  if (!running) return true;
+  if (!STATE::running) return true;
   return submitAlone || Below("Fire2");
 }
 

@@ -3,7 +3,6 @@
 // Read by the menus and the play scene through MyInput::Instance().
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -23,7 +22,7 @@ namespace qb {
  * which an end-of-frame hook of the engine refreshes after every other callback of the frame, so all
  * readers in one frame see the same edge. Buttons are read only on builds that read the controller (TV):
  * elsewhere they are false, while the keyboard's Escape and Return still give EscapeButtonDown and
- * AcceptButtonDown.
+ * AcceptButtonDown. The escape rules tell play from the menus by STATE::running.
  */
 class MyInput : public SingletonComponent {
  public:
@@ -78,10 +77,6 @@ class MyInput : public SingletonComponent {
   bool PrevButtonEscape = false;
   float PrevX1 = 0, PrevY1 = 0;
   void StorePreviousValues();  // the end-of-frame hook calls it
-
-  // Whether a game is running (STATE.running): the play state installs its flag here. Unset reads as
-  // "no game running", which is what the menus see.
-  static std::function<bool()> gameRunning;
 
   void Awake() override;      // hooks StorePreviousValues into the engine's end of frame
   void OnDestroy() override;  // unhooks

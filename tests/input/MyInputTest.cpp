@@ -9,6 +9,7 @@
 #include "input/configure.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
+#include "play/STATE.h"
 #include "support/Harness.h"
 #include "support/HarnessInput.h"
 
@@ -172,7 +173,7 @@ TEST_F(MyInputTest, EscapeButtonFollowsTheMenuAndPlayRules) {
   };
   for (const Case& c : cases) {
     Boot("tv");
-    MyInput::gameRunning = [running = c.running] { return running; };
+    STATE::running = c.running;
     Seen s = Frame([&] { Button(c.button, true); });
     EXPECT_EQ(s.escape, c.escape) << "button " << c.button << " running " << c.running;
     EXPECT_EQ(s.escapeButtonDown, c.escape) << "button " << c.button << " running " << c.running;
