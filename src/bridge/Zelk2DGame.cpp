@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/StaticState.h"
 #include "play/STATE.h"
+#include "presentation/dpe_palette.h"
 
 namespace qb {
 
@@ -46,15 +47,6 @@ bool IsSafeSku(const std::string& sku) {
   return std::none_of(sku.begin(), sku.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-const Palette& BlackPalette() {
-  static const Palette black = [] {
-    Palette p;
-    p.fill(platform::Color32{0, 0, 0, 255});
-    return p;
-  }();
-  return black;
-}
-
 const bool registered = platform::RegisterStaticReset([] {
   Zelk2DGame::controlSchemes = {};
   Zelk2DGame::defaultPalette = nullptr;
@@ -84,7 +76,7 @@ int Zelk2DGame::DEFAULT_LANDSCAPE_ZOOM_LEVEL() {
 
 const Palette& Zelk2DGame::current_palette() const {
   if (palette_) return *palette_;
-  return defaultPalette ? defaultPalette() : BlackPalette();
+  return defaultPalette ? defaultPalette() : dpe_palette::color_data;
 }
 
 int Zelk2DGame::fps() const { return fps_ < MinimumFPS || fps_ >= MaximumFPS ? MaximumFPS : fps_; }

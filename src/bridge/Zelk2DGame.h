@@ -60,8 +60,8 @@ class Zelk2DGame {
   bool UsesCameraFollowCommands = false;  // set by the game's first "camera:" command
 
   static ControlSchemeLookup controlSchemes;  // installed by the touch module (see above)
-  // The default 256-colour table; the presentation's dpe_palette installs it. Until then a game without
-  // its own palette reads opaque black.
+  // Overrides the default 256-colour table when set; empty, a game without its own palette reads
+  // dpe_palette::color_data.
   static std::function<const Palette&()> defaultPalette;
 
   static std::string Orientation();             // "landscape" when the screen is wider than tall
