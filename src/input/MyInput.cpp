@@ -73,9 +73,15 @@ void MyInput::StorePreviousValues() {
   PrevY1 = AxisY1();
 }
 
-void MyInput::Awake() {
+void MyInput::HookEndOfFrame() {
   engine_ = platform::Engine::Current();
   if (engine_) hookId_ = engine_->AddHook(platform::FrameHook::EndOfFrame, [this] { StorePreviousValues(); });
+}
+
+void MyInput::Awake() { HookEndOfFrame(); }
+
+void MyInput::Update() {
+  if (!engine_) HookEndOfFrame();
 }
 
 void MyInput::OnDestroy() {

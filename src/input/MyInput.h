@@ -79,10 +79,12 @@ class MyInput : public SingletonComponent {
   void StorePreviousValues();  // the end-of-frame hook calls it
 
   void Awake() override;      // hooks StorePreviousValues into the engine's end of frame
+  void Update() override;     // hooks late when the service was made before the engine started
   void OnDestroy() override;  // unhooks
 
  private:
   bool ReadsController() const;
+  void HookEndOfFrame();
   platform::Engine* engine_ = nullptr;
   int hookId_ = 0;
 };
