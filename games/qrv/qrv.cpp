@@ -129,11 +129,11 @@ class Qrv : public ArcadeGame {
       c.TextShadow(w_ / 2, h_ / 2 - 24, bannerText_, pal::kYellow, pal::kRed, 2, Align::Centre);
       if (!bannerSub_.empty()) c.TextShadow(w_ / 2, h_ / 2 - 4, bannerSub_, pal::kWhite, style.shadow, 1, Align::Centre);
     } else if (Resting() && (ctx.frame / 10) % 2 == 0) {
-      c.TextShadow(70, h_ - 30, ctx.Touch() ? "TAP A FLIPPER" : "HOLD FIRE, LET GO", pal::kLightGreen, style.shadow,
+      c.TextShadow(w_ / 2, 14, ctx.Touch() ? "TAP A FLIPPER" : "HOLD FIRE, LET GO", pal::kLightGreen, style.shadow,
                    1, Align::Centre);
     }
     if (ballSave_ > 0 && !Resting() && (ctx.frame / 6) % 2 == 0)
-      c.TextShadow(72, h_ - 12, "BALL SAVE", pal::kLightCyan, style.shadow, 1, Align::Centre);
+      c.TextShadow(w_ / 2, 14, "BALL SAVE", pal::kLightCyan, style.shadow, 1, Align::Centre);
   }
 
   std::string DebugText() const override {
