@@ -19,7 +19,6 @@ constexpr int kLettersPerWave = 20;
 constexpr int kCannonX = 80, kCannonY = 180;
 constexpr int kTopY = 20;  // below the score line; letters come out from under it
 constexpr int kBannerFrames = 70;
-constexpr int kPromptY = 200 - 200 / 6;  // where the arcade frame draws the start prompt
 
 // The letters each wave draws from: the home row first, then the rows above and below.
 const char* LettersOfWave(int wave) {
@@ -85,9 +84,10 @@ class Zess : public ArcadeGame {
   }
 
   void IdleStep(const Input&, Context& ctx, Results& out) override {
-    // The glyph sits in the gap the controller prompt leaves; it lasts one step, so send it every step.
+    // The glyph sits in the gap the controller prompt leaves (the arcade frame draws the prompt at
+    // h - h / 6); it lasts one step, so send it every step.
     if (ctx.Controller() && CurrentPhase() == Phase::Title)
-      out.Add("userintent:", std::to_string(w_ / 2 - 3) + "," + std::to_string(kPromptY + 3) + ",accept");
+      out.Add("userintent:", std::to_string(w_ / 2 - 3) + "," + std::to_string(h_ - h_ / 6 + 3) + ",accept");
   }
 
   std::vector<std::string> HowToPlay(const Context& ctx) const override {
