@@ -123,7 +123,11 @@ TEST(Zelk2DGameZoom, TouchDevicesDefaultToZoomStepTwo) {
 }
 
 TEST_F(Zelk2DGameTest, DataBlockIsKeptInItsFileAndDescribedByByteCount) {
-  EXPECT_FALSE(game.GetDataBlock());
+  {
+    Capture capture;  // a missing file is a failed read: logged, and the block is absent
+    EXPECT_FALSE(game.GetDataBlock());
+    EXPECT_TRUE(capture.Contains("no data block file 'appprefs_datablock_glim.txt'"));
+  }
   game.SetDataBlock("BaPp");
   EXPECT_EQ(DataFolder::ReadAllText("appprefs_datablock_glim.txt"), "BaPp");
   EXPECT_EQ(game.GetDataBlock(), "BaPp");
