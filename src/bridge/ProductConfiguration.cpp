@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "bridge/ProtocolText.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "persistence/SETTINGS.h"
@@ -14,14 +15,7 @@ namespace qb {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
+using protocol::Split;
 
 bool IsTvDevice() {
   const configure* device = configure::Instance();

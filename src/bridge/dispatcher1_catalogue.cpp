@@ -1,10 +1,10 @@
 // dispatcher1_catalogue.cpp -- the catalogue side of dispatcher1: building the game records from the
 // library's answers, the enabled list with late reveal, sorting, and the current game.
 #include <algorithm>
-#include <charconv>
 #include <locale>
 
 #include "bridge/ProductConfiguration.h"
+#include "bridge/ProtocolText.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/Log.h"
@@ -20,6 +20,9 @@ namespace Prefs = platform::Prefs;
 
 namespace {
 
+using protocol::ParseInt;
+using protocol::Split;
+
 constexpr const char* kCurrentGameIndexKey = "Dispatcher1CurrentGameIndex";
 constexpr const char* kLastRevealHourKey = "LastRevealHour";
 constexpr const char* kLastRevealDayKey = "LastRevealDayOfMonth";
@@ -28,22 +31,6 @@ constexpr int kFallbackResolution = 160;
 std::optional<dispatcher1::GameList> allEnabledGames;  // nullopt until built
 dispatcher1::GameList allGamesOnChip;
 int currentGameIndex = -1;  // -1 until first read
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 std::string Join(const std::vector<std::string>& words, const std::string& separator) {
   std::string out;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bridge/ProductConfiguration.h"
+#include "bridge/ProtocolText.h"
 #include "input/configure.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -19,6 +20,9 @@ namespace Log = platform::Log;
 using platform::Vector2;
 
 namespace {
+
+using protocol::ParseInt;
+using protocol::Split;
 
 constexpr float kLargerGlyphScale = 1.6f;  // CTRLR.LARGER: the combined-direction glyphs are wider
 constexpr size_t kPaletteDigits = 256 * 6;
@@ -46,23 +50,6 @@ constexpr IntentGlyph kIntentGlyphs[] = {
     {"leftright", "controller/controller_combo_leftright", kLargerGlyphScale},
     {"dpad", "controller/controller_combo_dpad", kLargerGlyphScale},
 };
-
-// Split as the games write lists: every separator cuts, so "a,,b" has three parts.
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;

@@ -312,5 +312,16 @@ TEST_F(STATETest, CheatStepAndDispatchedCallsAreProcessed) {
   EXPECT_EQ(calls, (Calls{"play hello 1.0 1.0", "label 64 fire"}));
 }
 
+TEST_F(STATETest, DebugModeReachesTheConfigurationParameters) {
+  testing::FakeGameLibrary fake;
+  STATE::DebugModeEnabled = true;
+  dispatcher1::SendConfigurationParameters();
+  const auto sent = fake.TextArgsOf(D1OP2::SET_PARAM);
+  ASSERT_EQ(sent.size(), 8u);
+  EXPECT_EQ(sent[0], "configure.pc=1");
+  EXPECT_EQ(sent[6], "debug.enabled=1");
+  EXPECT_EQ(sent[7], "debug.developer=1");
+}
+
 }  // namespace
 }  // namespace qb

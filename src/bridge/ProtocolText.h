@@ -1,0 +1,31 @@
+// ProtocolText.h -- the two ways the library's answers and the configuration texts are cut up: lists split
+// at one separator, and decimal integers. Shared by the catalogue, the product configuration and STATE.
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb::protocol {
+
+// Every separator cuts, so "a,,b" is three parts and "" is one empty part; nothing is trimmed.
+inline std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1)
+    parts.emplace_back(text.substr(start, at - start));
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
+
+// The whole text as a decimal int (optional "-"), or nothing: no spaces, no "+", no trailing characters.
+inline std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace qb::protocol
