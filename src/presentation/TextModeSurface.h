@@ -1,0 +1,78 @@
+// TextModeSurface.h -- an 80 × 25 character screen laid over the tiled surface: a mesh of coloured cells
+// behind a mesh of coloured glyphs from the font atlas. The tiled surface hands text frames to it; the
+// play scene never calls it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Mesh.h"
+#include "platform/Material.h"
+#include "platform/Types.h"
+#include "presentation/dpe_palette.h"
+
+namespace qb {
+
+namespace platform {
+class MeshRenderer;
+class Transform;
+}  // namespace platform
+
+class PresentationSurface1;
+
+// The grid a text surface shows. Cell k (row × 80 + column, top row first) is data[2k] the character code
+// and data[2k + 1] the attribute: low nibble the glyph colour, high nibble the cell colour.
+struct TextModeSurfaceInfo {
+  float width = 0;   // world units
+  float height = 0;
+  int across = 80;
+  int down = 25;
+  std::vector<uint8_t> data = std::vector<uint8_t>(80 * 25 * 2);
+};
+
+// One grid layer: its mesh (4 vertices and 2 triangles per cell, cell k owning vertices 4k to 4k + 3) and the
+// material it is drawn with (shared with every other user of that app material).
+class GridMesh : public platform::Component {
+ public:
+  std::shared_ptr<platform::Mesh> mesh;
+  std::shared_ptr<platform::Material> material;
+  platform::MeshRenderer* renderer = nullptr;  // on the same object
+};
+
+class TextModeSurface : public platform::Component {
+ public:
+  static constexpr int kAcross = 80;
+  static constexpr int kDown = 25;
+  static constexpr int kCells = kAcross * kDown;
+  static constexpr size_t kHeaderBytes = 21;  // "TextModeSurfaceAhead:"
+  static constexpr size_t kDataOffset = 22;   // byte 21 is not used
+
+  std::shared_ptr<TextModeSurfaceInfo> tmsi;  // shared with whoever keeps the record for reuse
+  GridMesh* foreground_mf = nullptr;          // glyphs
+  GridMesh* background_mf = nullptr;          // cell colours, 1 unit behind the glyphs
+
+  static const std::array<platform::Color, 16>& EGA_Colors();
+
+  // A new surface on a new root object; forces across 80 and down 25. Owned by the scene.
+  static TextModeSurface* Create(std::shared_ptr<TextModeSurfaceInfo> info);
+  // Rebuilds the glyph texture coordinates and both layers' colours from tmsi->data.
+  void Refresh();
+  // One grid mesh under root (a new child object with a renderer using material), every vertex coloured colour.
+  GridMesh* AddAMesh(platform::Transform& root, std::shared_ptr<platform::Material> material, platform::Color colour);
+  void SetVisible(bool visible);  // both layers' renderers
+
+  // The text surface the current tiled surface feeds; null before the first text frame and after it ended.
+  static TextModeSurface* Live();
+  // The tiled surface's hand-over of one text frame (one that begins with the header): made on first need as a
+  // child of surface; while a game is played the cells are copied from the frame and the tiles hidden,
+  // otherwise the text is hidden and the frame drawn as pixels through palette.
+  static void HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette);
+
+  void OnDestroy() override;
+};
+
+}  // namespace qb
