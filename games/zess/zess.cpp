@@ -172,7 +172,7 @@ class Zess : public ArcadeGame {
     spawned_ = 0;
     spawnClock_ = 10;
     banner_ = kBannerFrames;
-    out.Sound("wave_start").Add("metaaction:", "wavestart");
+    out.Sound("zess_wave_start").Add("metaaction:", "wavestart");
     if (wave > 1) out.Message("WAVE " + std::to_string(wave) + ": " + WaveName(wave));
   }
 
