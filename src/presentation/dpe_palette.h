@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Types.h"
@@ -52,7 +53,7 @@ inline constexpr std::array<uint32_t, 256> kDefaultPaletteRGB = {
 
 constexpr Palette ExpandOpaque(const std::array<uint32_t, 256>& rgb) {
   Palette p{};
-  for (size_t i = 0; i < p.size(); ++i)
+  for (std::size_t i = 0; i < p.size(); ++i)
     p[i] = {static_cast<uint8_t>(rgb[i] >> 16), static_cast<uint8_t>(rgb[i] >> 8), static_cast<uint8_t>(rgb[i]), 255};
   return p;
 }
