@@ -6,6 +6,7 @@
 
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
+#include "audio/AUDIO.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
   qb::app::RegisterScenes();
   qb::SlidingMessage::InstallFrameResultTargets();  // "msg:", "msgy:", "err:", "log:" and scene changes
+  qb::AUDIO::InstallFrameResultTargets();           // "snd:" and "synth:"
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;

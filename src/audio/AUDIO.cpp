@@ -7,8 +7,10 @@
 
 #include "audio/AudioSourceComponent.h"
 #include "audio/DestroyAZZWhenFinished.h"
+#include "audio/SYNTH.h"
 #include "audio/detail/Decimal.h"
 #include "persistence/SETTINGS.h"
+#include "play/STATE.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -170,6 +172,13 @@ AudioSourceComponent* AUDIO::PlayClip(const std::shared_ptr<AudioClip>& clip) {
   source.Play();
   DestroyAZZWhenFinished::Attach(azz);
   return azz;
+}
+
+void AUDIO::InstallFrameResultTargets() {
+  FrameResultTargets& t = STATE::targets;
+  t.MuteAll = [] { MuteAll(); };
+  t.PlaySound = [](const std::string& name, float volume, float pitch) { Play(name, volume, pitch); };
+  t.SynthCommand = [](const std::string& command) { SYNTH::Command(command); };
 }
 
 void AUDIO::ResetStaticState() { g = State{}; }

@@ -8,7 +8,9 @@
 #include "AudioFixture.h"
 #include "audio/AUDIO.h"
 #include "audio/AudioSourceComponent.h"
+#include "audio/SYNTH.h"
 #include "persistence/SETTINGS.h"
+#include "play/STATE.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -205,6 +207,22 @@ TEST_F(AudioPlayer, OneShotClipEndsItsObjectAndOnlyPooledSourcesSurviveASceneCha
   EXPECT_EQ(SceneObject::Find("AUDIO.PlayClip(ramp);"), nullptr);
   EXPECT_NE(SceneObject::Find("AUDIO:'x'"), nullptr);
   AUDIO::Play("x", 1.0f, 1.0f);
+  EXPECT_TRUE(Pooled("x").isPlaying());
+}
+
+TEST_F(AudioPlayer, FrameResultsPlayMuteAndDriveTheSynthesizer) {
+  Clip("Synth/synth_click_1", {1.0f}, 22050);
+  AUDIO::InstallFrameResultTargets();
+  STATE::process_oneframe_results("snd:x:50;synth:10");
+  EXPECT_TRUE(Pooled("x").isPlaying());
+  EXPECT_FLOAT_EQ(Pooled("x").volume(), 0.5f * 0.6f);
+  ASSERT_NE(SYNTH::instance(), nullptr);
+  const auto out = Pump(4);
+  EXPECT_NEAR(out[0], 0.5f * 0.5f * 0.6f, 1e-6);
+  EXPECT_NEAR(out[1], 0.5f * 0.5f * 0.6f + SYNTH::kClickGain, 1e-6);  // the synthesizer's first click, over x
+
+  STATE::process_oneframe_results("snd:_");
+  EXPECT_FLOAT_EQ(Pooled("x").volume(), 0.0f);
   EXPECT_TRUE(Pooled("x").isPlaying());
 }
 
