@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ void BM_Mixer16SourcesAndSynth(benchmark::State& state) {
     source->Play();
     sources.push_back(std::move(source));
   }
+  if (!Resources::Resolve(qb::SYNTH::kClickClip, {".wav"})) {
+    state.SkipWithError("no click clip in the resources: the synthesizer would stay idle");
+    return;
+  }
   qb::SYNTH::Command("2000");  // a dense crackle keeps several click voices busy
   if (qb::SYNTH::instance() == nullptr) {
     state.SkipWithError("no synthesizer");
@@ -108,8 +113,14 @@ BENCHMARK(BM_CopyFloor16Streams);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    // With repetitions the median stands for the benchmark; without, its one run does.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)))
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (median) medians_.insert(run.run_name.function_name);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -122,6 +133,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
