@@ -3,6 +3,7 @@
 #include "app/RegisterScenes.h"
 
 #include "platform/SceneManager.h"
+#include "play/test1.h"
 #include "screens/ztestonly_native_interop.h"
 #include "screens/ztestonly_native_interop.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
   using platform::SceneRegistry::Register;
   Register("empty", [] {});  // start-up falls back to it when the asked-for first scene is unknown
   Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
+  Register(test1::kSceneName, test1::BuildScene);
   // TODO(lead): the shell's scenes register here.
 }
 

@@ -4,6 +4,8 @@
 #include "bridge/dispatcher1.h"
 #include "platform/Log.h"
 #include "platform/NativeLibrary.h"
+#include "platform/SceneManager.h"
+#include "play/test1.h"
 
 namespace qb::app {
 
@@ -19,6 +21,22 @@ bool LoadLibraryAndCatalogue() {
   for (const auto& game : dispatcher1::AllEnabledGames()) names += (names.empty() ? "" : ", ") + game->appname;
   platform::Log::Info("STARTUP: " + std::to_string(dispatcher1::MaxGames()) + " games shown: " + names);
   return true;
+}
+
+bool StartPlay(const std::string& sku) {
+  const auto& games = dispatcher1::AllEnabledGames();
+  std::string skus;
+  for (size_t i = 0; i < games.size(); ++i) {
+    if (games[i]->appsku == sku) {
+      dispatcher1::set_currentgameindex(static_cast<int>(i));
+      platform::Log::Info("STARTUP: playing " + games[i]->appname + " (" + sku + ")");
+      platform::SceneManager::LoadScene(test1::kSceneName);
+      return true;
+    }
+    skus += (skus.empty() ? "" : ", ") + games[i]->appsku;
+  }
+  platform::Log::Error("STARTUP: --play " + sku + ": no such game; the games are: " + (skus.empty() ? "none" : skus));
+  return false;
 }
 
 }  // namespace qb::app

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
-  qb::app::LoadLibraryAndCatalogue();
+  if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty()) qb::app::StartPlay(options.playSku);
   const int status = engine.Run();
   Http::Shutdown();
   Prefs::Close();

@@ -17,6 +17,7 @@ struct LaunchOptions {
   PlatformKind platform = PlatformKind::LinuxPlayer;  // --platform
   std::string dataDir = {};  // --data-dir; empty: the default data folder
   std::string libraryPath = {};  // --library; empty: next to the executable, then the library path
+  std::string playSku = {};  // --play; empty: start in the start scene, else play that game at once
   bool help = false;        // --help
 
   static LaunchOptions& Current();  // this run's options; main fills it before start-up

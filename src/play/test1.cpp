@@ -1,0 +1,465 @@
+// test1.cpp -- the play scene's start sequence, camera rig, per-frame loop with its step timing, pausing,
+// labels and the data block saved when the scene ends. The input mapping it calls is in test1_input.cpp.
+#include "play/test1.h"
+
+#include <cmath>
+#include <exception>
+
+#include "audio/AUDIO.h"
+#include "bridge/dispatcher1.h"
+#include "input/MyInput.h"
+#include "input/configure.h"
+#include "input/keycodemapping.h"
+#include "persistence/PauseLostFocusTracker.h"
+#include "persistence/SETTINGS.h"
+#include "persistence/Statistics.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/StaticState.h"
+#include "platform/Time.h"
+#include "play/STATE.h"
+#include "presentation/PresentationSurface1.h"
+#include "presentation/PresentationSurface2.h"
+#include "ui/ColorSchemes.h"
+#include "ui/MR.h"
+#include "ui/OurStyles.h"
+#include "ui/SlidingMessage.h"
+
+namespace qb {
+
+using platform::Log::Info;
+using platform::SceneObject;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+constexpr const char* kMainMenuScene = "mainmenu";
+constexpr float kResumeFreezeSeconds = 0.5f;
+
+const bool registered = platform::RegisterStaticReset([] { test1::ResetStaticState(); });
+
+bool ScreenIsLandscape() { return platform::Screen::width() > platform::Screen::height(); }
+
+bool HasTouch() {
+  const configure* device = configure::Instance();
+  return device && device->hasTouch();
+}
+
+bool IsPC() {
+  const configure* device = configure::Instance();
+  return device && device->PC;
+}
+
+bool IsTV() {
+  const configure* device = configure::Instance();
+  return device && device->TV;
+}
+
+// The game resolution as whole pixels; the catalogue answers 160 × 160 for a game without one.
+void GameSize(int& gw, int& gh) {
+  const Vector2 r = dispatcher1::currentgameresolution();
+  gw = static_cast<int>(r.x);
+  gh = static_cast<int>(r.y);
+}
+
+bool NewTouchBegan() {
+  for (const platform::Touch& touch : platform::Input::touches())
+    if (touch.phase == platform::TouchPhase::Began) return true;
+  return false;
+}
+
+}  // namespace
+
+float test1::PendingWaitStateTime = 0;
+float test1::temporarilyDeactivateTouches = 0;
+std::array<bool, test1::MaxAnalogChannels> test1::AnalogChannelActive = {};
+std::array<float, test1::MaxAnalogChannels> test1::AnalogChannelValues = {};
+std::array<Vector2, test1::maxTouchesOnSurface> test1::touchesOnSurface = {};
+int test1::numTouches = 0;
+int test1::numTouchesQualifyingForPause = 0;
+PlaySeams test1::seams;
+
+void test1::ResetStaticState() {
+  (void)registered;
+  PendingWaitStateTime = 0;
+  temporarilyDeactivateTouches = 0;
+  AnalogChannelActive = {};
+  AnalogChannelValues = {};
+  touchesOnSurface = {};
+  numTouches = numTouchesQualifyingForPause = 0;
+  seams = {};
+}
+
+void test1::BuildScene() { SceneObject::Create("test1")->AddComponent<test1>(); }
+
+void test1::SetWaitStateTime(int msec) { PendingWaitStateTime += static_cast<float>(msec) / 1000.0f; }
+
+// ---- Start ----
+
+void test1::Start() {
+  Info("test1: " + dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (!game) {
+    platform::Log::Error("PLAY: no current game, so nothing to play");
+    STATE::running = false;
+    return;
+  }
+  dispatcher1::entrypoint1(D1OP1::SETLANDSCAPE, ScreenIsLandscape() ? 1 : 0);
+  dispatcher1::ResetCamera();
+
+  PendingWaitStateTime = 0;
+  keycodemapping::LoadKeyCodes();
+  STATE::currentTest1 = this;
+  STATE::targets.SetWaitStateTime = &test1::SetWaitStateTime;
+  STATE::targets.PauseTheGame = [](bool immediately) {
+    if (STATE::currentTest1) STATE::currentTest1->PauseTheGame(immediately);
+  };
+  AUDIO::Purge();
+  SlidingMessage::Reset();
+  STATE::running = true;
+  // The world pass is unlit, so the white ambient light of the play scene needs nothing here.
+
+  dispatcher1::entrypoint1(D1OP1::SETGAMENO, game->gameno());
+  Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
+
+  BuildPresentationAndCamera();
+  numTouches = numTouchesQualifyingForPause = 0;
+
+  ResetAndInitializeAppWithDataAndParameters();
+
+  if (seams.ResetKeyLabelsToDefault) seams.ResetKeyLabelsToDefault();
+  if (seams.MakeAppropriateControls) seams.MakeAppropriateControls();
+
+  STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
+
+  Statistics::TallySingleLaunch(game->appsku);
+  ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
+
+  if (seams.CreateSideButtons)
+    seams.CreateSideButtons(
+        sceneObject(), [this] { PauseTheGame(false); }, [this] { ToggleSize(); }, [this] { ToggleCameraFollowing(); },
+        [] { return dispatcher1::currentgame() && dispatcher1::currentgame()->UsesCameraFollowCommands; },
+        [] { return dispatcher1::currentgame() && dispatcher1::currentgame()->EnableCameraFollowing(); });
+  started_ = true;
+}
+
+/*
+ * The data block goes to the library two characters a byte: (first - 'A') × 16 + (second - 'a'). The text
+ * comes from a file in the data folder, so any character can be in it; each byte is sent as the library
+ * reads it and the library keeps what fits.
+ */
+void test1::ResetAndInitializeAppWithDataAndParameters() {
+  Info("ResetAndInitializeAppWithDataAndParameters();");
+  dispatcher1::entrypoint1(D1OP1::RESET, 1);
+  dispatcher1::entrypoint2(D1OP2::CLEAR_PARAMS, nullptr);
+  Zelk2DGame* game = dispatcher1::currentgame();
+  const std::optional<std::string> block = game ? game->GetDataBlock() : std::nullopt;
+  if (block && !block->empty()) {
+    Info("Found datablock of length " + std::to_string(block->size()) + "... sending");
+    dispatcher1::entrypoint1(D1OP1::REWINDDATA, 0);
+    for (size_t i = 0; i + 1 < block->size(); i += 2)
+      dispatcher1::entrypoint1(D1OP1::WRITE1DATA, ((*block)[i] - 'A') * 16 + ((*block)[i + 1] - 'a'));
+    Info("Datablock has been sent.");
+  } else {
+    Info("No datablock found.");
+  }
+  dispatcher1::SendConfigurationParameters();
+}
+
+// ---- Surface and camera ----
+
+/*
+ * The rig: Anchor2 ⟵ Anchor1 (the follower) ⟵ the camera (the size controller), all starting where the
+ * camera stands, 10 units in front of the surface. Zooming lowers the camera inside Anchor1 while widening
+ * its view by the same amount, so the top of the view stays put; following moves Anchor1.
+ */
+void test1::BuildPresentationAndCamera() {
+  int gw = 0, gh = 0;
+  GameSize(gw, gh);
+  LastLS = ScreenIsLandscape();
+  const Zelk2DGame* game = dispatcher1::currentgame();
+  if (game && game->usesTextMode()) {
+    ps1 = PresentationSurface1::Create(gw, gh);
+    psb = ps1;
+  } else {
+    ps2 = PresentationSurface2::Create(gw, gh);
+    psb = ps2;
+  }
+  TheTopEdge = SceneObject::Create("TheTopEdge");
+  TheTopEdge->transform().SetParent(&psb->transform(), false);
+  TheTopEdge->transform().localPosition = {0, 5, 0};
+  TheBottomEdge = SceneObject::Create("TheBottomEdge");
+  TheBottomEdge->transform().SetParent(&psb->transform(), false);
+  TheBottomEdge->transform().localPosition = {0, -5, 0};
+
+  const float SW = static_cast<float>(platform::Screen::width());
+  const float SH = static_cast<float>(platform::Screen::height());
+  const float fw = static_cast<float>(gw), fh = static_cast<float>(gh);
+  float r = psb->PlaneWidth() * SH / SW * 0.5f;
+  if (fw * SH < SW * fh) r = r * SW * fh / (fw * SH);
+  float u = 5;
+  if (HasTouch()) {
+    const float A = MR::H() - SW / 2.4f;  // what the touch controls leave above them
+    const float P = MR::W() * fh / fw;
+    u = P > A ? r * P / A : r;
+    if (LastLS) u = 5;
+  } else if (SW * fh < fw * SH) {
+    u = fw * 5 * SH / (SW * fh);
+  }
+
+  theMainCamera = platform::Camera::main();
+  if (!theMainCamera) {
+    SceneObject* object = SceneObject::Create("Main Camera");
+    theMainCamera = object->AddComponent<platform::Camera>();
+  }
+  theMainCamera->orthographicSize = u;
+  SceneObject* cameraObject = theMainCamera->sceneObject();
+  cameraObject->transform().SetParent(nullptr, false);
+  cameraObject->transform().localPosition = {0, 0, -10};
+  referenceOrthoSize = u;
+  SceneObject* anchor2 = SceneObject::Create("Anchor2");
+  SceneObject* anchor1 = SceneObject::Create("Anchor1");
+  anchor2->transform().localPosition = cameraObject->transform().position();
+  anchor1->transform().SetParent(&anchor2->transform(), false);
+  cameraObject->transform().SetParent(&anchor1->transform(), false);
+  cameraObject->transform().localPosition = {};
+  CameraSizeController = &cameraObject->transform();
+  CameraCameraFollower = &anchor1->transform();
+  cameraObject->name += " - CameraSizeController";
+  anchor1->name += " - CameraCameraFollower";
+  CameraOffsetAccumulator = {};
+
+  PlaceSurface(u);
+  STATE::SetPresentationVerticalLimits(0, 100);
+  DriveCameraSizeModifier();
+  lastScreenW_ = platform::Screen::width();
+  lastScreenH_ = platform::Screen::height();
+}
+
+// Touch devices put the picture's top edge at the top of the view, below the top offset; others centre it.
+void test1::PlaceSurface(float u) {
+  Vector3 p = psb->transform().localPosition;
+  if (HasTouch()) {
+    const float SH = static_cast<float>(platform::Screen::height());
+    p.y += u - 5;
+    p.y -= 2 * u * MR::YS() / SH;
+  } else {
+    p.y = 0;
+  }
+  psb->transform().localPosition = p;
+}
+
+void test1::DriveCameraSizeModifier() {
+  if (!theMainCamera || !CameraSizeController) return;
+  const Zelk2DGame* game = dispatcher1::currentgame();
+  const int g = game && HasTouch() && ScreenIsLandscape() ? game->LandscapeZoomSize() : 0;
+  const float drop = LinearReductionPerSizeStep * static_cast<float>(g);
+  CameraSizeController->localPosition = {0, -drop, 0};
+  theMainCamera->orthographicSize = referenceOrthoSize + drop;
+  const float top = theMainCamera->WorldToScreenPoint(TheTopEdge->transform().position()).y;
+  const float bottom = theMainCamera->WorldToScreenPoint(TheBottomEdge->transform().position()).y;
+  STATE::SetPresentationVerticalLimits(top, bottom);
+}
+
+void test1::ToggleSize() {
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (!game) return;
+  game->SetLandscapeZoomSize((game->LandscapeZoomSize() + 1) % maxSizes);
+  DriveCameraSizeModifier();
+}
+
+void test1::ToggleCameraFollowing() {
+  if (Zelk2DGame* game = dispatcher1::currentgame()) game->SetEnableCameraFollowing(!game->EnableCameraFollowing());
+}
+
+// Following happens only on a touch device in landscape, where the zoom can leave the game larger than the view.
+void test1::UpdateCameraFollowing() {
+  if (!CameraCameraFollower || !HasTouch() || !ScreenIsLandscape()) return;
+  const Zelk2DGame* game = dispatcher1::currentgame();
+  if (STATE::playing && game) {
+    int gw = 0, gh = 0;
+    GameSize(gw, gh);
+    Vector3 target{};
+    if (game->UsesCameraFollowCommands && game->EnableCameraFollowing() && gh > 0)
+      target = Vector3{dispatcher1::LastCameraX - gw * 0.5f, -(dispatcher1::LastCameraY - gh * 0.5f), 0} *
+               (6.0f / static_cast<float>(gh));
+    if (dispatcher1::LastCameraArg & dispatcher1::CAMERACONTROL_ARG_SNAP) {
+      CameraOffsetAccumulator = target;
+    } else {
+      const float k = platform::Time::deltaTime() * CameraSnappiness;
+      CameraOffsetAccumulator = CameraOffsetAccumulator + (target - CameraOffsetAccumulator) * k;
+    }
+  } else {
+    CameraOffsetAccumulator = {};
+  }
+  CameraCameraFollower->localPosition = CameraOffsetAccumulator;
+}
+
+// ---- The frame ----
+
+void test1::Update() {
+  if (!started_) return;
+  if (ScreenIsLandscape() != LastLS) {
+    STATE::GotoScene(std::string(kSceneName));  // the game restarts from the block saved on the way out
+    return;
+  }
+  if (platform::Screen::width() != lastScreenW_ || platform::Screen::height() != lastScreenH_) {
+    lastScreenW_ = platform::Screen::width();
+    lastScreenH_ = platform::Screen::height();
+    DriveCameraSizeModifier();
+  }
+  if (!STATE::running || !STATE::playing) FlushPlayTime();
+  NoteTypedCharacter();
+  if (!STATE::running) {
+    ResumeFromStandInPause();
+    return;
+  }
+  if (temporarilyDeactivateTouches > 0) {
+    temporarilyDeactivateTouches -= platform::Time::deltaTime();
+    return;
+  }
+  if (EscapePressed()) {
+    PauseTheGame(false);
+    return;
+  }
+  UpdateUnicode();
+  UpdateMouseAndTouchIntoSurfaceTouchList();
+  if (IsTV()) {
+    UpdateOndoInput();
+    MapOndoInputToUserIntents();
+  }
+  SendAnalogInputChannels();
+  if (numTouchesQualifyingForPause == 3) {
+    PauseTheGame(false);
+    return;
+  }
+  if (StepDue()) GameStep();
+}
+
+bool test1::EscapePressed() const {
+  if ((IsPC() || platform::Device::isEditor()) && platform::Input::GetKeyDown(platform::KeyCode::Escape)) return true;
+  const MyInput* input = IsTV() ? MyInput::Instance() : nullptr;
+  return input && input->ButtonEscapeDown();
+}
+
+bool test1::StepDue() {
+  const float d = 1.0f / static_cast<float>(dispatcher1::currentframerate());
+  gameTime += platform::Time::deltaTime();
+  if (gameTime < d) return false;
+  gameTime -= d;  // at most one step a frame: a backlog is worked off one step per frame
+  if (STATE::playing) SessionPlaytime += d;
+  if (PendingWaitStateTime > 0) {
+    PendingWaitStateTime -= d;
+    if (PendingWaitStateTime > 0) return false;
+    PendingWaitStateTime = 0;
+  }
+  return true;
+}
+
+void test1::GameStep() {
+  UpdateSingleSurfaceTouch();
+  UpdateMapKeyboardToHardKeys();
+  SendAndClearHardKeys();
+  if (STATE::running) {
+    if (seams.ClearDrawnTextures) seams.ClearDrawnTextures();
+    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+  }
+  try {
+    if (ps1) ps1->PresentGameFrame();
+    if (ps2) ps2->PresentGameFrame();
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("PLAY: the game's picture could not be fetched: ") + e.what());
+  }
+  UpdateCameraFollowing();
+}
+
+// ---- Pausing ----
+
+void test1::PauseTheGame(bool suspendImmediately) {
+  const std::string sku = dispatcher1::currentgamesku();
+  if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
+  FlushPlayTime();
+  STATE::running = false;
+  if (suspendImmediately) {
+    if (platform::SceneRegistry::Contains(kMainMenuScene)) STATE::GotoScene(std::string(kMainMenuScene));
+    return;
+  }
+  if (STATE::currentTest1Paused || pausedWithoutMenu_) return;
+  AUDIO::PlayAccept();
+  if (seams.AttachPauseMenu) {
+    seams.AttachPauseMenu(sceneObject());
+  } else {
+    pausedWithoutMenu_ = true;
+  }
+}
+
+/*
+ * Stand-in for the pause menu, which takes over here once it exists (it installs seams.AttachPauseMenu and
+ * resumes the game itself). Until then a second Escape resumes the way the menu's resume will: running
+ * again, and input ignored for half a second. Touch devices have no Escape, so a new touch resumes there.
+ */
+void test1::ResumeFromStandInPause() {
+  if (!pausedWithoutMenu_ || !(EscapePressed() || (HasTouch() && NewTouchBegan()))) return;
+  pausedWithoutMenu_ = false;
+  STATE::running = true;
+  temporarilyDeactivateTouches = kResumeFreezeSeconds;
+}
+
+void test1::FlushPlayTime() {
+  if (SessionPlaytime <= 0) return;
+  const std::string sku = dispatcher1::currentgamesku();
+  if (!sku.empty()) Statistics::TallySecondsPlayed(sku, SessionPlaytime);
+  SessionPlaytime = 0;
+}
+
+void test1::OnApplicationPause(bool) {
+  if (started_) PauseTheGame(false);
+}
+
+void test1::OnApplicationFocus(bool) {
+  if (started_) PauseTheGame(true);
+}
+
+void test1::OnApplicationQuit() {
+  if (started_) PauseTheGame(true);
+}
+
+void test1::OnDestroy() {
+  if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
+  if (!started_ || !enabled()) return;
+  FlushPlayTime();
+  Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
+  if (Zelk2DGame* game = dispatcher1::currentgame()) game->SetDataBlock(dispatcher1::entrypoint1(D1OP1::GETDATA, 0));
+}
+
+// ---- GUI ----
+
+void test1::OnGUI() {
+  if (!started_) return;
+  const float SW = static_cast<float>(platform::Screen::width());
+  const float SH = static_cast<float>(platform::Screen::height());
+  if (pausedWithoutMenu_) {
+    platform::Gui::color = platform::Color::White();
+    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, "Paused (Escape resumes)", OurStyles::LABELCJ(16));
+  }
+  if (IsPC()) return;
+  if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {
+    const float bottom = theMainCamera->WorldToScreenPoint(TheBottomEdge->transform().position()).y;
+    platform::Gui::color = STATE::playing ? platform::Color{0.3f, 0.4f, 0.5f, 1} : platform::Color::White();
+    platform::Gui::Label({0, SH - bottom, SW, 0.04f * SH}, "three-finger-tap above to pause", OurStyles::LABELCJ(10));
+  }
+  if (STATE::DebugModeEnabled && !STATE::playing) {
+    platform::Gui::color = platform::Color::White();
+    platform::Gui::Label({0.3f * SW, 0.96f * SH, 0.1f * SW, 0.04f * SH},
+                         "fps:" + std::to_string(dispatcher1::apparentFrameRate), OurStyles::LABELRJ(12));
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,136 @@
+// test1.h -- the play scene controller: prepares the library for the current game, restores its data block,
+// builds the picture's surface and the camera rig, and steps the game at its own rate with the player's input.
+// The scene "test1" holds one; STATE::currentTest1 points at it while it lives. Input mapping: test1_input.cpp.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+namespace qb {
+
+namespace platform {
+class Camera;
+class SceneObject;
+class Transform;
+}  // namespace platform
+class PresentationSurfaceBase;
+class PresentationSurface1;
+class PresentationSurface2;
+
+/*
+ * What play needs from subsystems that come later. Each member left empty means that subsystem is not in
+ * the app yet and play goes on without it: no touch controls, no side buttons, no overlays to clear or to
+ * block touches, and the stand-in pause (Escape pauses, a second Escape resumes) instead of the pause menu.
+ * The subsystem installs its function here when it is built.
+ */
+struct PlaySeams {
+  std::function<void()> ResetKeyLabelsToDefault;  // touch layouts
+  std::function<void()> MakeAppropriateControls;  // touch layouts
+  // Side buttons: pause, toggle size, toggle camera, "uses camera commands", "camera following on".
+  std::function<void(platform::SceneObject* parent, std::function<void()> pause, std::function<void()> toggleSize,
+                     std::function<void()> toggleCamera, std::function<bool()> usesCamera,
+                     std::function<bool()> followingOn)>
+      CreateSideButtons;
+  std::function<bool(platform::Vector2 pointer)> SideButtonsBlock;  // a touch on a side button
+  std::function<bool(platform::Vector2 pointer)> OverlaysBlock;     // a touch on an overlay
+  std::function<void()> ClearDrawnTextures;                        // overlays drawn by the last step
+  std::function<void(platform::SceneObject* owner)> AttachPauseMenu;  // the pause menu over the picture
+};
+
+class test1 : public platform::Component {
+ public:
+  static constexpr const char* kSceneName = "test1";
+  static void BuildScene();  // one object "test1" carrying this controller
+
+  // ---- Static state (reset by the static-state reset) ----
+  static float PendingWaitStateTime;           // seconds the game asked to wait; steps held back while > 0
+  static float temporarilyDeactivateTouches;   // seconds of ignored input after a resume
+  static constexpr int MaxAnalogChannels = 4;
+  static std::array<bool, MaxAnalogChannels> AnalogChannelActive;
+  static std::array<float, MaxAnalogChannels> AnalogChannelValues;
+  static constexpr int maxTouchesOnSurface = 3;
+  static std::array<platform::Vector2, maxTouchesOnSurface> touchesOnSurface;  // pointer coordinates
+  static int numTouches;
+  static int numTouchesQualifyingForPause;
+  static PlaySeams seams;
+
+  static void SetWaitStateTime(int msec);                          // adds msec / 1000 s to the wait
+  static void SetAnalogChannel(int channelNo, float analogValue);  // channels 0-3; others ignored
+  static void ResetStaticState();
+
+  // ---- The rig (valid from Start until the scene ends; owned by the scene) ----
+  PresentationSurfaceBase* psb = nullptr;  // ps1 or ps2
+  PresentationSurface1* ps1 = nullptr;     // text-mode games
+  PresentationSurface2* ps2 = nullptr;     // every other game
+  platform::SceneObject* TheTopEdge = nullptr;     // 5 units above the surface's centre
+  platform::SceneObject* TheBottomEdge = nullptr;  // 5 units below
+  platform::Camera* theMainCamera = nullptr;
+  float referenceOrthoSize = 5;  // the camera's base half-height in world units
+  platform::Transform* CameraSizeController = nullptr;  // the camera's own transform
+  platform::Transform* CameraCameraFollower = nullptr;  // its parent anchor, moved by camera following
+  platform::Vector3 CameraOffsetAccumulator;
+  float LinearReductionPerSizeStep = 0.8f;  // world units per zoom step
+  static constexpr float CameraSnappiness = 8.0f;
+  static constexpr int maxSizes = 4;  // zoom steps 0 to 3
+
+  bool LastLS = false;         // the screen was wider than tall when the scene started
+  float SessionPlaytime = 0;   // play seconds not yet in the statistics
+  float gameTime = 0;          // step-timing accumulator
+  int currentUnicode = 0;      // the typed character waiting to be sent; 0 for none
+
+  // ---- Play ----
+  void PauseTheGame(bool suspendImmediately);
+  void ToggleSize();             // zoom step + 1, wrapping 3 → 0
+  void ToggleCameraFollowing();
+  void DriveCameraSizeModifier();  // applies the zoom and stores the picture's screen limits
+  void FlushPlayTime();
+  void ResetAndInitializeAppWithDataAndParameters();
+  bool pausedWithoutMenu() const { return pausedWithoutMenu_; }
+
+  // The system pausing or resuming the app, and the app gaining or losing focus. The platform does not
+  // report these yet; whoever learns of them calls these.
+  void OnApplicationPause(bool paused);
+  void OnApplicationFocus(bool focused);
+
+  // ---- Input mapping (test1_input.cpp), in the order the frame calls them ----
+  void NoteTypedCharacter();  // the first character typed this frame becomes currentUnicode
+  void UpdateUnicode();
+  void UpdateMouseAndTouchIntoSurfaceTouchList();
+  void AddTouchIfItHitsSurface(platform::Vector2 pointer);
+  void UpdateOndoInput();
+  void MapOndoInputToUserIntents();
+  static void SendAnalogInputChannels();
+  // At each game step:
+  void UpdateSingleSurfaceTouch();
+  static void UpdateMapKeyboardToHardKeys();
+  static void SendAndClearHardKeys();
+  // The controller routines, chosen by SKU.
+  static void UpdateOndoInputDefaultUDLR12Digital();
+  static void UpdateOndoInput_QRV();
+  static void UpdateOndoInput_MOXTIDE();
+
+  // ---- Component ----
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildPresentationAndCamera();
+  void PlaceSurface(float u);
+  bool EscapePressed() const;
+  bool StepDue();  // the step timing and the wait; true when this frame makes a game step
+  void GameStep();
+  void UpdateCameraFollowing();
+  void ResumeFromStandInPause();
+
+  bool started_ = false;   // Start got as far as driving the game
+  bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)
+  int lastScreenW_ = 0, lastScreenH_ = 0;
+};
+
+}  // namespace qb
