@@ -23,6 +23,7 @@ class Synth : public testing::AudioFixture {
   void SetUp() override {
     Clip("Synth/synth_click_1", {1.0f}, 22050);
     H();
+    platform::Random::InitState(5);  // the random table is filled from it when a synthesizer is made
   }
 
   // The frames at which clicks started over the next frames of output: a click started in frame f
