@@ -42,6 +42,7 @@ std::string Join(const std::vector<std::string>& words, const std::string& separ
 void ParseCheats(Zelk2DGame& game, const std::string& list) {
   if (!game.cheatKeys) game.cheatKeys.emplace();
   for (const std::string& cheat : Split(list, ',')) {
+    if (cheat.empty()) continue;  // "cheatkeys:" alone, or a trailing comma
     if (cheat.size() < 2) {
       Log::Warning("CATALOGUE: cheat '" + cheat + "' has no flag; skipped");
       continue;

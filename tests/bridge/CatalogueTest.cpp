@@ -109,9 +109,14 @@ TEST_F(CatalogueTest, MetadataItemsSetTheirFields) {
          EXPECT_EQ((*g.cheatKeys)[1].description, "Refill");
          EXPECT_FALSE((*g.cheatKeys)[1].restartPlay);
        }},
-      {"cheatkeys:A+One;cheatkeys:B-Two", [](const Zelk2DGame& g) {  // cheats accumulate
+      {"cheatkeys:A+One;cheatkeys:B-Two,C", [](const Zelk2DGame& g) {  // cheats accumulate; no flag, no cheat
          ASSERT_TRUE(g.cheatKeys);
-         EXPECT_EQ(g.cheatKeys->size(), 2u);
+         ASSERT_EQ(g.cheatKeys->size(), 2u);
+         EXPECT_EQ((*g.cheatKeys)[1].key, 'B');
+       }},
+      {"cheatkeys:", [](const Zelk2DGame& g) {  // an empty list is still a list
+         ASSERT_TRUE(g.cheatKeys);
+         EXPECT_TRUE(g.cheatKeys->empty());
        }},
       {"keywords:space,,shooter;keywords:retro", [](const Zelk2DGame& g) {
          EXPECT_EQ(g.keywords, (std::vector<std::string>{"space", "shooter", "retro"}));
