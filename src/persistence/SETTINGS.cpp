@@ -1,9 +1,9 @@
 // SETTINGS.cpp -- store-backed settings with their wrapping rules; only the details mode lives in memory.
 #include "persistence/SETTINGS.h"
 
-#include "input/configure.h"
 #include "platform/Prefs.h"
 #include "platform/StaticState.h"
+#include "ui/ColorSchemes.h"
 
 namespace qb {
 
@@ -34,16 +34,17 @@ int SETTINGS::VolumeLevel() {
 
 void SETTINGS::SetVolumeLevel(int level) { Prefs::SetInt(s_VolumeLevelKey, level); }
 
-int SETTINGS::ConstrainColorNo(int colorNo) { return colorNo < 0 || colorNo >= kColorSchemeCount ? 0 : colorNo; }
-
-int SETTINGS::DefaultBGColorNo() {
-  const configure* device = configure::Instance();
-  return device && device->TV ? kColorSchemeCount - 1 : 0;
+// The colour table and its range belong to ColorSchemes; the store only keeps the number.
+int SETTINGS::BGColorNo() {
+  int colorNo = Prefs::GetInt(s_BGColorKey, ColorSchemes::Default());
+  ColorSchemes::Constrain(colorNo);
+  return colorNo;
 }
 
-int SETTINGS::BGColorNo() { return ConstrainColorNo(Prefs::GetInt(s_BGColorKey, DefaultBGColorNo())); }
-
-void SETTINGS::SetBGColorNo(int colorNo) { Prefs::SetInt(s_BGColorKey, ConstrainColorNo(colorNo)); }
+void SETTINGS::SetBGColorNo(int colorNo) {
+  ColorSchemes::Constrain(colorNo);
+  Prefs::SetInt(s_BGColorKey, colorNo);
+}
 
 std::string SETTINGS::SouthpawString(bool southPaw) { return std::string("SWAP:") + (southPaw ? "YES" : "NO"); }
 

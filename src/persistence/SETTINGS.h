@@ -15,7 +15,6 @@ struct SETTINGS {
   static constexpr int kDefaultVolumeLevel = 2;  // MEDIUM
   static constexpr int kVolumeHigh = 3;
   static constexpr int kVolumeOff = 0;
-  static constexpr int kColorSchemeCount = 5;  // entries of the background colour table
 
   // ATTRACT at every start; a written value below 0 or above 1 becomes APPINFO.
   static DetailsType GetDetailsType();
@@ -31,8 +30,6 @@ struct SETTINGS {
   // is the last entry (black) on a TV build, else 0.
   static int BGColorNo();
   static void SetBGColorNo(int colorNo);
-  static int DefaultBGColorNo();
-  static int ConstrainColorNo(int colorNo);
 
   static std::string SouthpawString(bool southPaw);  // "SWAP:YES" / "SWAP:NO"
 
