@@ -1,6 +1,6 @@
 // dispatcher1.h -- the one way the shell talks to the game library: opcodes, argument encodings, step
-// counting, camera memory, suspendability, and moving the game's pixels into textures and surfaces.
-// Used by the catalogue, the play screen, the attract demo, the input producers and the pause menu.
+// counting, camera memory, suspendability, moving the game's pixels into textures, and the game catalogue.
+// Used by the menus, the play screen, the attract demo, the input producers and the pause menu.
 #pragma once
 
 #include <cstddef>
