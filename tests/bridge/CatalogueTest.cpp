@@ -340,11 +340,16 @@ TEST_F(CatalogueTest, CurrentIndexIsClampedOnReadAndWrite) {
   dispatcher1::set_currentgameindex(1);
   EXPECT_EQ(dispatcher1::currentgamename(), "b");
 
+  platform::Prefs::SetInt("Dispatcher1CurrentGameIndex", -3);  // a damaged store still gives a game
+  dispatcher1::UseGamesForTests({Game("a"), Game("b")});
+  EXPECT_EQ(dispatcher1::currentgameindex(), 0);
+  EXPECT_EQ(dispatcher1::currentgamesku(), "a");
+
   dispatcher1::UseGamesForTests({});
   Capture capture;
   dispatcher1::set_currentgameindex(0);
   EXPECT_TRUE(capture.Contains("GameNo.set(): dispatcher1.MaxGames is still zero!"));
-  EXPECT_EQ(platform::Prefs::GetInt("Dispatcher1CurrentGameIndex", -1), 1);  // unchanged
+  EXPECT_EQ(platform::Prefs::GetInt("Dispatcher1CurrentGameIndex", -9), -3);  // unchanged
   EXPECT_EQ(dispatcher1::currentgame(), nullptr);
 }
 
