@@ -1,0 +1,326 @@
+// PlaySceneTest.cpp -- the play scene against the scripted library: the start sequence with the data block
+// upload, where the picture lands on each kind of device, step timing and waits, pausing, and the data
+// block and play time saved whenever play ends.
+#include <gtest/gtest.h>
+
+#include <SDL_events.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "persistence/Statistics.h"
+#include "platform/Camera.h"
+#include "platform/KeyCode.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "presentation/PresentationSurface1.h"
+#include "presentation/PresentationSurface2.h"
+#include "PlaySceneFixture.h"
+#include "support/GuiQuery.h"
+#include "support/HarnessInput.h"
+
+namespace qb {
+namespace {
+
+using platform::KeyCode;
+using platform::PlatformKind;
+using testing::HarnessOptions;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PlayScene : public testing::PlaySceneFixture {
+ protected:
+  std::string BlockPath() const { return h().dataDir() + "/appprefs_datablock_" + game->appsku + ".txt"; }
+  testing::Harness& h() const { return *harness; }
+
+  // The opcodes of the text and integer calls, in call order, as "entry:opcode".
+  std::vector<int> Opcodes() const {
+    std::vector<int> ops;
+    for (const auto& c : fake->Calls()) ops.push_back(c.opcode);
+    return ops;
+  }
+};
+
+// ---- Start ----
+
+TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) {
+  Boot({});
+  {
+    std::ofstream(BlockPath()) << "AbCdQ";  // the trailing Q has no partner and is not sent
+  }
+  platform::Log::Capture log;
+  Play();
+  using O1 = D1OP1;
+  using O2 = D1OP2;
+  std::vector<int> expected = {int(O2::TESTING1), int(O1::SETLANDSCAPE), int(O1::SETGAMENO), int(O1::SETRESOLUTION),
+                               int(O1::RESET),    int(O2::CLEAR_PARAMS), int(O1::REWINDDATA), int(O1::WRITE1DATA),
+                               int(O1::WRITE1DATA)};
+  for (int i = 0; i < 8; ++i) expected.push_back(int(O2::SET_PARAM));
+  expected.push_back(int(O1::GAIN));
+  std::vector<int> ops = Opcodes();
+  ASSERT_GE(ops.size(), expected.size());
+  ops.resize(expected.size());
+  EXPECT_EQ(ops, expected);
+  EXPECT_EQ(fake->IntArgsOf(O1::SETLANDSCAPE), std::vector<int>{1});  // 1280 × 720 is wider than tall
+  EXPECT_EQ(fake->IntArgsOf(O1::SETGAMENO), std::vector<int>{3});
+  EXPECT_EQ(fake->IntArgsOf(O1::WRITE1DATA), (std::vector<int>{0 * 16 + 1, 2 * 16 + 3}));
+  EXPECT_TRUE(log.Contains("Found datablock of length 5... sending"));
+  EXPECT_TRUE(log.Contains("Datablock has been sent."));
+  EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
+  EXPECT_TRUE(STATE::running);
+}
+
+TEST_F(PlayScene, WithoutADataBlockTheGameStartsFresh) {
+  Boot({});
+  platform::Log::Capture log;
+  Play();
+  EXPECT_TRUE(log.Contains("No datablock found."));
+  EXPECT_EQ(fake->CountOf(D1OP1::REWINDDATA), 0);
+  EXPECT_EQ(fake->CountOf(D1OP1::GAIN), 1);
+}
+
+TEST_F(PlayScene, TextModeGamesGetTheTiledSurfaceAndOthersTheSingleTexture) {
+  Boot({}, 320, 256, "qdx");
+  Play();
+  ASSERT_NE(play(), nullptr);
+  EXPECT_NE(play()->ps1, nullptr);
+  EXPECT_EQ(play()->ps2, nullptr);
+  Boot({}, 160, 200, "glim");
+  Play();
+  EXPECT_EQ(play()->ps1, nullptr);
+  EXPECT_NE(play()->ps2, nullptr);
+}
+
+// ---- Where the picture lands ----
+
+struct Placement {
+  const char* what;
+  std::string device;
+  PlatformKind platform;
+  int sw, sh, gw, gh;
+  float halfHeight;        // the camera's, worked out by hand
+  float top, bottom;       // the picture's edges in pixels from the screen's bottom
+};
+
+// Worked by hand from the sizing rules (u the half-height, ppu = SH / 2u pixels per unit):
+//  - PC 160 × 200 on 1280 × 720: the game is relatively taller, u = 5, picture full height.
+//  - PC 320 × 128: relatively wider, u = 320·5·720 / (1280·128) = 7.03125, ppu 51.2, centred ±256 px.
+//  - TV 240 × 100 on 1920 × 1080: u = 240·5·1080 / (1920·100) = 6.75, ppu 80, centred ±400 px.
+//  - touch portrait 160 × 200 on 1080 × 1920: r = 8·1920/1080/2 = 7.111, P = 1350 below A = 1470, so u = r;
+//    top edge at the top, 10 units of 135 px below it.
+//  - touch portrait 160 × 240: P = 1620 above A = 1470, u = r·P/A = 6.5306; the picture ends exactly at the
+//    touch controls' top, SW / 2.4 = 450.
+//  - touch portrait 160 × 200 on 1080 × 2400 (taller than the tall aspect): the top offset YS = 251.37 px
+//    stays free above the picture; u = 8.8889, ppu 135.
+//  - touch landscape 160 × 200 on 1920 × 1080 at zoom 0: u = 5, full height.
+constexpr PlatformKind kLinux = PlatformKind::LinuxPlayer;
+constexpr PlatformKind kAndroid = PlatformKind::Android;
+const Placement kPlacements[] = {
+    {"pc tall game", "pc", kLinux, 1280, 720, 160, 200, 5.0f, 720, 0},
+    {"pc wide game", "pc", kLinux, 1280, 720, 320, 128, 7.03125f, 616, 104},
+    {"tv wide game", "tv", kLinux, 1920, 1080, 240, 100, 6.75f, 940, 140},
+    {"tv tall game", "tv", kLinux, 1920, 1080, 160, 200, 5.0f, 1080, 0},
+    {"touch portrait", "touch", kAndroid, 1080, 1920, 160, 200, 7.1111f, 1920, 570},
+    {"touch portrait, picture taller than the room", "touch", kAndroid, 1080, 1920, 160, 240, 6.5306f, 1920, 450},
+    {"touch very tall portrait", "touch", kAndroid, 1080, 2400, 160, 200, 8.8889f, 2148.63f, 798.63f},
+    {"touch landscape", "touch", kAndroid, 1920, 1080, 160, 200, 5.0f, 1080, 0},
+};
+
+TEST_F(PlayScene, PictureEdgesLandWhereTheSizingRulesPutThem) {
+  for (const Placement& c : kPlacements) {
+    SCOPED_TRACE(c.what);
+    Boot({.width = c.sw, .height = c.sh, .device = c.device, .platform = c.platform}, c.gw, c.gh);
+    game->SetLandscapeZoomSize(0);
+    Play();
+    ASSERT_NE(play(), nullptr);
+    EXPECT_NEAR(play()->referenceOrthoSize, c.halfHeight, 1e-3f);
+    EXPECT_NEAR(STATE::PresentationScreenTop, c.top, 0.1f);
+    EXPECT_NEAR(STATE::PresentationScreenBottom, c.bottom, 0.1f);
+    // Every device centres the picture across the screen.
+    platform::Camera* cam = play()->theMainCamera;
+    const float left = cam->WorldToScreenPoint(play()->psb->UpperLeftCorner()).x;
+    const float right = cam->WorldToScreenPoint(play()->psb->LowerRightCorner()).x;
+    EXPECT_NEAR(left + right, static_cast<float>(c.sw), 0.1f);
+  }
+}
+
+TEST_F(PlayScene, ZoomStepsCycleAndShrinkTheLandscapePictureTowardsItsTop) {
+  Boot({.width = 1920, .height = 1080, .device = "touch", .platform = kAndroid});
+  game->SetLandscapeZoomSize(0);
+  Play();
+  // Step g widens the view by 0.8 g units below a fixed top: 10 units of 1080 / (2 (5 + 0.8 g)) px.
+  const float bottoms[] = {0, 1080 - 10 * 1080 / 11.6f, 1080 - 10 * 1080 / 13.2f, 1080 - 10 * 1080 / 14.8f, 0};
+  for (int step = 1; step <= 4; ++step) {
+    play()->ToggleSize();
+    SCOPED_TRACE(step);
+    EXPECT_EQ(game->LandscapeZoomSize(), step % 4);
+    EXPECT_NEAR(STATE::PresentationScreenTop, 1080, 0.1f);
+    EXPECT_NEAR(STATE::PresentationScreenBottom, bottoms[step % 4 == 0 ? 4 : step], 0.1f);
+  }
+}
+
+TEST_F(PlayScene, OnMonitorDevicesTheZoomNeverChangesTheCamera) {
+  for (const char* device : {"pc", "tv"}) {
+    SCOPED_TRACE(device);
+    Boot({.width = 1920, .height = 1080, .device = device});
+    game->SetLandscapeZoomSize(3);
+    Play();
+    play()->ToggleSize();
+    EXPECT_FLOAT_EQ(play()->theMainCamera->orthographicSize, 5.0f);
+    EXPECT_NEAR(STATE::PresentationScreenBottom, 0, 0.1f);
+  }
+}
+
+// ---- Step timing ----
+
+TEST_F(PlayScene, AtSixtyFramesRateThirtyStepsEverySecondFrame) {
+  Boot({}, 160, 200, "glim", 30);
+  Play();
+  fake->ClearCalls();
+  h().Step(60);
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 30);
+}
+
+TEST_F(PlayScene, AtTwentyFramesTheGameStepsEveryFrameAndTheBacklogGrows) {
+  Boot({.fixedDt = 0.05f}, 160, 200, "glim", 30);
+  Play();
+  fake->ClearCalls();
+  const float before = play()->gameTime;
+  h().Step(20);
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 20);
+  EXPECT_NEAR(play()->gameTime - before, 20 * (0.05f - 1.0f / 30), 1e-3f);
+}
+
+TEST_F(PlayScene, AWaitOf510MsAtRateTwentyHoldsBackTenSteps) {
+  Boot({.fixedDt = 0.05f}, 160, 200, "glim", 20);
+  Play();
+  fake->Queue(D1OP1::ONEFRAME, "wait:510");
+  fake->ClearCalls();
+  h().Step(1);
+  ASSERT_EQ(fake->CountOf(D1OP1::ONEFRAME), 1);
+  h().Step(10);
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 1) << "the ten steps after the wait are held back";
+  h().Step(1);
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 2);
+  EXPECT_EQ(test1::PendingWaitStateTime, 0);
+}
+
+TEST_F(PlayScene, PlayTimeCountsOnlyStepsWhileAGameIsPlayedAndReachesTheStatisticsWhenPlayStops) {
+  Boot({}, 160, 200, "glim", 30);
+  Play();
+  h().Step(30);
+  EXPECT_EQ(Statistics::GetSecondsPlayed("glim"), 0);
+  fake->Queue(D1OP1::ONEFRAME, "playing:1");
+  h().Step(62);  // the answer arrives, then 30 steps are played (the 31st clears "playing")
+  STATE::playing = false;
+  h().Step(1);
+  EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 1.0f, 1.5f / 30);
+}
+
+// ---- Pausing ----
+
+TEST_F(PlayScene, EscapePausesASecondEscapeResumesAfterHalfASecondWithoutInput) {
+  Boot({});
+  Play();
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_FALSE(STATE::running);
+  EXPECT_TRUE(play()->pausedWithoutMenu());
+  EXPECT_TRUE(testing::GuiShows(h(), "Paused"));
+  fake->ClearCalls();
+  h().Step(30);
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
+
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_TRUE(STATE::running);
+  fake->ClearCalls();
+  h().Step(28);  // the freeze: 0.5 s at 60 frames, two of them spent inside TapKey
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
+  h().Step(6);
+  EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
+}
+
+TEST_F(PlayScene, PausingWhileRunningRecordsTheInterruptedGame) {
+  Boot({});
+  Play();
+  play()->PauseTheGame(false);
+  play()->PauseTheGame(false);  // already paused: not recorded twice
+  EXPECT_EQ(platform::Prefs::GetString("LastSessionSKUList"), "glim");
+}
+
+TEST_F(PlayScene, ThreeFingersHighOnTheLandscapePicturePauseButNotLowOnIt) {
+  Boot({.width = 1920, .height = 1080, .device = "touch", .platform = kAndroid});
+  game->SetLandscapeZoomSize(0);
+  Play();
+  // The picture spans x 528..1392 and the whole height; 40 % of the height is 432 px from the bottom.
+  for (int f = 0; f < 3; ++f) testing::TouchBegin(h(), 10 + f, {800.0f + 100 * f, 300});
+  h().Step(1);
+  EXPECT_TRUE(STATE::running);
+  for (int f = 0; f < 3; ++f) testing::TouchMove(h(), 10 + f, {800.0f + 100 * f, 600});
+  h().Step(1);
+  EXPECT_FALSE(STATE::running);
+}
+
+// ---- Play ends ----
+
+TEST_F(PlayScene, LeavingTheSceneTellsTheGameAndSavesItsDataBlock) {
+  Boot({});
+  Play();
+  fake->Answer(D1OP1::GETDATA, "BcDe");
+  h().LoadScene("elsewhere");
+  const auto& calls = fake->Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2].opcode, int(D1OP1::LOSE));
+  EXPECT_EQ(calls.back().opcode, int(D1OP1::GETDATA));
+  EXPECT_EQ(ReadFile(BlockPath()), "BcDe");
+  EXPECT_EQ(STATE::currentTest1, nullptr);
+}
+
+TEST_F(PlayScene, ClosingTheWindowSavesTheDataBlockAndThePlayTime) {
+  Boot({});
+  Play();
+  fake->Queue(D1OP1::ONEFRAME, "playing:1");
+  fake->Answer(D1OP1::ONEFRAME, "playing:1");
+  fake->Answer(D1OP1::GETDATA, "ZzYy");
+  h().Step(61);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  h().Step(1);
+  ASSERT_TRUE(h().engine().quitRequested());
+  h().engine().Shutdown();  // what the app loop does once the frame with the quit is over
+  EXPECT_EQ(ReadFile(BlockPath()), "ZzYy");
+  EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 1.0f, 2.5f / 30);
+  EXPECT_EQ(platform::Prefs::GetString("LastSessionSKUList"), "glim");
+}
+
+TEST_F(PlayScene, TurningTheScreenRestartsPlayFromTheSavedBlock) {
+  Boot({});
+  Play();
+  fake->Answer(D1OP1::GETDATA, "MmNn");
+  fake->ClearCalls();
+  h().Resize(720, 1280);
+  h().Step(3);
+  EXPECT_EQ(ReadFile(BlockPath()), "MmNn");
+  EXPECT_EQ(fake->IntArgsOf(D1OP1::SETLANDSCAPE), std::vector<int>{0});
+  EXPECT_EQ(fake->IntArgsOf(D1OP1::WRITE1DATA), (std::vector<int>{12 * 16 + 12, 13 * 16 + 13}));
+}
+
+TEST_F(PlayScene, WithoutACurrentGameTheSceneLogsAndStaysIdle) {
+  Boot({});
+  dispatcher1::UseGamesForTests({});
+  platform::Log::Capture log;
+  Play();
+  h().Step(5);
+  EXPECT_TRUE(log.Contains("PLAY: no current game"));
+  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
+  EXPECT_FALSE(STATE::running);
+}
+
+}  // namespace
+}  // namespace qb
