@@ -153,6 +153,14 @@ bool Engine::InitWindowed() {
     rendererDescription_ = std::string(info.name ? info.name : "?") + " (SDL_RENDER_DRIVER)";
   }
   Log::Info("ENGINE: renderer " + rendererDescription_);
+  SDL_RendererInfo info{};
+  // SDL's software renderer reports vsync but presents at once, so it is paced like a renderer without it.
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || std::strcmp(info.name, "software") == 0)) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    framePeriod_ = 1.0 / hz;
+  }
   Mixer::Open();  // without a sound device the app runs silent; Open logs why
   float ddpi = 0;
   Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
@@ -184,6 +192,23 @@ void Engine::Shutdown() {
 }
 
 // The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
+// Without vsync (the software renderer) a window would redraw as fast as the CPU allows; hold it to the
+// display's refresh instead. A frame that ran late starts the next period from now rather than catching up.
+void Engine::PaceFrame() {
+  if (framePeriod_ <= 0) return;
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t period = uint64_t(framePeriod_ * double(frequency));
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (nextFrameDue_ > now) {
+    SDL_Delay(uint32_t((nextFrameDue_ - now) * 1000 / frequency));
+    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
+    }
+    nextFrameDue_ += period;
+  } else {
+    nextFrameDue_ = now + period;
+  }
+}
+
 void Engine::RunFrame() {
   // 1. Advance time: deltaTime is the real frame time (headless: the fixed step), capped at 1/3 s.
   Time::BeginFrame(FrameSeconds());
@@ -222,6 +247,7 @@ int Engine::Run() {
     }
     RunFrame();
     if (last) break;
+    PaceFrame();
   }
   if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
   Shutdown();

@@ -81,6 +81,7 @@ class Engine {
   void Render();
   void Present();
   void UpdateScreenSize();
+  void PaceFrame();
 
   EngineOptions options_;
   bool initialised_ = false;
@@ -93,6 +94,8 @@ class Engine {
   std::string screenshotRequest_;
   bool wroteFinalScreenshot_ = false;
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
+  double framePeriod_ = 0;     // windowed without vsync: seconds per display refresh, paced by PaceFrame
+  uint64_t nextFrameDue_ = 0;  // performance-counter tick the next paced frame may start at
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
 };
