@@ -155,6 +155,23 @@ void BM_TextMode_FullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TextMode_FullFrame)->Unit(benchmark::kMicrosecond);
 
+// The same, with a screen that does not change between frames (most text-mode frames change a few cells).
+void BM_TextMode_SteadyFrame(benchmark::State& state) {
+  Rig& rig = TheRig();
+  if (!rig.ready) return state.SkipWithError("no headless engine");
+  rig.Clear();
+  STATE::playing = true;
+  auto* s = PresentationSurface1::Create(320, 256);
+  const std::vector<uint8_t> frame = NextTextFrame();
+  for (auto _ : state) {
+    s->Present(frame);
+    rig.engine.RunFrame();
+  }
+  STATE::playing = false;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextMode_SteadyFrame)->Unit(benchmark::kMicrosecond);
+
 // The floor: the engine's own empty frame, and the bare streaming loop.
 void BM_EmptyEngineFrame(benchmark::State& state) {
   Rig& rig = TheRig();

@@ -3,10 +3,12 @@
 #include "presentation/TextModeSurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
+#include "platform/Texture2D.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 
@@ -29,7 +31,136 @@ Vector2 GlyphTopLeft(uint8_t code) {
   return {(10.0f * static_cast<float>(code % 24) + 10) / 256, (246.0f - 18.0f * static_cast<float>(code / 24)) / 256};
 }
 
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+platform::Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Channel products in 0..255, rounded as the renderer's colour modulation does.
+uint8_t Mul(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+platform::Color32 Modulate(platform::Color32 t, platform::Color32 c) {
+  return {Mul(t.r, c.r), Mul(t.g, c.g), Mul(t.b, c.b), Mul(t.a, c.a)};
+}
+
+// c drawn over base by c's alpha, as the renderer's alpha blending would.
+platform::Color32 Over(platform::Color32 c, platform::Color32 base) {
+  const int keep = 255 - c.a;
+  return {static_cast<uint8_t>(Mul(c.r, c.a) + Mul(base.r, keep)), static_cast<uint8_t>(Mul(c.g, c.a) + Mul(base.g, keep)),
+          static_cast<uint8_t>(Mul(c.b, c.a) + Mul(base.b, keep)), static_cast<uint8_t>(c.a + Mul(base.a, keep))};
+}
+
+// The atlas texel at (x, y), clamped to its edges as sampling is.
+platform::Color32 AtlasTexel(const platform::Texture2D& atlas, int x, int y) {
+  x = std::clamp(x, 0, atlas.width() - 1);
+  y = std::clamp(y, 0, atlas.height() - 1);
+  return atlas.data()[static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x)];
+}
+
+// The quad the baked picture is shown on: the grid's outer corners, uv (0, 0) at the bottom-left.
+std::shared_ptr<platform::Mesh> CoverQuad(const platform::Mesh& grid, int across, int down) {
+  auto quad = std::make_shared<platform::Mesh>();
+  const Vector3 tl = grid.vertices[0];
+  const Vector3 br = grid.vertices[static_cast<size_t>(4 * (across * down - 1) + 3)];
+  quad->vertices = {{tl.x, br.y, 0}, {br.x, br.y, 0}, {tl.x, tl.y, 0}, {br.x, tl.y, 0}};
+  quad->triangles = {0, 2, 1, 2, 3, 1};
+  quad->uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  quad->colors.assign(4, Color::White());
+  return quad;
+}
+
+// Cell k's colour in layer g: its first vertex's colour times the material's tint.
+Color CellColour(const GridMesh& g, size_t k) {
+  const Color v = 4 * k < g.mesh->colors.size() ? g.mesh->colors[4 * k] : Color::White();
+  return g.material ? Times(v, g.material->color) : v;
+}
+
+// Writes cell k's texels: the atlas box at glyph (or the plain tint) tinted, over base when under is set. Texels
+// of the atlas that are fully transparent or plain white (nearly all of them) skip the arithmetic.
+void BakeCell(platform::Color32* cell, int pitch, int cw, int ch, const platform::Texture2D* atlas, int ax, int ay,
+              platform::Color32 tint, const platform::Color32* base) {
+  const platform::Color32 full = base ? Over(tint, *base) : tint;
+  const platform::Color32 empty = base ? *base : platform::Color32{0, 0, 0, 0};
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      platform::Color32& out = cell[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x)];
+      if (!atlas) {
+        out = full;
+        continue;
+      }
+      const platform::Color32 t = AtlasTexel(*atlas, ax + x, ay + y);
+      if (t.a == 0)
+        out = empty;
+      else if (t == platform::Color32{255, 255, 255, 255})
+        out = full;
+      else
+        out = base ? Over(Modulate(t, tint), *base) : Modulate(t, tint);
+    }
+}
+
 }  // namespace
+
+void GridMesh::LateUpdate() {
+  if (renderer && renderer->isActiveAndEnabled() && Changed()) Bake();
+}
+
+bool GridMesh::Changed() const {
+  if (!mesh) return false;
+  return mesh->uv != bakedUv_ || mesh->colors != bakedColors_ ||
+         (backdrop && backdrop->mesh && backdrop->mesh->colors != bakedBackdrop_);
+}
+
+void GridMesh::Bake() {
+  const size_t cells = static_cast<size_t>(across) * static_cast<size_t>(down);
+  if (!mesh || !material || !renderer || cells == 0 || mesh->vertices.size() < 4 * cells) return;
+  const bool textured = material->blend == platform::BlendMode::VertexColorTexture && material->mainTexture;
+  const platform::Texture2D* atlas = textured ? material->mainTexture.get() : nullptr;
+  const GridMesh* under = backdrop && backdrop->mesh && backdrop->mesh->colors.size() >= 4 * cells ? backdrop : nullptr;
+  const bool hasUv = mesh->uv.size() >= 4 * cells, hasColours = mesh->colors.size() >= 4 * cells;
+  // A cell's texels: its glyph box's size in the atlas (from cell 0's coordinates), or one texel.
+  int cw = 1, ch = 1;
+  if (atlas && hasUv) {
+    cw = std::max(1, static_cast<int>(std::lround((mesh->uv[1].x - mesh->uv[0].x) * static_cast<float>(atlas->width()))));
+    ch = std::max(1, static_cast<int>(std::lround((mesh->uv[0].y - mesh->uv[2].y) * static_cast<float>(atlas->height()))));
+  }
+  bool all = bakedUv_.size() != mesh->uv.size() || bakedColors_.size() != mesh->colors.size() ||
+             (under && bakedBackdrop_.size() != under->mesh->colors.size());
+  if (!baked_ || baked_->width() != across * cw || baked_->height() != down * ch) {
+    baked_ = std::make_shared<platform::Texture2D>(across * cw, down * ch);
+    baked_->filterMode = platform::FilterMode::Point;
+    renderer->mesh = CoverQuad(*mesh, across, down);
+    renderer->material = material->Clone();
+    renderer->material->color = Color::White();  // the tint is baked in
+    all = true;
+  }
+  renderer->material->mainTexture = baked_;
+  const int pitch = baked_->width();
+  bool opaque = !atlas || under;  // a glyph layer without a backdrop is see-through around its strokes
+  for (size_t k = 0; k < cells; ++k) {
+    const platform::Color32 tint = ToColor32(CellColour(*this, k));
+    const platform::Color32 base = under ? ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
+    opaque = opaque && (under ? base.a : tint.a) == 255;
+    // Only cells whose glyph or colours changed are written again; their pictures depend on nothing else.
+    if (!all && (!hasUv || mesh->uv[4 * k + 2] == bakedUv_[4 * k + 2]) &&
+        (!hasColours || mesh->colors[4 * k] == bakedColors_[4 * k]) &&
+        (!under || under->mesh->colors[4 * k] == bakedBackdrop_[4 * k]))
+      continue;
+    const int col = static_cast<int>(k % static_cast<size_t>(across)), row = static_cast<int>(k / static_cast<size_t>(across));
+    // Texture row 0 is the picture's bottom, so the top grid row is the highest band of rows.
+    platform::Color32* cell = baked_->data() + static_cast<size_t>((down - 1 - row) * ch) * static_cast<size_t>(pitch) +
+                              static_cast<size_t>(col * cw);
+    const Vector2 bottomLeft = hasUv ? mesh->uv[4 * k + 2] : Vector2{};
+    const int ax = atlas ? static_cast<int>(std::lround(bottomLeft.x * static_cast<float>(atlas->width()))) : 0;
+    const int ay = atlas ? static_cast<int>(std::lround(bottomLeft.y * static_cast<float>(atlas->height()))) : 0;
+    BakeCell(cell, pitch, cw, ch, atlas, ax, ay, tint, under ? &base : nullptr);
+  }
+  renderer->material->blend = opaque ? platform::BlendMode::Opaque : platform::BlendMode::Alpha;
+  baked_->Apply();
+  bakedUv_ = mesh->uv;
+  bakedColors_ = mesh->colors;
+  bakedBackdrop_ = under ? under->mesh->colors : std::vector<Color>{};
+}
 
 const std::array<Color, 16>& TextModeSurface::EGA_Colors() {
   static const std::array<Color, 16> colours = {{
@@ -53,6 +184,7 @@ TextModeSurface* TextModeSurface::Create(std::shared_ptr<TextModeSurfaceInfo> in
   surface->background_mf =
       surface->AddAMesh(surface->transform(), platform::Material::Load("TextMode/background_mtl"), Color::Black());
   surface->background_mf->transform().localPosition.z += 1;  // behind the glyphs, seen from the camera
+  surface->foreground_mf->backdrop = surface->background_mf;
   return surface;
 }
 
@@ -79,9 +211,10 @@ GridMesh* TextModeSurface::AddAMesh(platform::Transform& root, std::shared_ptr<p
   auto* grid = object->AddComponent<GridMesh>();
   grid->mesh = mesh;
   grid->material = std::move(material);
+  grid->across = kAcross;
+  grid->down = kDown;
   grid->renderer = object->AddComponent<platform::MeshRenderer>();
-  grid->renderer->mesh = grid->mesh;
-  grid->renderer->material = grid->material;
+  grid->Bake();
   return grid;
 }
 

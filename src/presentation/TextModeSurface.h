@@ -19,6 +19,7 @@ namespace qb {
 
 namespace platform {
 class MeshRenderer;
+class Texture2D;
 class Transform;
 }  // namespace platform
 
@@ -34,13 +35,32 @@ struct TextModeSurfaceInfo {
   std::vector<uint8_t> data = std::vector<uint8_t>(80 * 25 * 2);
 };
 
-// One grid layer: its mesh (4 vertices and 2 triangles per cell, cell k owning vertices 4k to 4k + 3) and the
-// material it is drawn with (shared with every other user of that app material).
+// One grid layer: its mesh (4 vertices and 2 triangles per cell, cell k owning vertices 4k to 4k + 3, row by row
+// from the top) and the material it is drawn with (shared with every other user of that app material).
+//
+// Drawing 2000 cells as 2000 copies costs the software renderer milliseconds a frame, so the renderer on the
+// same object does not draw the grid mesh itself: before rendering, the grid is baked into one texture (one
+// texel per cell for a plain colour layer, the atlas's glyph box per cell for a textured one) that a single
+// quad over the grid shows. A layer with a backdrop bakes its cells over the backdrop's cell colours, so it is
+// opaque and drawn with one unblended copy (blended scaled copies are the software renderer's slow path). The
+// bake reads only the grid meshes and the material, and runs again only when their texture coordinates or
+// colours changed since the last one.
 class GridMesh : public platform::Component {
  public:
   std::shared_ptr<platform::Mesh> mesh;
   std::shared_ptr<platform::Material> material;
-  platform::MeshRenderer* renderer = nullptr;  // on the same object
+  platform::MeshRenderer* renderer = nullptr;  // on the same object; draws the baked picture
+  int across = 0, down = 0;                     // cells
+  const GridMesh* backdrop = nullptr;           // the layer seen through this one's transparent texels, or null
+
+  void LateUpdate() override;  // bakes when a mesh changed and the renderer is shown
+  void Bake();                 // now, whatever changed; the renderer's picture afterwards matches the mesh
+
+ private:
+  bool Changed() const;
+  std::vector<platform::Vector2> bakedUv_;
+  std::vector<platform::Color> bakedColors_, bakedBackdrop_;
+  std::shared_ptr<platform::Texture2D> baked_;
 };
 
 class TextModeSurface : public platform::Component {

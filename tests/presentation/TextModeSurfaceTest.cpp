@@ -240,6 +240,14 @@ TEST(TextModePixels, CellsShowTheirColoursWhereTheGridPutsThem) {
   EXPECT_EQ(h.PixelAt(795, 590), (Color32{153, 0, 0, 255}));
   EXPECT_EQ(h.PixelAt(405, 300), (Color32{255, 255, 0, 255}));
   EXPECT_EQ(h.PixelAt(415, 300), (Color32{0, 0, 0, 255}));  // the next cell, black on black
+
+  // Only one cell's background changes: that cell is redrawn, the others stay.
+  cell(0, 0, ' ', 0x20);
+  s->Present(frame);
+  h.Step();
+  EXPECT_EQ(h.PixelAt(5, 12), (Color32{0, 153, 0, 255}));
+  EXPECT_EQ(h.PixelAt(795, 590), (Color32{153, 0, 0, 255}));
+  EXPECT_EQ(h.PixelAt(405, 300), (Color32{255, 255, 0, 255}));
 }
 
 // qdx is the library's text-mode game: its title page is pixels, and once a key starts a round its frames are
