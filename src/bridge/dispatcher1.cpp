@@ -135,8 +135,11 @@ void dispatcher1::SetScreenTouchPosition(platform::Vector2 pos) {
 
 void dispatcher1::ResetScreenTouchPosition() { entrypoint1(D1OP1::TOUCHINFO, -1); }
 
+// The value is held to 0..1 first: a negative or huge hundredths count would spill into the channel byte
+// (and a NaN has no integer at all), so the game would hear another channel or none.
 void dispatcher1::SendAnalogChannel(int channelNo, float analogValue) {
-  entrypoint1(D1OP1::ANALOG, static_cast<int>(analogValue * 100) | (channelNo << 24));
+  const float value = analogValue >= 0.0f ? std::min(analogValue, 1.0f) : 0.0f;
+  entrypoint1(D1OP1::ANALOG, static_cast<int>(value * 100) | (channelNo << 24));
 }
 
 std::string dispatcher1::SetParameter(const std::string& key, const std::string& payload) {

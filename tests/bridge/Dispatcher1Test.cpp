@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "platform/Device.h"
@@ -57,6 +58,10 @@ TEST_F(Dispatcher1Test, AnalogValuesCarryTheChannelInTheHighByte) {
       {dispatcher1::ANALOG_X1, 1.0f, 100},
       {dispatcher1::ANALOG_Y2, 0.0f, 3 << 24},
       {dispatcher1::ANALOG_X2, 0.257f, (2 << 24) | 25},  // hundredths truncated
+      // Out of range values stay on their channel, held to its ends.
+      {dispatcher1::ANALOG_X2, -0.5f, 2 << 24},
+      {dispatcher1::ANALOG_Y1, 2.5f, (1 << 24) | 100},
+      {dispatcher1::ANALOG_Y2, std::numeric_limits<float>::quiet_NaN(), 3 << 24},
   };
   for (const auto& c : cases) {
     fake.ClearCalls();
