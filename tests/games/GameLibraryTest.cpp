@@ -218,9 +218,12 @@ void CheckScriptedRound(Dozadud& lib, int n, const std::string& sku, const GameS
     StartPlay(lib, n, ParamsFor(*script));
     Played played = PlayScript(lib, lines);
     EXPECT_TRUE(played.reachedAll) << "an 'until' line ran out after " << played.frames << " frames";
+    const auto sounds = ListedSounds(std::string(QB_SOURCE_DIR) + "/games/" + sku);
     for (size_t i = 0; i < played.answers.size(); ++i) {
       auto problems = CheckCommands(played.answers[i]);
       ASSERT_TRUE(problems.empty()) << "frame " << i << ": " << problems[0];
+      auto missing = UnlistedSounds(played.answers[i], sounds);
+      ASSERT_TRUE(missing.empty()) << "frame " << i << ": no clip for 'snd:" << missing[0] << "' in sounds.txt";
     }
     // Starts, plays, finishes, in that order, and says so with playing:1 and playing:0.
     int start = -1, finish = -1, playing = -1, stopped = -1;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,38 @@ inline std::vector<Resolution> ParseResolutions(const std::string& list) {
 // Sizes the tiled surface shows without loss: any up to 256 x 256, 320 x 256 and 512 x 256.
 inline bool TiledSize(Resolution r) {
   return (r.w <= 256 && r.h <= 256) || (r.w == 320 && r.h == 256) || (r.w == 512 && r.h == 256);
+}
+
+// The sound names a game folder's sounds.txt makes: plain names, and for a family "name#N" the members
+// name1..nameN and the family request "name#".
+inline std::set<std::string> ListedSounds(const std::string& gameFolder) {
+  std::set<std::string> names;
+  std::ifstream in(gameFolder + "/sounds.txt");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name) || name[0] == '#') continue;
+    size_t hash = name.find('#');
+    if (hash == std::string::npos) {
+      names.insert(name);
+      continue;
+    }
+    std::string base = name.substr(0, hash);
+    names.insert(base + "#");
+    for (int k = 1; k <= std::atoi(name.c_str() + hash + 1); ++k) names.insert(base + std::to_string(k));
+  }
+  return names;
+}
+
+// The "snd:" requests of an answer that no clip was made for: the shell would warn and stay silent.
+inline std::vector<std::string> UnlistedSounds(const std::string& answer, const std::set<std::string>& listed) {
+  std::vector<std::string> missing;
+  for (const auto& cmd : Split(answer, ';')) {
+    if (cmd.rfind("snd:", 0) != 0 || cmd == "snd:_") continue;
+    std::string name = cmd.substr(4, cmd.find(':', 4) - 4);
+    if (!listed.count(name)) missing.push_back(name);
+  }
+  return missing;
 }
 
 // Problems the shell would log or misread in one frame-results answer.
