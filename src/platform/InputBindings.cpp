@@ -34,6 +34,9 @@ Submit  button:a button:start  key:return key:keypadenter
 Cancel  button:b button:back   key:escape
 )";
 
+constexpr int kLastButtonWithKey =
+    static_cast<int>(KeyCode::JoystickButtonLast) - static_cast<int>(KeyCode::JoystickButton0);
+
 void Warn(int lineNo, const std::string& what) {
   Log::Warning("INPUT: axes line " + std::to_string(lineNo) + ": " + what);
 }
@@ -96,7 +99,11 @@ Bindings ParseBindings(std::string_view text) {
       if (token.starts_with("deadzone=")) {
         if (!ParseDeadZone(token, axis.deadZone)) Warn(lineNo, "bad dead zone '" + token + "'");
       } else if (ParseSource(token, s)) {
-        axis.sources.push_back(s);
+        // Buttons read through their key number; SDL names a few more buttons than that range holds.
+        if (s.kind == SourceKind::Button && s.id > kLastButtonWithKey)
+          Warn(lineNo, "button '" + token + "' has no key number and cannot be read");
+        else
+          axis.sources.push_back(s);
       } else {
         Warn(lineNo, "unknown source '" + token + "'");
       }

@@ -323,8 +323,10 @@ TEST_F(InputTest, VirtualControllerThroughSdlEvents) {
 
 TEST_F(InputTest, BadBindingLinesAreLoggedAndSkipped) {
   Log::Capture capture;
-  ASSERT_TRUE(Input::LoadBindings("Fire1 button:a axis:sideways key:nosuchkey deadzone=2\nFire1 button:b\n"));
+  ASSERT_TRUE(Input::LoadBindings(
+      "Fire1 button:a axis:sideways key:nosuchkey deadzone=2 button:touchpad\nFire1 button:b\n"));
   EXPECT_TRUE(capture.Contains("INPUT: axes line 1: unknown source 'axis:sideways'"));
+  EXPECT_TRUE(capture.Contains("INPUT: axes line 1: button 'button:touchpad' has no key number"));
   EXPECT_TRUE(capture.Contains("INPUT: axes line 1: unknown source 'key:nosuchkey'"));
   EXPECT_TRUE(capture.Contains("INPUT: axes line 1: bad dead zone 'deadzone=2'"));
   EXPECT_TRUE(capture.Contains("INPUT: axes line 2: 'Fire1' is bound already"));
