@@ -8,6 +8,7 @@
 
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
+#include "platform/StaticState.h"
 #include "platform/Texture2D.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
@@ -22,6 +23,7 @@ namespace {
 
 // The one text surface in use, with the record it shows; cleared when the surface is destroyed.
 TextModeSurface* g_live = nullptr;
+const bool registered = platform::RegisterStaticReset([] { g_live = nullptr; });
 
 // Font atlas: 256 glyphs of 8 × 16 pixels in rows of 24 on a 10 × 18 pitch with a 10-pixel margin, in a
 // 256 × 256 image whose v counts up from its bottom edge.
