@@ -136,8 +136,9 @@ void MessageY(const std::string&, const std::string& arg) {
   const int h = static_cast<int>(dispatcher1::currentgameresolution().y);
   const float d = STATE::PresentationScreenTop - STATE::PresentationScreenBottom;
   if (!row || h <= 0 || d <= 0) return;
-  STATE::SlidingMessageYPos = static_cast<float>(platform::Screen::height()) -
-                              (STATE::PresentationScreenBottom + d * static_cast<float>(h - *row) / static_cast<float>(h));
+  // In double, as in GameCoordinatesToGui: H - r overflows int for a row near its lower end.
+  const double above = static_cast<double>(d) * (static_cast<double>(h) - *row) / h;
+  STATE::SlidingMessageYPos = static_cast<float>(platform::Screen::height() - (STATE::PresentationScreenBottom + above));
 }
 
 void Camera(const std::string& command, const std::string& arg) {
@@ -264,10 +265,11 @@ Vector2 STATE::GameCoordinatesToGui(int x, int y) {
   const int h = static_cast<int>(resolution.y);
   const float d = PresentationScreenTop - PresentationScreenBottom;
   if (h <= 0 || d <= 0) return {0, 0};
-  const float fh = static_cast<float>(h);
-  const int halfWidth = static_cast<int>(std::trunc(resolution.x * 0.5f));
-  return {d * static_cast<float>(x - halfWidth) / fh + static_cast<float>(platform::Screen::width() / 2),
-          static_cast<float>(platform::Screen::height()) - (d * static_cast<float>(h - y) / fh + PresentationScreenBottom)};
+  // In double: the game's x and y may be anywhere in int, where x - W/2 or H - y would overflow.
+  const double halfWidth = std::trunc(resolution.x * 0.5f);
+  const double scale = static_cast<double>(d) / h;
+  return {static_cast<float>(scale * (x - halfWidth) + platform::Screen::width() / 2),
+          static_cast<float>(platform::Screen::height() - (scale * (static_cast<double>(h) - y) + PresentationScreenBottom))};
 }
 
 void STATE::ProcessAvailableUserintent(int x, int y, const std::string& userintent) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
@@ -226,6 +228,18 @@ TEST_F(STATETest, GameCoordinatesMapOntoTheCentredPicture) {
   EXPECT_EQ(Point(STATE::GameCoordinatesToGui(80, 100)), "640,370");
   STATE::SetPresentationVerticalLimits(100, 600);
   EXPECT_EQ(Point(STATE::GameCoordinatesToGui(80, 100)), "0,0");
+}
+
+// The game's numbers reach the arithmetic unchecked, so the extremes of int must still land where the
+// formula puts them (far off screen), not wrap round to the other side.
+TEST_F(STATETest, ExtremeGameCoordinatesStayOnTheirSideOfThePicture) {
+  const double lowest = std::numeric_limits<int>::min();
+  const Vector2 far = STATE::GameCoordinatesToGui(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+  EXPECT_FLOAT_EQ(far.x, static_cast<float>(2.5 * (lowest - 80) + 640));
+  EXPECT_FLOAT_EQ(far.y, static_cast<float>(720 - (2.5 * (200 - lowest) + 100)));
+  Run("msgy:-2147483648");
+  ASSERT_TRUE(STATE::SlidingMessageYPos);
+  EXPECT_FLOAT_EQ(*STATE::SlidingMessageYPos, static_cast<float>(720 - (100 + 2.5 * (200 - lowest))));
 }
 
 TEST_F(STATETest, TextureDrawsNeedThreePartsWithIntegerCoordinates) {
