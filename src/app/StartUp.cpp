@@ -1,6 +1,7 @@
 // StartUp.cpp -- loading the game library and building the catalogue at start.
 #include "app/StartUp.h"
 
+#include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "platform/Log.h"
 #include "platform/NativeLibrary.h"
@@ -23,20 +24,42 @@ bool LoadLibraryAndCatalogue() {
   return true;
 }
 
-bool StartPlay(const std::string& sku) {
+namespace {
+
+int EnabledIndexOf(const std::string& sku) {
   const auto& games = dispatcher1::AllEnabledGames();
-  std::string skus;
-  for (size_t i = 0; i < games.size(); ++i) {
-    if (games[i]->appsku == sku) {
-      dispatcher1::set_currentgameindex(static_cast<int>(i));
-      platform::Log::Info("STARTUP: playing " + games[i]->appname + " (" + sku + ")");
-      platform::SceneManager::LoadScene(test1::kSceneName);
-      return true;
-    }
-    skus += (skus.empty() ? "" : ", ") + games[i]->appsku;
-  }
-  platform::Log::Error("STARTUP: --play " + sku + ": no such game; the games are: " + (skus.empty() ? "none" : skus));
+  for (size_t i = 0; i < games.size(); ++i)
+    if (games[i]->appsku == sku) return static_cast<int>(i);
+  return -1;
+}
+
+bool OnChip(const std::string& sku) {
+  for (const auto& game : dispatcher1::AllGamesOnChip())
+    if (game->appsku == sku) return true;
   return false;
+}
+
+}  // namespace
+
+bool StartPlay(const std::string& sku) {
+  int index = EnabledIndexOf(sku);
+  if (index < 0 && OnChip(sku)) {
+    // A tester may ask for a game this build hides or reveals later: show every game for this run.
+    platform::Log::Info("STARTUP: --play " + sku + ": the game is held back here, so every game is shown");
+    ProductConfiguration::EnableAllApps = true;
+    dispatcher1::ReloadGameList();
+    index = EnabledIndexOf(sku);
+  }
+  if (index < 0) {
+    std::string skus;
+    for (const auto& game : dispatcher1::AllGamesOnChip()) skus += (skus.empty() ? "" : ", ") + game->appsku;
+    platform::Log::Error("STARTUP: --play " + sku + ": no such game; the library has: " + (skus.empty() ? "none" : skus));
+    return false;
+  }
+  dispatcher1::set_currentgameindex(index);
+  platform::Log::Info("STARTUP: playing " + dispatcher1::currentgamename() + " (" + sku + ")");
+  platform::SceneManager::LoadScene(test1::kSceneName);
+  return true;
 }
 
 }  // namespace qb::app
