@@ -166,9 +166,15 @@ inline std::vector<std::string> CheckCommands(const std::string& answer) {
     if (p == "keylabel:") ok = parts.size() == 2 && IsInt(parts[0]) && std::atoi(parts[0].c_str()) >= 0 && std::atoi(parts[0].c_str()) <= 5;
     else if (p == "motion8:") ok = arg.empty() || arg.size() == 8;
     else if (p == "playing:" || p == "fps:" || p == "wait:" || p == "msgy:" || p == "synth:") ok = IsInt(arg);
-    else if (p == "camera:") ok = parts.size() >= 2 && parts.size() <= 3 && IsInt(parts[0]) && IsInt(parts[1]);
+    else if (p == "camera:") ok = parts.size() >= 2 && parts.size() <= 3 && IsInt(parts[0]) && IsInt(parts[1]) && (parts.size() == 2 || IsInt(parts[2]));
     else if (p == "setpalette:") ok = arg.size() == 1536 && arg.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
     else if (p == "drawtexture:" || p == "userintent:") ok = parts.size() == 3 && IsInt(parts[0]) && IsInt(parts[1]);
+    if (ok && p == "userintent:") {
+      // The shell draws a glyph only for these names; any other draws nothing.
+      static const std::set<std::string> kGlyphs = {"accept", "cancel", "back", "action1", "action2", "action3",
+                                                    "action4", "up", "down", "updown", "leftright", "dpad"};
+      ok = kGlyphs.count(parts[2]) > 0;
+    }
     else if (p == "snd:") {
       // "_" mutes; otherwise a name, "#" for a family, then optional ":volume[:pitch]" percentages.
       std::string name = arg.substr(0, arg.find(':'));
