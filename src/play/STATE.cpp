@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
@@ -298,9 +299,15 @@ void STATE::SetPresentationVerticalLimits(float top, float bottom) {
 }
 
 std::string STATE::TimeFormatter(float seconds) {
-  if (!std::isfinite(seconds)) seconds = 0;  // a damaged counter must not make the cast undefined
-  if (seconds < 300) return std::to_string(static_cast<long long>(seconds)) + "s";
-  return std::to_string(static_cast<long long>(seconds / 60)) + "m";
+  if (!std::isfinite(seconds)) seconds = 0;  // a damaged counter must not make the text undefined
+  // Whole units printed from a double, as a damaged counter can exceed every integer type.
+  auto whole = [](double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f%s", std::trunc(value) + 0.0, unit);  // + 0.0: no "-0"
+    return std::string(text);
+  };
+  if (seconds < 300) return whole(seconds, "s");
+  return whole(static_cast<double>(seconds) / 60, "m");
 }
 
 void STATE::TriggerGlobalPause() {

@@ -289,6 +289,9 @@ TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying)
 TEST(STATEHelpers, TimeFormatterSwitchesToMinutesAtFiveMinutes) {
   const std::pair<float, const char*> cases[] = {{0, "0s"}, {299.9f, "299s"}, {300, "5m"}, {359.9f, "5m"}, {3600, "60m"}};
   for (auto [seconds, text] : cases) EXPECT_EQ(STATE::TimeFormatter(seconds), text) << seconds;
+  // A play time read back from a damaged store can be beyond any integer type.
+  const std::string huge = STATE::TimeFormatter(6e20f);
+  EXPECT_TRUE(huge.starts_with("10000000") && huge.ends_with("m") && huge.size() == 21) << huge;
 }
 
 TEST_F(STATETest, GotoSceneClearsMessagesAndLoadsTheSceneOrReloadsTheActiveOne) {
