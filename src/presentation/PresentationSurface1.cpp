@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "bridge/dispatcher1.h"
 #include "platform/Log.h"
@@ -151,11 +152,11 @@ void PresentationSurface1::FillWithNoise(Texture2D& texture) {
 }
 
 void PresentationSurface1::PresentGameFrame() {
-  // The sinks live only for this call, so no static hook outlives the surface.
+  // The text-mode hook points at this surface only for this call, so no static hook outlives it.
   auto sink = [this](std::span<const uint8_t> frame, int, int) { Present(frame); };
-  dispatcher1::textModeSink = sink;
+  dispatcher1::FrameSink previous = std::exchange(dispatcher1::textModeSink, sink);
   dispatcher1::getkpworkbuf(sink);
-  dispatcher1::textModeSink = nullptr;
+  dispatcher1::textModeSink = std::move(previous);
 }
 
 void PresentationSurface1::Present(std::span<const uint8_t> frame) {

@@ -161,7 +161,7 @@ TEST_F(TiledSurface, SizeErrorsAreLoggedIndependentlyAndTheSurfaceIsStillBuilt) 
   const std::string height256 = "PresentationSurface1: bad height: width above 256 requires height == 256!";
   const std::string tall = "PresentationSurface1: bad height: must be 256 or less!";
   const Case cases[] = {
-      {256, 256, {}}, {320, 256, {}}, {512, 256, {}}, {100, 40, {}},
+      {256, 256, {}}, {320, 256, {}}, {512, 256, {}}, {100, 40, {}}, {0, 0, {}},
       {300, 256, {width}}, {320, 200, {height256}}, {200, 300, {tall}},
       {300, 200, {width, height256}}, {600, 300, {width, height256, tall}},
   };
