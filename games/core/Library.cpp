@@ -81,7 +81,14 @@ std::string Library::ResolutionList(const GameInfo& info) {
   return list;
 }
 
+void Library::EndDemo() {
+  if (!beforeDemo_) return;
+  if (Game* game = Current()) game->LoadData(*beforeDemo_);
+  beforeDemo_.reset();
+}
+
 void Library::SelectGame(int position) {
+  EndDemo();
   current_ = position;
   resolution_ = 0;
   Size s = CurrentSize();
@@ -148,7 +155,14 @@ std::string Library::Dispatch1(Op1 op, int arg) {
     case Op1::SETGAMENO:
       if (arg >= 0 && arg < static_cast<int>(games_.size())) SelectGame(arg);
       return "";
-    case Op1::RESET: ResetCurrent(); return "";
+    case Op1::RESET:
+      if (arg == 1) {
+        EndDemo();
+        if (!playStarting_ && game) beforeDemo_ = game->SaveData();
+        playStarting_ = false;
+      }
+      ResetCurrent();
+      return "";
     case Op1::GETAPPNAME: return game ? MetadataLine(*game) : "";
     case Op1::GETRESOLUTIONS: return game ? ResolutionList(game->Info()) : "";
     case Op1::SETRESOLUTION: {
@@ -165,7 +179,10 @@ std::string Library::Dispatch1(Op1 op, int arg) {
       upload_.clear();
       return "";
     case Op1::GAIN: if (game) game->Gain(ctx_, out); return out.Text();
-    case Op1::LOSE: if (game) game->Lose(ctx_, out); return out.Text();
+    case Op1::LOSE:
+      if (game) game->Lose(ctx_, out);
+      EndDemo();
+      return out.Text();
     case Op1::UNICODE: if (pending_.typed.size() < kMaxQueued) pending_.typed.push_back(arg); return "";
     case Op1::CHEATKEY: if (pending_.cheats.size() < kMaxQueued) pending_.cheats.push_back(arg); return "";
     case Op1::HARDKEYS: pending_.held = arg & 0xFF; return "";
@@ -213,7 +230,11 @@ const char* Library::Call2(int opcode, const char* argument) {
                               : "err:opcode table mismatch: D1OP2.GETVERSION expected MAXIMUM 1006, got '" +
                                     Field(arg.substr(0, 32), false) + "'";
       break;
-    case Op2::TESTING1: answer_ = "testing1:ok"; break;
+    case Op2::TESTING1:
+      EndDemo();
+      playStarting_ = true;
+      answer_ = "testing1:ok";
+      break;
     case Op2::CLEAR_PARAMS: ctx_.params.clear(); answer_.clear(); break;
     case Op2::SET_PARAM: {
       size_t eq = arg.find('=');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class Library {
   void SelectGame(int position);
   void ResetCurrent();
   void FlushUpload();
+  void EndDemo();
   std::string OneFrame();
 
   std::vector<std::unique_ptr<Game>> games_;  // by position; each made on first selection, then kept
@@ -57,6 +59,11 @@ class Library {
   bool previousTouch_ = false;
   bool uploading_ = false, uploadBad_ = false;
   Bytes upload_;
+  // The menu's demo starts a game with RESET(1) but without the play start's TESTING1. Its rounds
+  // may enter the score table; the table as it was before the demo comes back when the demo ends,
+  // so a first play (which uploads no block) saves only the player's own scores.
+  bool playStarting_ = false;
+  std::optional<Bytes> beforeDemo_;
   std::string answer_;
 };
 

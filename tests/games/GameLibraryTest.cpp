@@ -162,6 +162,38 @@ TEST(GameLibrary, DataBlockRoundTripsAndDamagedBlocksLeaveAFreshTable) {
   }
 }
 
+// The menu's demo starts a game without the play start's TESTING1 and never uploads a block.
+void StartDemo(Dozadud& lib, int gameNo, const std::vector<std::string>& params) {
+  lib.Call1(SETGAMENO, gameNo);
+  lib.Call1(SETRESOLUTION, 0);
+  lib.Call1(RESET, 1);
+  lib.Call1(GAIN, 0);
+  lib.Call1(TOUCHINFO, -1);
+  for (const auto& p : params) lib.Call2(SET_PARAM, p.c_str());
+}
+
+TEST(GameLibrary, ScoresMadeByTheMenuDemoNeverReachTheSavedBlock) {
+  Dozadud lib(true);
+  ASSERT_TRUE(lib.Loaded());
+  for (int n = 0; n < lib.GameCount(); ++n) {
+    std::string sku = SkuOf(lib, n);
+    SCOPED_TRACE(sku);
+    const GameScript* script = ScriptFor(sku);
+    if (!script) continue;
+    std::string fresh = lib.Call1(GETDATA, 0);
+    StartDemo(lib, n, ParamsFor(*script));
+    Played demo = PlayScript(lib, ParseScript(script->script));
+    ASSERT_NE(lib.Call1(GETDATA, 0), fresh) << "the demo's round should have entered the table";
+    lib.Call1(SETGAMENO, n);
+    lib.Call1(LOSE, 0);
+    // First play ever: no stored block, so nothing is uploaded; what play saves must be the player's own.
+    StartPlay(lib, n, ParamsFor(*script));
+    lib.Call1(ONEFRAME, 0);
+    lib.Call1(LOSE, 0);
+    EXPECT_EQ(lib.Call1(GETDATA, 0), fresh);
+  }
+}
+
 // Hashes every answer, work buffer and colour frame of a run.
 uint64_t RunAndHash(Dozadud& lib, int gameNo, const std::string& script, int seed) {
   uint64_t h = 1469598103934665603ull;
