@@ -103,7 +103,9 @@ void BakeCell(platform::Color32* cell, int pitch, int cw, int ch, const platform
 
 }  // namespace
 
-void GridMesh::LateUpdate() {
+void GridMesh::LateUpdate() { BakeIfChanged(); }
+
+void GridMesh::BakeIfChanged() {
   if (renderer && renderer->isActiveAndEnabled() && Changed()) Bake();
 }
 
@@ -237,6 +239,8 @@ void TextModeSurface::Refresh() {
     std::fill_n(fg.begin() + static_cast<long>(4 * k), 4, ega[t % 16]);
     std::fill_n(bg.begin() + static_cast<long>(4 * k), 4, ega[t / 16]);
   }
+  background_mf->BakeIfChanged();
+  foreground_mf->BakeIfChanged();
 }
 
 void TextModeSurface::SetVisible(bool visible) {

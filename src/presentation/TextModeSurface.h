@@ -53,7 +53,8 @@ class GridMesh : public platform::Component {
   int across = 0, down = 0;                     // cells
   const GridMesh* backdrop = nullptr;           // the layer seen through this one's transparent texels, or null
 
-  void LateUpdate() override;  // bakes when a mesh changed and the renderer is shown
+  void LateUpdate() override;  // BakeIfChanged, for meshes edited outside Refresh
+  void BakeIfChanged();        // when a mesh changed since the last bake and the renderer is shown
   void Bake();                 // now, whatever changed; the renderer's picture afterwards matches the mesh
 
  private:
@@ -79,7 +80,8 @@ class TextModeSurface : public platform::Component {
 
   // A new surface on a new root object; forces across 80 and down 25. Owned by the scene.
   static TextModeSurface* Create(std::shared_ptr<TextModeSurfaceInfo> info);
-  // Rebuilds the glyph texture coordinates and both layers' colours from tmsi->data.
+  // Rebuilds the glyph texture coordinates and both layers' colours from tmsi->data; shown layers are baked at
+  // once, so the picture is right whenever in the frame the refresh happens.
   void Refresh();
   // One grid mesh under root (a new child object with a renderer using material), every vertex coloured colour.
   GridMesh* AddAMesh(platform::Transform& root, std::shared_ptr<platform::Material> material, platform::Color colour);
