@@ -14,6 +14,7 @@
 #include "platform/KeyCode.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Transform.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
 #include "PlaySceneFixture.h"
@@ -175,6 +176,54 @@ TEST_F(PlayScene, OnMonitorDevicesTheZoomNeverChangesTheCamera) {
     EXPECT_FLOAT_EQ(play()->theMainCamera->orthographicSize, 5.0f);
     EXPECT_NEAR(STATE::PresentationScreenBottom, 0, 0.1f);
   }
+}
+
+// ---- Camera following ----
+
+class CameraFollowing : public PlayScene {
+ protected:
+  void BootLandscape(const std::string& device = "touch") {
+    Boot({.width = 1920, .height = 1080, .device = device,
+          .platform = device == "touch" ? kAndroid : PlatformKind::LinuxPlayer});
+    game->SetLandscapeZoomSize(2);
+    Play();
+  }
+  platform::Vector3 Offset() const { return play()->CameraCameraFollower->localPosition; }
+  // One game step with this answer (rate 30 at 60 frames: a step every other frame).
+  void StepWith(const std::string& answer) {
+    fake->Answer(D1OP1::ONEFRAME, answer);
+    const int before = fake->CountOf(D1OP1::ONEFRAME);
+    while (fake->CountOf(D1OP1::ONEFRAME) == before) h().Step(1);
+  }
+};
+
+// The target of camera:120,50 on a 160 × 200 game: (120 - 80, -(50 - 100)) × 6 / 200 = (1.2, 1.5).
+TEST_F(CameraFollowing, ASnapJumpsToTheTargetAndOtherwiseTheOffsetEasesTowardsIt) {
+  BootLandscape();
+  StepWith("playing:1;camera:120,50,1");
+  EXPECT_NEAR(Offset().x, 1.2f, 1e-4f);
+  EXPECT_NEAR(Offset().y, 1.5f, 1e-4f);
+  StepWith("camera:80,100");  // the centre: the target is 0, reached by eighths of a frame time
+  EXPECT_NEAR(Offset().x, 1.2f * (1 - 8.0f / 60), 1e-4f);
+  StepWith("playing:0");
+  EXPECT_EQ(Offset(), (platform::Vector3{}));
+}
+
+TEST_F(CameraFollowing, NeverFollowsWithoutCameraCommandsWhenSwitchedOffOrOnAMonitor) {
+  BootLandscape();
+  fake->Answer(D1OP1::ONEFRAME, "playing:1");
+  h().Step(10);
+  EXPECT_EQ(Offset(), (platform::Vector3{}));
+
+  BootLandscape();
+  play()->ToggleCameraFollowing();
+  EXPECT_FALSE(game->EnableCameraFollowing());
+  StepWith("playing:1;camera:120,50,1");
+  EXPECT_EQ(Offset(), (platform::Vector3{}));
+
+  BootLandscape("pc");
+  StepWith("playing:1;camera:120,50,1");
+  EXPECT_EQ(Offset(), (platform::Vector3{}));
 }
 
 // ---- Step timing ----

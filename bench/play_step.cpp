@@ -1,0 +1,83 @@
+// play_step.cpp -- one game step of the play scene with the real library on a headless 1280 × 720 PC run:
+// the whole engine frame (input, step, picture upload, render) at a frame time that makes a step every frame.
+// PlayStep/qdx is the 8-bit tiled path (its 320 × 256 title frame, side tiles included); PlayStep/glim the
+// colour path (the library renders into the 512 × 512 texture). PlayStepOnly/* leaves the render out: the
+// step's own cost, input to picture upload.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bridge/ProductConfiguration.h"
+#include "bridge/dispatcher1.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/NativeLibrary.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "play/STATE.h"
+#include "play/test1.h"
+#include "presentation/PresentationSurface1.h"
+#include "presentation/PresentationSurface2.h"
+
+namespace {
+
+using namespace qb;
+
+std::string MakeDataDir() {
+  char pattern[] = "/tmp/qb-bench-play-XXXXXX";
+  return mkdtemp(pattern) ? pattern : "/tmp";
+}
+
+// A headless engine playing sku, one game step per frame.
+struct PlayRun {
+  explicit PlayRun(const std::string& sku)
+      : engine(platform::EngineOptions{.headless = true, .width = 1280, .height = 720, .fixedDt = 1.0f / 30}) {
+    platform::Resources::SetRoot(QB_TEST_RESOURCES_DIR);
+    platform::DataFolder::SetPath(dataDir);
+    ok = engine.Init() && platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH);
+    if (!ok) return;
+    ProductConfiguration::EnableAllApps = true;
+    const auto& games = dispatcher1::AllEnabledGames();
+    for (size_t i = 0; i < games.size(); ++i)
+      if (games[i]->appsku == sku) dispatcher1::set_currentgameindex(static_cast<int>(i));
+    ok = dispatcher1::currentgamesku() == sku;
+    platform::SceneRegistry::Register(test1::kSceneName, test1::BuildScene);
+    platform::SceneManager::LoadScene(test1::kSceneName);
+    for (int i = 0; i < 10; ++i) engine.RunFrame();  // built, started and warm
+    dispatcher1::currentgame()->set_fps(30);
+  }
+  std::string dataDir = MakeDataDir();
+  platform::Engine engine;
+  bool ok = false;
+};
+
+void PlayStep(benchmark::State& state, const std::string& sku) {
+  PlayRun run(sku);
+  if (!run.ok) return state.SkipWithError("no game library or no such game");
+  for (auto _ : state) run.engine.RunFrame();
+}
+
+// The step alone, as the frame makes it: touch, keys, ONEFRAME with its answer, the picture into the surface.
+void PlayStepOnly(benchmark::State& state, const std::string& sku) {
+  PlayRun run(sku);
+  if (!run.ok) return state.SkipWithError("no game library or no such game");
+  test1* play = STATE::currentTest1;
+  for (auto _ : state) {
+    play->UpdateSingleSurfaceTouch();
+    test1::UpdateMapKeyboardToHardKeys();
+    test1::SendAndClearHardKeys();
+    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+    if (play->ps1) play->ps1->PresentGameFrame();
+    if (play->ps2) play->ps2->PresentGameFrame();
+  }
+}
+
+BENCHMARK_CAPTURE(PlayStep, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayStep, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayStepOnly, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayStepOnly, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
