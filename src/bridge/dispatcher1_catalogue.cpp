@@ -131,17 +131,24 @@ void VersionFailure(const std::string& text, const char* version) {
   if (platform::SceneRegistry::Contains("criticalerror")) platform::SceneManager::LoadScene("criticalerror");
 }
 
-void QueryVersions() {
+// False after a fatal "err:" answer: a library that refuses our opcode table is asked nothing more, and the
+// first refusal is the one the critical-error screen shows.
+bool QueryVersions() {
   const std::string v1 = dispatcher1::entrypoint1(D1OP1::GETVERSION, static_cast<int>(D1OP1::MAXIMUM));
   Log::Info("D1OP1.GETVERSION returned '" + v1 + "'");
-  if (v1.starts_with("err:"))
+  if (v1.starts_with("err:")) {
     VersionFailure("D1OP1.GETVERSION FAILED\n" + v1, "invalid (opcode1)");
-  else if (v1.starts_with("ver:"))
-    dispatcher1::libtest1_version = v1.substr(4);
+    return false;
+  }
+  if (v1.starts_with("ver:")) dispatcher1::libtest1_version = v1.substr(4);
   const std::string v2 =
       dispatcher1::entrypoint2(D1OP2::GETVERSION, std::to_string(static_cast<int>(D1OP2::MAXIMUM)));
   Log::Info("D1OP2.GETVERSION returned '" + v2 + "'");
-  if (v2.starts_with("err:")) VersionFailure("D1OP2.GETVERSION FAILED\n" + v2, "invalid (opcode2)");
+  if (v2.starts_with("err:")) {
+    VersionFailure("D1OP2.GETVERSION FAILED\n" + v2, "invalid (opcode2)");
+    return false;
+  }
+  return true;
 }
 
 int QueryMaxGames() {
@@ -189,7 +196,7 @@ bool NameLess(const std::shared_ptr<Zelk2DGame>& a, const std::shared_ptr<Zelk2D
 void BuildCatalogue() {
   allEnabledGames.emplace();
   allGamesOnChip.clear();
-  QueryVersions();
+  if (!QueryVersions()) return;  // an empty catalogue behind the critical-error screen
   dispatcher1::entrypoint1(D1OP1::SETPLATFORM, static_cast<int>(dispatcher1::PlatformCode()));
   const int count = QueryMaxGames();
   long long totalDataBlockSize = 0;

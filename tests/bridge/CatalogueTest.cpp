@@ -305,25 +305,33 @@ TEST(CatalogueBuild, UnparsableGameCountBuildsAnEmptyCatalogue) {
   }
 }
 
-TEST(CatalogueBuild, VersionErrorStoresTheCriticalErrorText) {
+// A library that refuses our opcode table is asked nothing more: its game answers could mean anything.
+TEST(CatalogueBuild, VersionErrorStoresTheCriticalErrorTextAndStopsTheBuild) {
   struct Case {
     std::string v1, v2, message, version;
+    int opcode2Queries, countQueries;
   };
   const Case cases[] = {
-      {"err:too old", "ver:2", "D1OP1.GETVERSION FAILED\nerr:too old", "invalid (opcode1)"},
-      {"ver:2", "err:bad table", "D1OP2.GETVERSION FAILED\nerr:bad table", "invalid (opcode2)"},
-      {"ver:2", "ver:2", "", "2"},
+      {"err:too old", "err:bad table", "D1OP1.GETVERSION FAILED\nerr:too old", "invalid (opcode1)", 0, 0},
+      {"ver:2", "err:bad table", "D1OP2.GETVERSION FAILED\nerr:bad table", "invalid (opcode2)", 1, 0},
+      {"ver:2", "ver:2", "", "2", 1, 1},
   };
   for (const auto& c : cases) {
     Harness harness;
     FakeGameLibrary fake;
     fake.Answer(D1OP1::GETVERSION, c.v1);
     fake.Answer(D1OP2::GETVERSION, c.v2);
-    fake.Answer(D1OP1::GETMAXGAMES, "max:0");
+    fake.Answer(D1OP1::GETMAXGAMES, "max:1");
+    fake.Answer(D1OP1::GETAPPNAME, "app:Glim;sku:glim;contreq:LR;prefscheme:lr");
+    fake.Answer(D1OP1::GETRESOLUTIONS, "res:160x144");
     Capture capture;
-    dispatcher1::AllEnabledGames();
+    const size_t shown = dispatcher1::AllEnabledGames().size();
     EXPECT_EQ(dispatcher1::criticalErrorMessage, c.message) << c.v1 << c.v2;
     EXPECT_EQ(dispatcher1::libtest1_version, c.version) << c.v1 << c.v2;
+    EXPECT_EQ(fake.CountOf(D1OP2::GETVERSION), c.opcode2Queries) << c.v1 << c.v2;
+    EXPECT_EQ(fake.CountOf(D1OP1::GETMAXGAMES), c.countQueries) << c.v1 << c.v2;
+    EXPECT_EQ(shown, static_cast<size_t>(c.countQueries)) << c.v1 << c.v2;
+    EXPECT_EQ(dispatcher1::AllGamesOnChip().size(), shown) << c.v1 << c.v2;
   }
 }
 
