@@ -315,6 +315,37 @@ TEST_F(PlayScene, ThreeFingersHighOnTheLandscapePicturePauseButNotLowOnIt) {
   EXPECT_FALSE(STATE::running);
 }
 
+// ---- Labels ----
+
+TEST_F(PlayScene, ThePauseHintSitsUnderThePortraitPictureAndDimsWhilePlaying) {
+  Boot({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid});
+  Play();
+  h().Step(1);
+  auto hint = testing::FindLabel(h(), "three-finger-tap above to pause");
+  ASSERT_TRUE(hint);
+  EXPECT_NEAR(hint->rect.y, 1920 - 570, 0.5f);  // the picture's bottom edge, 570 px from the screen's bottom
+  EXPECT_NEAR(hint->rect.height, 0.04f * 1920, 0.5f);
+  EXPECT_EQ(hint->tint, platform::Color::White());
+  STATE::playing = true;
+  h().Step(1);
+  EXPECT_EQ(testing::FindLabel(h(), "three-finger-tap above to pause")->tint, (platform::Color{0.3f, 0.4f, 0.5f, 1}));
+}
+
+TEST_F(PlayScene, LabelsStayOffPcsAndOffLandscapeAndTheRateShowsInDebugMode) {
+  Boot({});
+  STATE::DebugModeEnabled = true;
+  Play();
+  h().Step(1);
+  EXPECT_FALSE(testing::GuiShows(h(), "three-finger"));
+  EXPECT_FALSE(testing::GuiShows(h(), "fps:"));
+  Boot({.width = 1920, .height = 1080, .device = "tv"});
+  STATE::DebugModeEnabled = true;
+  Play();
+  h().Step(1);
+  EXPECT_FALSE(testing::GuiShows(h(), "three-finger"));
+  EXPECT_TRUE(testing::FindLabel(h(), "fps:" + std::to_string(dispatcher1::apparentFrameRate)));
+}
+
 // ---- Play ends ----
 
 TEST_F(PlayScene, LeavingTheSceneTellsTheGameAndSavesItsDataBlock) {
