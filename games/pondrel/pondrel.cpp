@@ -35,7 +35,8 @@ const Sprite& DroneSprite(bool armoured, int frame) {
   static const Sprite armour[2] = {
       Sprite::FromArt({".#####.", "##o#o##", "#######", ".#.#.#."}, {{'#', pal::kOranges + 1}, {'o', pal::kWhite}}),
       Sprite::FromArt({".#####.", "##o#o##", "#######", "#.#.#.#"}, {{'#', pal::kOranges + 1}, {'o', pal::kWhite}})};
-  return (armoured ? armour : plain)[(frame / 8) & 1];
+  const int step = (frame / 8) & 1;
+  return armoured ? armour[step] : plain[step];
 }
 
 struct Drone {
