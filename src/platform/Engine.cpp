@@ -326,9 +326,10 @@ void Engine::Render() {
   SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
   SDL_RenderClear(renderer_);
   if (camera) WorldRenderer::RenderAll(renderer_, *camera);
-  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws.
+  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws. Each
+  // OnGUI starts from white, depth 0 and the identity, whatever the one before it left behind.
   Gui::BeginPass(Screen::width(), Screen::height());
-  World::GuiPass();
+  World::GuiPass(Gui::BeginComponent);
   Gui::EndPass(renderer_);
 }
 

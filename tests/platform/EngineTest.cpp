@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Gui.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -60,6 +61,32 @@ TEST(Engine, OneFrameRunsEveryStepInTheDocumentedOrder) {
   h.Step();
   EXPECT_EQ(g_trace, (std::vector<std::string>{"events", "Start", "services", "Update", "task", "LateUpdate", "OnGUI",
                                                "endOfFrame", "Victim.OnDestroy"}));
+}
+
+TEST(Engine, EachComponentsOnGuiStartsFromFreshGuiState) {
+  testing::Harness h;
+  // The first component leaves a clear tint, a far depth and a scale behind; the second must not inherit them.
+  struct Messy : Component {
+    void OnGUI() override {
+      Gui::color = Color{1, 1, 1, 0};
+      Gui::depth = 7;
+      Gui::ScaleAroundPivot({2, 2}, {0, 0});
+    }
+  };
+  struct Tidy : Component {
+    void OnGUI() override { Gui::Label({10, 20, 100, 30}, "tidy", GuiSkin::Base().label); }
+  };
+  SceneRegistry::Register("gui state", [] {
+    SceneObject::Create("messy")->AddComponent<Messy>();
+    SceneObject::Create("tidy")->AddComponent<Tidy>();
+  });
+  h.LoadScene("gui state");
+  h.Step();
+  auto items = Gui::LastPassItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].tint, Color::White());
+  EXPECT_EQ(items[0].depth, 0);
+  EXPECT_EQ(items[0].rect, (Rect{10, 20, 100, 30}));
 }
 
 TEST(Engine, FrameTimeIsTheFixedStepCappedAndScaled) {
