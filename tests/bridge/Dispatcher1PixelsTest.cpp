@@ -9,27 +9,17 @@
 #include "platform/Log.h"
 #include "platform/StaticState.h"
 #include "platform/Texture2D.h"
+#include "Dispatcher1Fixture.h"
 #include "support/FakeGameLibrary.h"
 
 namespace qb {
 namespace {
 
-// The catalogue with one enabled game of this SKU and resolution, so the calls have a current game.
-void UseOneGame(const std::string& sku, int width = 160, int height = 160) {
-  auto game = std::make_shared<Zelk2DGame>(0);
-  game->appsku = sku;
-  game->resolutions = {{static_cast<float>(width), static_cast<float>(height)}};
-  dispatcher1::UseGamesForTests({game});
-}
-
-struct CleanStaticState {
-  CleanStaticState() { platform::ResetStaticStateForTests(); }
-  ~CleanStaticState() { platform::ResetStaticStateForTests(); }
-};
-
 using platform::Color32;
+using testing::CleanStaticState;
 using testing::FakeGameLibrary;
 using testing::FakeRenderFailure;
+using testing::UseOneGame;
 
 class Dispatcher1PixelsTest : public ::testing::Test {
  protected:
