@@ -12,6 +12,9 @@ constexpr int kGameOverFrames = 105;    // the game-over screen before initials 
 constexpr int kGameOverDeaf = 30;       // ignore FIRE at first, so a held button does not skip it
 constexpr int kInitialsTimeout = 900;   // initials are taken as they stand after 30 seconds
 constexpr char kInitialChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789. ";
+// With a controller the prompt leaves a gap (characters 5 to 8) where the shell draws the accept
+// button's glyph; the glyph lasts one step, so it is asked for on every title step.
+constexpr char kControllerPrompt[] = "PRESS    TO START";
 
 int IndexOfInitial(char c) {
   for (int i = 0; kInitialChars[i]; ++i)
@@ -31,6 +34,7 @@ void ArcadeGame::Reset(Context& ctx, Canvas& canvas) {
   phaseFrames_ = 0;
   playingKnown_ = false;
   canvasWidth_ = canvas.Width();
+  canvasHeight_ = canvas.Height();
   score = wave = lives = roundFrames = 0;
   OnReset(ctx, canvas);
 }
@@ -59,6 +63,7 @@ void ArcadeGame::Step(const Input& in, Context& ctx, Results& out) {
     case Phase::EnterInitials: StepInitials(in, ctx, out); break;
   }
   if (phase_ != Phase::Playing) IdleStep(in, ctx, out);
+  if (phase_ == Phase::Title && ctx.Controller() && StartPrompt(ctx) == kControllerPrompt) AcceptGlyph(out);
   bool playing = phase_ == Phase::Playing;
   if (!playingKnown_ || playing != reportedPlaying_) {
     out.Playing(playing);
@@ -149,7 +154,15 @@ void ArcadeGame::StepInitials(const Input& in, Context&, Results& out) {
   if (phase_ == Phase::EnterInitials && phaseFrames_ > kInitialsTimeout) finish();
 }
 
+void ArcadeGame::AcceptGlyph(Results& out) const {
+  // The prompt is centred, drawn at h - h / 6 and 7 rows high; the gap's centre is 9 pixels left of
+  // the middle.
+  out.Add("userintent:", std::to_string(canvasWidth_ / 2 - 9) + "," + std::to_string(canvasHeight_ - canvasHeight_ / 6 + 3) +
+                             ",accept");
+}
+
 std::string ArcadeGame::StartPrompt(const Context& ctx) const {
+  if (ctx.Controller()) return kControllerPrompt;
   if (ctx.Touch()) return StartsOnTouch() ? "TAP TO START" : "PRESS FIRE TO START";
   if (ctx.Keyboard()) return "PRESS SPACE OR ENTER";
   return "PRESS FIRE TO START";
@@ -159,6 +172,7 @@ void ArcadeGame::DrawTitleBackdrop(Canvas& canvas, const Context&) { canvas.Clea
 
 void ArcadeGame::Draw(Canvas& canvas, const Context& ctx) {
   canvasWidth_ = canvas.Width();
+  canvasHeight_ = canvas.Height();
   switch (phase_) {
     case Phase::Title: DrawTitle(canvas, ctx); break;
     case Phase::Playing: DrawPlay(canvas, ctx); break;

@@ -67,6 +67,7 @@ class ArcadeGame : public Game {
   // Score, best and lives along the top edge (lives as hearts); wave on the right when above 0.
   void DrawHud(Canvas& canvas, bool showWave = true) const;
   // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...); a game may word its own.
+  // With a controller it is "PRESS    TO START", and the frame asks for the accept glyph in its gap.
   virtual std::string StartPrompt(const Context& ctx) const;
   // The title page showing now: 0 the name, 1 the high scores, 2 how to play; -1 outside the title.
   // A backdrop can keep its art off the text pages.
@@ -87,6 +88,7 @@ class ArcadeGame : public Game {
   void DrawScores(Canvas& canvas, int top) const;
   void DrawGameOver(Canvas& canvas, const Context& ctx);
   void DrawInitials(Canvas& canvas, const Context& ctx);
+  void AcceptGlyph(Results& out) const;
 
   Phase phase_ = Phase::Title;
   int phaseFrames_ = 0;
@@ -98,7 +100,7 @@ class ArcadeGame : public Game {
   int cursor_ = 0;     // initials entry: the letter being chosen
   std::string initials_ = "AAA";
   int repeatFrames_ = 0;
-  int canvasWidth_ = 160;
+  int canvasWidth_ = 160, canvasHeight_ = 160;
 };
 
 }  // namespace qb::games

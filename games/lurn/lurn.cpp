@@ -55,15 +55,6 @@ class Lurn : public ArcadeGame {
     titleX_ = 0;
   }
 
-  // With a controller the prompt leaves a gap where the shell draws the accept button's glyph; the
-  // glyph lasts one step, so it is sent on every title step.
-  std::string StartPrompt(const Context& ctx) const override {
-    return ctx.Controller() ? "PRESS    TO START" : ArcadeGame::StartPrompt(ctx);
-  }
-  void IdleStep(const Input&, Context& ctx, Results& out) override {
-    if (ctx.Controller() && CurrentPhase() == Phase::Title)
-      out.Add("userintent:", std::to_string(kWidth / 2 - 9) + "," + std::to_string(kHeight - kHeight / 6 + 3) + ",accept");
-  }
 
   std::vector<std::string> HowToPlay(const Context& ctx) const override {
     std::vector<std::string> lines;

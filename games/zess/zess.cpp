@@ -78,16 +78,9 @@ class Zess : public ArcadeGame {
 
   // The title waits for Return (or the accept button): typed letters there must not start a round.
   std::string StartPrompt(const Context& ctx) const override {
-    if (ctx.Controller()) return "PRESS    TO START";
+    if (ctx.Controller()) return ArcadeGame::StartPrompt(ctx);  // the accept glyph shows in its gap
     if (ctx.Touch()) return "PRESS OK TO START";
     return "PRESS RETURN";
-  }
-
-  void IdleStep(const Input&, Context& ctx, Results& out) override {
-    // The glyph sits in the gap the controller prompt leaves (the arcade frame draws the prompt at
-    // h - h / 6); it lasts one step, so send it every step.
-    if (ctx.Controller() && CurrentPhase() == Phase::Title)
-      out.Add("userintent:", std::to_string(w_ / 2 - 3) + "," + std::to_string(h_ - h_ / 6 + 3) + ",accept");
   }
 
   std::vector<std::string> HowToPlay(const Context& ctx) const override {

@@ -117,6 +117,29 @@ TEST(GameLibrary, KeyLabelsNameOnlyTheSixKeySlots) {
   }
 }
 
+TEST(GameLibrary, WithAControllerEveryTitleShowsTheAcceptGlyphInsideThePicture) {
+  Dozadud& lib = Shared();
+  const std::vector<std::string> tv = {"configure.pc=0", "configure.tv=1", "configure.ctrlr=1", "configure.touch=0",
+                                       "configure.keyboard=0", "configure.showhowtoplay=1"};
+  for (int n = 0; n < lib.GameCount(); ++n) {
+    std::string sku = SkuOf(lib, n);
+    SCOPED_TRACE(sku);
+    auto res = ParseResolutions(lib.Call1(GETRESOLUTIONS, 0));
+    ASSERT_FALSE(res.empty());
+    StartPlay(lib, n, tv);
+    for (int i = 0; i < 3; ++i) {
+      std::string glyph;
+      for (const auto& cmd : Split(lib.Call1(ONEFRAME, 0), ';'))
+        if (cmd.rfind("userintent:", 0) == 0 && cmd.find(",accept") != std::string::npos) glyph = cmd;
+      ASSERT_FALSE(glyph.empty()) << "step " << i << ": a TV player is not shown which button starts";
+      auto parts = Split(glyph.substr(11), ',');
+      int x = std::atoi(parts[0].c_str()), y = std::atoi(parts[1].c_str());
+      EXPECT_TRUE(x >= 0 && x < res[0].w && y >= 0 && y < res[0].h) << glyph;
+    }
+    lib.Call1(LOSE, 0);
+  }
+}
+
 // One game's data-block round trip; a failed assertion ends only this game's check.
 void CheckDataBlock(Dozadud& lib, int n, const GameScript* script) {
   {
