@@ -2,7 +2,6 @@
 #include "screens/ztestonly_native_interop.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "bridge/dispatcher1.h"
@@ -31,22 +30,18 @@ int ParseCount(const std::string& answer, std::string_view prefix, int fallback)
   }
 }
 
-// The first "res:WxH" item that parses; the catalogue's fallback size otherwise.
+// The first resolution of the list, read as the catalogue reads it, that fits the colour buffer; the
+// catalogue's fallback size otherwise.
 void FirstResolution(const std::string& list, int& w, int& h) {
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    std::string item = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    int iw = 0, ih = 0;
-    char tail = 0;
-    if (std::sscanf(item.c_str(), "res:%dx%d%c", &iw, &ih, &tail) == 2 && iw > 0 && ih > 0 &&
-        iw <= dispatcher1::kColourSpan && ih <= dispatcher1::kColourSpan) {
-      w = iw;
-      h = ih;
+  Zelk2DGame probe(0);
+  dispatcher1::ParseResolutions(probe, list);
+  const auto span = static_cast<float>(dispatcher1::kColourSpan);
+  for (const platform::Vector2& r : probe.resolutions) {
+    if (r.x > 0 && r.y > 0 && r.x <= span && r.y <= span) {
+      w = static_cast<int>(r.x);
+      h = static_cast<int>(r.y);
       return;
     }
-    if (end == std::string::npos) break;
-    start = end + 1;
   }
   w = h = 160;
 }
