@@ -90,6 +90,30 @@ TEST(OurStyles, SameRequestSharesOneStyleUntilTheScreenTurns) {
   EXPECT_EQ(leftBefore.fontSize, 22);
 }
 
+// Which families look at the screen themselves: asked first after a turn, a checking family rebuilds at the
+// new panel width, while LABELLJ and CENTERWRAP hand back what they built before.
+TEST(OurStyles, OnlyTheCheckingFamiliesNoticeATurnByThemselves) {
+  using Family = const GuiStyle& (*)(int);
+  struct Case {
+    const char* name;
+    Family family;
+    bool checks;
+  };
+  const Case cases[] = {
+      {"LABELLJ", OurStyles::LABELLJ, false},       {"LABELULX", OurStyles::LABELULX, true},
+      {"LABELURX", OurStyles::LABELURX, true},      {"LABELRJ", OurStyles::LABELRJ, true},
+      {"LABELCJ", OurStyles::LABELCJ, true},        {"BUTTONBASE", OurStyles::BUTTONBASE, true},
+      {"CENTERWRAP", OurStyles::CENTERWRAP, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({.width = 1280, .height = 720});
+    EXPECT_EQ(c.family(14).fontSize, 22);  // panel 504 wide
+    h.Resize(720, 1280);
+    EXPECT_EQ(c.family(14).fontSize, c.checks ? 31 : 22);  // panel 720 wide
+  }
+}
+
 TEST(ColorSchemes, TableDefaultAndConstrain) {
   const ColorSchemes::Table t = ColorSchemes::MasterColorTable();
   EXPECT_EQ(t[0], (Color{0.1f, 0.1f, 0.1f, 1}));
@@ -192,6 +216,29 @@ TEST(UIEffects, TintsPulseWithinTheirBands) {
   EXPECT_LE(high, 0.95f + 1e-6f);
   EXPECT_GT(high, 0.9f);
   EXPECT_EQ(UIEffects::Glowy().a, 1);
+}
+
+// The pause menu freezes game time: Glowy follows game time and holds still, while Yellowy and the wiggles
+// run on unscaled time, each at its own rate.
+TEST(UIEffects, GlowyFollowsGameTimeWhileYellowyAndTheWigglesRunOnUnscaledTime) {
+  Harness h({.fixedDt = 0.1f});
+  h.Step(3);
+  platform::Time::SetTimeScale(0);
+  const Color frozen = UIEffects::Glowy();
+  const platform::Rect r{0, 0, 100, 50};
+  for (int frame = 0; frame < 5; ++frame) {
+    h.Step();
+    const float u = platform::Time::unscaledTime();
+    EXPECT_EQ(UIEffects::Glowy(), frozen);
+    EXPECT_NEAR(UIEffects::Yellowy().b, std::sin(u * 15) * 0.3f + 0.7f, 1e-5f);
+    UIEffects::Wiggle(r);
+    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 12) * 0.1f + 1, 1e-5f);
+    UIEffects::WiggleRJ(r);
+    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 13) * 0.1f + 1, 1e-5f);
+  }
+  EXPECT_NEAR(frozen.r, std::sin(0.3f * 10) * 0.15f + 0.8f, 1e-5f);
+  platform::Gui::matrix = platform::Matrix2D::Identity();
+  platform::Time::SetTimeScale(1);
 }
 
 }  // namespace
