@@ -34,6 +34,47 @@ TEST(LAZY, EveryPictureOfTheTableLoadsAndIsKept) {
   EXPECT_EQ(LAZY::button_circular_1()->name, "Textures/uibuttons/20130208_directional_blank");
 }
 
+// Each property reads its own picture: a slot mixed up with its neighbour would show the wrong button.
+TEST(LAZY, EveryPropertyReadsThePictureAtItsOwnPath) {
+  Harness h;
+  struct Case {
+    const LAZY::Picture& (*read)();
+    const char* path;
+  };
+  const Case cases[] = {
+      {LAZY::button_circular_1, "Textures/uibuttons/20130208_directional_blank"},
+      {LAZY::touchbar_4x1, "Textures/uibuttons/20131202_touchbox_256x64"},
+      {LAZY::touchbar_8x1, "Textures/uibuttons/20131202_touchbox_512x64"},
+      {LAZY::t2d_pure_arrow_up, "Textures/uibuttons/20131203_pure_arrow_up"},
+      {LAZY::t2d_horizontal_analog, "Textures/uibuttons/20151126_outward_arrows"},
+      {LAZY::t2d_vertical_analog, "Textures/uibuttons/20151122_diagonal_hashes"},
+      {LAZY::t2d_analog_xy1, "Textures/uibuttons/20170609_analog_xy1"},
+      {LAZY::t2d_rect_rounded25, "Textures/uibuttons/20140707_rect_rounded25"},
+      {LAZY::t2d_white32x32, "Textures/white32x32"},
+      {LAZY::t2d_facebook, "Textures/uibuttons/facebook_256"},
+      {LAZY::t2d_twitter, "Textures/uibuttons/twitter_256"},
+      {LAZY::t2d_gamecenter, "Textures/uibuttons/20160228_gamecenter"},
+      {LAZY::t2d_locked, "Textures/uibuttons/locked"},
+      {LAZY::t2d_smiley, "Textures/smiley"},
+      {LAZY::t2d_newgame, "Textures/labels/new_cropped+3"},
+      {LAZY::t2d_new_game_up, "Textures/labels/arrow_triple_64x64_up"},
+      {LAZY::t2d_new_game_down, "Textures/labels/arrow_triple_64x64_down"},
+      {LAZY::t2d_pause, "Textures/uibuttons/20140317_pause_icon"},
+      {LAZY::t2d_toggle_size, "Textures/uibuttons/20171114_toggle_size"},
+      {LAZY::t2d_play_button, "Textures/uibuttons/20171114_play_button"},
+      {LAZY::t2d_camera_solid, "Textures/uibuttons/20150221_camera_gizmo_solid"},
+      {LAZY::t2d_camera_x, "Textures/uibuttons/20150221_camera_gizmo_x"},
+      {LAZY::t2d_splash_zelk_and_dog, "Textures/zelk_and_dog"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const LAZY::Picture& picture = c.read();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name, c.path);
+    EXPECT_EQ(picture, platform::Resources::LoadTexture(c.path));
+  }
+}
+
 TEST(LAZY, MissingPictureGivesNullOnceLoggedAndIsLookedForAgain) {
   const fs::path root = fs::temp_directory_path() / ("qb_lazy_" + std::to_string(::getpid()));
   fs::remove_all(root);
