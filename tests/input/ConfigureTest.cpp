@@ -3,6 +3,7 @@
 #include "input/configure.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,7 @@ TEST(Configure, DeviceFlagOverridesTheResourceWithoutWritingAnything) {
 }
 
 TEST(Configure, ResourceDecidesWithoutAFlagAndTheClassIsFixedForTheRun) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "qb-configure-resources";
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qb-configure-resources-" + std::to_string(getpid()));
   std::filesystem::create_directories(root);
   std::ofstream(root / "zelkconfig.txt") << "tv";
   const std::string savedFlag = platform::LaunchOptions::Current().device;
