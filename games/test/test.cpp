@@ -208,7 +208,7 @@ class InputLab : public Game {
     typed_.push_back(code);
     while (typed_.size() > 14) typed_.pop_front();
     Count(out, "typed");
-    int c = code < 128 ? std::toupper(code) : code;
+    int c = code >= 0 && code < 128 ? std::toupper(code) : code;  // toupper is defined only for char values
     if (c == 'K') {
       altLabels_ = !altLabels_;
       KeyLabels(out);
