@@ -294,6 +294,22 @@ TEST_F(PlayScene, EscapePausesASecondEscapeResumesAfterHalfASecondWithoutInput) 
   EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
 }
 
+TEST_F(PlayScene, AnInstalledPauseMenuTakesOverFromTheStandIn) {
+  Boot({});
+  int attached = 0;
+  test1::seams.AttachPauseMenu = [&](platform::SceneObject* owner) {
+    EXPECT_EQ(owner, play()->sceneObject());
+    ++attached;
+  };
+  Play();
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_EQ(attached, 1);
+  EXPECT_FALSE(play()->pausedWithoutMenu());
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_FALSE(STATE::running) << "resuming is the pause menu's to do";
+  EXPECT_FALSE(testing::GuiShows(h(), "Paused"));
+}
+
 TEST_F(PlayScene, PausingWhileRunningRecordsTheInterruptedGame) {
   Boot({});
   Play();
