@@ -25,7 +25,7 @@ using RenderColor = void (*)(unsigned int*, int, int);
 enum { kGetMaxGames = 4, kSetGameNo = 5, kReset = 6, kGetAppName = 7, kGetResolutions = 8, kSetResolution = 11,
        kGetData = 12, kRewind = 13, kWrite1 = 14, kGain = 15, kLose = 16, kUnicode = 17, kCheat = 18,
        kHardkeys = 19, kTouch = 20, kAnalog = 21, kOneFrame = 24 };
-enum { kClearParams = 1003, kSetParam = 1004, kSetControls = 1005 };
+enum { kTesting1 = 1002, kClearParams = 1003, kSetParam = 1004, kSetControls = 1005 };
 
 struct Library {
   Entry1 call1 = nullptr;
@@ -98,6 +98,9 @@ void Report(int frame, const char* results, bool verbose) {
 }
 
 void StartGame(const Library& lib, const Options& opt, int gameNo) {
+  // Starts as the shell's play scene does: without TESTING1 the library takes the run for the menu's
+  // demo and would not keep its scores for --data-out.
+  lib.call2(kTesting1, "test1 is testing...");
   lib.call1(kSetGameNo, gameNo);
   lib.call1(kSetResolution, opt.resolution);
   lib.call1(kReset, 1);
