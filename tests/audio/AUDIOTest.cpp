@@ -104,6 +104,7 @@ TEST_F(AudioPlayer, FamilyWithGapsPoolsItsMembersAndPlaysEitherQuietly) {
   ASSERT_EQ(family.size(), 2u);
   EXPECT_EQ(family[0]->sceneObject()->name, "AUDIO:'boom2' (family boom#)");
   EXPECT_EQ(family[1]->sceneObject()->name, "AUDIO:'boom7' (family boom#)");
+  for (auto* member : family) EXPECT_FALSE(member->source().isPlaying()) << "pooling alone starts nothing";
   std::set<size_t> picked;
   for (int i = 0; i < 40; ++i) {
     for (auto* member : family) member->source().Stop();
