@@ -11,6 +11,33 @@
 #include "platform/RenderContext.h"
 
 namespace qb::platform {
+namespace {
+
+// Pictures that arrive as bytes (HTTP answers) come from outside: a few kilobytes of PNG can claim a size
+// whose pixels would not fit in memory, so sizes beyond these are refused.
+constexpr uint32_t kMaxImageSide = 8192;
+constexpr uint64_t kMaxImagePixels = 4096ull * 4096ull;
+
+bool AcceptableImageSize(uint64_t width, uint64_t height) {
+  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
+// The size a PNG's header gives, read before anything is decoded; false for bytes that are no PNG.
+bool PngHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& height) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 24 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+  width = be32(b + 16);
+  height = be32(b + 20);
+  return true;
+}
+
+void LogRefusedSize(uint64_t width, uint64_t height) {
+  Log::Warning("TEXTURE: Refused image bytes of " + std::to_string(width) + "x" + std::to_string(height) +
+               ": larger than a picture from outside may be");
+}
+
+}  // namespace
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * height_, Color32{}) {}
@@ -55,10 +82,20 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& filePath) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t size) {
+  if (uint32_t w = 0, h = 0; bytes && PngHeaderSize(static_cast<const uint8_t*>(bytes), size, w, h) &&
+                             !AcceptableImageSize(w, h)) {
+    LogRefusedSize(w, h);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(std::min<size_t>(size, INT32_MAX)));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) {
     Log::Warning(std::string("TEXTURE: Failed to decode image bytes: ") + IMG_GetError());
+    return nullptr;
+  }
+  if (!AcceptableImageSize(uint64_t(surface->w), uint64_t(surface->h))) {  // the other formats, once decoded
+    LogRefusedSize(uint64_t(surface->w), uint64_t(surface->h));
+    SDL_FreeSurface(surface);
     return nullptr;
   }
   auto texture = FromSurface(surface);

@@ -195,5 +195,41 @@ TEST(Texture2D, WrongSizedPixelArrayIsRefusedAndReadsClampToTheEdge) {
   EXPECT_EQ(t.GetPixels32(), (std::vector<Color32>{{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, kRed}));
 }
 
+// A real PNG of the given size, encoded in memory.
+std::string EncodePng(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_RWops* rw = SDL_AllocRW();
+  std::string bytes;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* ctx) {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  IMG_SavePNG_RW(surface, rw, 1);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
+
+TEST(Texture2D, ImageBytesOfAnOutsizedPictureAreRefused) {
+  const std::string ordinary = EncodePng(64, 32);
+  ASSERT_NE(Texture2D::LoadFromMemory(ordinary.data(), ordinary.size()), nullptr);
+  const std::string wide = EncodePng(9000, 2);
+  Log::Capture capture;
+  EXPECT_EQ(Texture2D::LoadFromMemory(wide.data(), wide.size()), nullptr);
+  EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 9000x2"));
+
+  // A header alone claiming 60000 x 60000 is refused before anything is decoded or allocated.
+  std::string claim = EncodePng(1, 1);
+  const uint8_t side[4] = {0, 0, 0xEA, 0x60};
+  claim.replace(16, 4, reinterpret_cast<const char*>(side), 4);
+  claim.replace(20, 4, reinterpret_cast<const char*>(side), 4);
+  EXPECT_EQ(Texture2D::LoadFromMemory(claim.data(), claim.size()), nullptr);
+  EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 60000x60000"));
+}
+
 }  // namespace
 }  // namespace qb::platform
