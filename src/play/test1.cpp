@@ -383,14 +383,12 @@ void test1::GameStep() {
 // ---- Pausing ----
 
 void test1::PauseTheGame(bool suspendImmediately) {
-  const std::string sku = dispatcher1::currentgamesku();
-  if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
-  FlushPlayTime();
-  STATE::running = false;
-  if (suspendImmediately) {
-    if (platform::SceneRegistry::Contains(kMainMenuScene)) STATE::GotoScene(std::string(kMainMenuScene));
+  StopRunning();
+  if (suspendImmediately && platform::SceneRegistry::Contains(kMainMenuScene)) {
+    STATE::GotoScene(std::string(kMainMenuScene));
     return;
   }
+  // Without a main menu to go back to, an immediate suspension pauses like any other, so play can resume.
   if (STATE::currentTest1Paused || pausedWithoutMenu_) return;
   AUDIO::PlayAccept();
   if (seams.AttachPauseMenu) {
@@ -398,6 +396,13 @@ void test1::PauseTheGame(bool suspendImmediately) {
   } else {
     pausedWithoutMenu_ = true;
   }
+}
+
+void test1::StopRunning() {
+  const std::string sku = dispatcher1::currentgamesku();
+  if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
+  FlushPlayTime();
+  STATE::running = false;
 }
 
 /*
@@ -427,8 +432,9 @@ void test1::OnApplicationFocus(bool) {
   if (started_) PauseTheGame(true);
 }
 
+// The app is going: what leaving play does, without a pause to show or a scene to load.
 void test1::OnApplicationQuit() {
-  if (started_) PauseTheGame(true);
+  if (started_) StopRunning();
 }
 
 void test1::OnDestroy() {

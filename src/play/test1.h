@@ -127,6 +127,7 @@ class test1 : public platform::Component {
   void GameStep();
   void UpdateCameraFollowing();
   void ResumeFromStandInPause();
+  void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
 
   bool started_ = false;   // Start got as far as driving the game
   bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)

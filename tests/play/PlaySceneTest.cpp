@@ -310,6 +310,23 @@ TEST_F(PlayScene, AnInstalledPauseMenuTakesOverFromTheStandIn) {
   EXPECT_FALSE(testing::GuiShows(h(), "Paused"));
 }
 
+TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {
+  Boot({});
+  Play();
+  play()->OnApplicationFocus(false);
+  EXPECT_FALSE(STATE::running);
+  EXPECT_TRUE(play()->pausedWithoutMenu());
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_TRUE(STATE::running);
+
+  platform::SceneRegistry::Register("mainmenu", [] {});
+  fake->Answer(D1OP1::GETDATA, "PpQq");
+  play()->OnApplicationFocus(false);
+  h().Step(1);
+  EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "mainmenu");
+  EXPECT_EQ(ReadFile(BlockPath()), "PpQq");
+}
+
 TEST_F(PlayScene, PausingWhileRunningRecordsTheInterruptedGame) {
   Boot({});
   Play();
