@@ -40,7 +40,7 @@ class PlayScene : public testing::PlaySceneFixture {
   std::string BlockPath() const { return h().dataDir() + "/appprefs_datablock_" + game->appsku + ".txt"; }
   testing::Harness& h() const { return *harness; }
 
-  // The opcodes of the text and integer calls, in call order, as "entry:opcode".
+  // The opcodes of every call to the library, in call order.
   std::vector<int> Opcodes() const {
     std::vector<int> ops;
     for (const auto& c : fake->Calls()) ops.push_back(c.opcode);
