@@ -40,6 +40,10 @@ constexpr std::string_view kUnsuspendableSkus[] = {"fun2", "misc1", "test"};
 int LocalClockSeconds() { return platform::Time::Now().second; }
 
 bool warnedNullWorkBuffer = false;  // set by getkpworkbuf on a null buffer, cleared by the reset
+bool warnedOutsizedFrame = false;   // set by getkpworkbuf on a resolution past kMaxFrameSide, cleared by the reset
+// No picture the surfaces take is wider or taller than the colour buffer; a game claiming more would have
+// the shell read far past the end of its work buffer.
+constexpr int kMaxFrameSide = dispatcher1::kColourSpan;
 std::vector<uint8_t> workbuf;       // the last 8-bit frame, reused from step to step
 
 // Marks the colour buffer as lent to the library for exactly the span of the native call.
@@ -98,6 +102,7 @@ void dispatcher1::ResetStaticState() {
   configurationOverride.reset();
   textModeSink = nullptr;
   warnedNullWorkBuffer = false;
+  warnedOutsizedFrame = false;
   workbuf = {};
 }
 
@@ -277,6 +282,13 @@ void dispatcher1::getkpworkbuf(const FrameSink& tiledSurface) {
   platform::Vector2 res = currentgameresolution();
   int w = static_cast<int>(res.x), h = static_cast<int>(res.y);
   if (w <= 0 || h <= 0) return;
+  if (w > kMaxFrameSide || h > kMaxFrameSide) {
+    if (!warnedOutsizedFrame)
+      platform::Log::Warning("DISPATCHER: the game's resolution " + std::to_string(w) + "x" + std::to_string(h) +
+                             " is larger than any picture; frame skipped");
+    warnedOutsizedFrame = true;
+    return;
+  }
   size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (PlatformCarriesNativeLibrary()) {
     const unsigned char* src = NativeLibrary::CallGetKpWorkBuf();

@@ -215,7 +215,8 @@ struct dispatcher1 {
   // The 8-bit frame. Frames beginning with "TextModeSurfaceAhead:" go to textModeSink, all others
   // to the tiled surface's sink. The frame is W x H bytes of the current resolution, copied from the
   // library (or the placeholder frame where the platform carries no library); it is valid during the
-  // sink call only. A library answering null logs once and hands nothing over.
+  // sink call only. A library answering null, or a resolution wider or taller than kColourSpan, logs once
+  // and hands nothing over.
   using FrameSink = std::function<void(std::span<const uint8_t> frame, int width, int height)>;
   static FrameSink textModeSink;  // the text-mode surface installs itself; until then text frames are dropped
   static void getkpworkbuf(const FrameSink& tiledSurface);

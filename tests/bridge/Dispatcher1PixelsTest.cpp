@@ -166,6 +166,22 @@ TEST_F(Dispatcher1PixelsTest, LibraryWithoutAWorkBufferSkipsTheFrameAndLogsOnce)
   EXPECT_EQ(capture.Count("no work buffer"), 1);
 }
 
+TEST_F(Dispatcher1PixelsTest, ResolutionLargerThanAnyPictureSkipsTheFrameWithoutReadingTheLibrary) {
+  UseOneGame("huge", 600, 10);
+  fake.workBuffer.assign(600 * 10, 1);
+  platform::Log::Capture capture;
+  int frames = 0;
+  for (int i = 0; i < 2; ++i) dispatcher1::getkpworkbuf([&](std::span<const uint8_t>, int, int) { ++frames; });
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(fake.Calls().size(), 0u);
+  EXPECT_EQ(capture.Count("resolution 600x10 is larger than any picture"), 1);
+
+  UseOneGame("wide", 512, 256);  // the widest picture there is still arrives
+  fake.workBuffer.assign(512 * 256, 1);
+  dispatcher1::getkpworkbuf([&](std::span<const uint8_t>, int, int) { ++frames; });
+  EXPECT_EQ(frames, 1);
+}
+
 TEST_F(Dispatcher1PixelsTest, PlaceholderFrameIsNoiseOfZeroAndEightCrossedByTwoDiagonals) {
   const std::pair<int, int> sizes[] = {{160, 160}, {240, 160}, {320, 256}, {7, 13}};
   for (auto [w, h] : sizes) {
