@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace qb::platform {
 namespace {
@@ -218,9 +219,11 @@ KeyCode KeyCodeFromName(std::string_view text) {
   for (const KeyInfo& k : kKeys) {
     if (Normalise(k.name) == wanted) return k.code;
   }
+  // Digits only, so from_chars reads all of them; a number too large for an int is simply no key.
   if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; }) && wanted.size() > 1) {
-    int code = std::stoi(wanted);
-    if (code < kKeyCodeCount && Find(code)) return K(code);
+    int code = 0;
+    auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), code);
+    if (ec == std::errc() && code < kKeyCodeCount && Find(code)) return K(code);
   }
   return KeyCode::None;
 }

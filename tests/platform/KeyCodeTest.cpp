@@ -56,6 +56,7 @@ TEST(KeyCode, NamesReadWellAndParseLoosely) {
   EXPECT_EQ(KeyCodeFromName("3"), KeyCode::Alpha3);  // one digit is the digit key, not code 3
   EXPECT_EQ(KeyCodeFromName("nosuchkey"), KeyCode::None);
   EXPECT_EQ(KeyCodeFromName("314"), KeyCode::None);  // a gap in the numbering
+  EXPECT_EQ(KeyCodeFromName("99999999999999999999"), KeyCode::None);  // past any int: no key, no exception
 }
 
 }  // namespace
