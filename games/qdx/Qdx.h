@@ -59,7 +59,7 @@ class Qdx : public ArcadeGame {
 
  private:
   // ---- Turns (qdx.cpp)
-  void Gather(const Input& in, std::vector<std::pair<Command, int>>& commands);
+  void Gather(const Input& in, const Context& ctx, std::vector<std::pair<Command, int>>& commands);
   void Perform(Command c, int dir, Context& ctx, Results& out);
   bool MoveOrAttack(int dir, Context& ctx, Results& out);
   int DirToward(const std::vector<int>& distance) const;

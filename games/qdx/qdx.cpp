@@ -151,11 +151,15 @@ Monster* Qdx::MonsterAt(Point p) {
   return nullptr;
 }
 
-void Qdx::Gather(const Input& in, std::vector<std::pair<Command, int>>& commands) {
+void Qdx::Gather(const Input& in, const Context& ctx, std::vector<std::pair<Command, int>>& commands) {
   // A controller's buttons arrive both as intents and as FIRE bits: one press, one command.
   bool typedAct = false, typedQuaff = false;
+  // The keyboard presets put letters and digits on the mapped keys (a/d/w/s, j/k/i/m, 1 and 2): while
+  // one is held its characters (key repeat included) are the key's, not commands of their own.
+  bool keyHeld = ctx.Keyboard() && in.Held(kDirKeys | key::kFire1 | key::kFire2);
   for (int code : in.typed) {
     if (commands.size() >= kMaxCommandsPerStep) break;
+    if (keyHeld && code > ' ' && code < 127) continue;
     auto c = CommandFor(code);
     if (c.first != Command::None) commands.push_back(c);
     typedAct = typedAct || c.first == Command::Act;
@@ -196,7 +200,7 @@ void Qdx::PlayStep(const Input& in, Context& ctx, Results& out) {
     return;
   }
   std::vector<std::pair<Command, int>> commands;
-  Gather(in, commands);
+  Gather(in, ctx, commands);
   for (auto [command, dir] : commands) {
     if (deathFrames_ > 0) break;
     Perform(command, dir, ctx, out);

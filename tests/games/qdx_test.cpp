@@ -154,6 +154,40 @@ TEST_F(Qdx, KeypadDigitsLettersAndKeysMoveThePlayer) {
   EXPECT_GE(moves, 12) << "too few open cells around the start to try the directions";
 }
 
+// The a/d/w/s and j/k/i/m keyboard presets put letters on the arrow keys, so a press arrives as the
+// key and as its letter ("j" is also a move down, "s" a rest): it must be one move, the key's.
+TEST_F(Qdx, AnArrowKeyThatAlsoTypesALetterMovesOnce) {
+  Start();
+  struct Case {
+    int keys;
+    char letter;
+    int dir;
+  };
+  const Case cases[] = {{8, 'j', 6}, {16, 'k', 2}, {4, 's', 4}, {2, 'w', 0}, {8, 'h', 6}};
+  auto turn = [&] {
+    std::string bar = Cells(lib).Row(22);
+    return std::atoi(bar.c_str() + bar.find("Turn ") + 5);
+  };
+  int tried = 0;
+  for (int round = 0; round < 4; ++round)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(1, c.letter));
+      Cells before(lib);
+      auto [x, y] = before.Player();
+      ASSERT_NE(x, -1);
+      if (before.At(x + kStepX[c.dir], y + kStepY[c.dir]) != '.') continue;
+      int t = turn();
+      Step(c.keys, {c.letter});
+      Step();
+      ++tried;
+      auto moved = Cells(lib).Player();
+      EXPECT_EQ(moved.first, x + kStepX[c.dir]);
+      EXPECT_EQ(moved.second, y + kStepY[c.dir]);
+      EXPECT_EQ(turn(), t + 1);
+    }
+  EXPECT_GE(tried, 4) << "too few open cells to try the keys";
+}
+
 TEST_F(Qdx, TypedCommandsAnswerOnTheMessageLine) {
   Start();
   struct Case {
