@@ -23,6 +23,8 @@ class Component {
   //   destroyed component gets its last OnDisable before OnDestroy.
   // Start: once, at frame step 4 of the first frame it is enabled, before its first Update.
   // Update / LateUpdate / OnGUI: every frame while enabled on an active object, in creation order.
+  // OnApplicationFocus: the window lost focus, or got it back after losing it (its first focus is no change).
+  // OnApplicationPause: the system suspended the app (minimised window, mobile background) or resumed it.
   // OnApplicationQuit: once, when the app quits, before objects are torn down.
   // OnDestroy: once, when the deferred destroy runs (end of frame) or the scene is unloaded.
   virtual void Awake() {}
@@ -32,6 +34,8 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnGUI() {}
   virtual void OnDisable() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
 

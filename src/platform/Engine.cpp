@@ -276,8 +276,36 @@ void Engine::PumpEvents() {
 }
 
 void Engine::HandleEngineEvent(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) Quit();
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+  switch (event.type) {
+    case SDL_QUIT: Quit(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_APP_WILLENTERBACKGROUND: SetSystemPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetSystemPaused(false); break;
+    default: break;
+  }
+}
+
+// Window events become the app-wide notices components see: size, focus, and the system's pause.
+void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focusLost_ = true;
+      World::ApplicationFocusPass(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (focusLost_) World::ApplicationFocusPass(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: SetSystemPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED: SetSystemPaused(false); break;
+    default: break;
+  }
+}
+
+void Engine::SetSystemPaused(bool paused) {
+  if (paused == systemPaused_) return;
+  systemPaused_ = paused;
+  World::ApplicationPausePass(paused);
 }
 
 void Engine::UpdateScreenSize() {

@@ -12,6 +12,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace qb::platform {
 
@@ -77,6 +78,8 @@ class Engine {
   float FrameSeconds();
   void PumpEvents();
   void HandleEngineEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void SetSystemPaused(bool paused);
   void RunHooks(FrameHook where);
   void Render();
   void Present();
@@ -94,6 +97,8 @@ class Engine {
   std::string screenshotRequest_;
   bool wroteFinalScreenshot_ = false;
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
+  bool focusLost_ = false;     // set on the first focus loss: from then on a focus gain is a change too
+  bool systemPaused_ = false;  // window minimised or app in the background
   double framePeriod_ = 0;     // windowed without vsync: seconds per display refresh, paced by PaceFrame
   uint64_t nextFrameDue_ = 0;  // performance-counter tick the next paced frame may start at
   std::vector<Hook> hooks_;

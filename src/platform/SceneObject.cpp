@@ -271,10 +271,23 @@ void GuiPass(const std::function<void()>& beforeEach) {
   });
 }
 
-void ApplicationQuitPass() {
+// The app-wide notices reach every live component, enabled or not; those added meanwhile wait for the next.
+void ForEachLiveComponent(const std::function<void(Component&)>& fn) {
   const size_t n = g.components.size();
   for (size_t i = 0; i < n; ++i)
-    if (!g.components[i]->destroyPending()) g.components[i]->OnApplicationQuit();
+    if (!g.components[i]->destroyPending()) fn(*g.components[i]);
+}
+
+void ApplicationFocusPass(bool hasFocus) {
+  ForEachLiveComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void ApplicationPausePass(bool paused) {
+  ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void ApplicationQuitPass() {
+  ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 
 void RunDeferredDestroys() { DestroyMarked(); }

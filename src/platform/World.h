@@ -19,6 +19,8 @@ void StartPass();       // Start of each enabled component not yet started
 void UpdatePass();      // Update of each enabled component on an active object
 void LateUpdatePass();
 void GuiPass(const std::function<void()>& beforeEach = {});  // OnGUI, same rule; beforeEach runs before every one
+void ApplicationFocusPass(bool hasFocus);
+void ApplicationPausePass(bool paused);
 void ApplicationQuitPass();
 void RunDeferredDestroys();  // end of frame: OnDisable then OnDestroy of everything marked, then frees it
 // Unloads the scene at once: every object not surviving scene loads is disabled (all first), then destroyed.

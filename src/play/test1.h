@@ -90,10 +90,9 @@ class test1 : public platform::Component {
   void ResetAndInitializeAppWithDataAndParameters();
   bool pausedWithoutMenu() const { return pausedWithoutMenu_; }
 
-  // The system pausing or resuming the app, and the app gaining or losing focus. The platform does not
-  // report these yet; whoever learns of them calls these.
-  void OnApplicationPause(bool paused);
-  void OnApplicationFocus(bool focused);
+  // The system pausing or resuming the app, and the app gaining or losing focus, as the engine reports them.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
   // ---- Input mapping (test1_input.cpp), in the order the frame calls them ----
   void NoteTypedCharacter();  // the first character typed this frame becomes currentUnicode

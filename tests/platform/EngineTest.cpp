@@ -180,6 +180,36 @@ TEST(Engine, ClosingTheWindowRequestsQuit) {
   EXPECT_TRUE(h.engine().quitRequested());
 }
 
+struct AppNoticeRecorder : Component {
+  std::vector<std::string> notices;
+  void OnApplicationFocus(bool hasFocus) override { notices.push_back(hasFocus ? "focus" : "blur"); }
+  void OnApplicationPause(bool paused) override { notices.push_back(paused ? "pause" : "resume"); }
+};
+
+void PushWindowEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(Engine, WindowFocusAndMinimisingReachComponentsAsChangesOnly) {
+  testing::Harness h;
+  auto* recorder = SceneObject::Create("recorder")->AddComponent<AppNoticeRecorder>();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // the window's first focus is no change
+  h.Step();
+  EXPECT_TRUE(recorder->notices.empty());
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // still minimised: no second pause
+  h.Step();
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  h.Step();
+  EXPECT_EQ(recorder->notices, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+}
+
 TEST(Engine, ResizeChangesTheScreenAndTheRenderTarget) {
   testing::Harness h({.width = 320, .height = 200});
   EXPECT_EQ(Screen::width(), 320);
