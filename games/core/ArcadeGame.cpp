@@ -72,9 +72,10 @@ void ArcadeGame::Step(const Input& in, Context& ctx, Results& out) {
   }
 }
 
+// Either fire button starts: the shell's default keys put FIRE2 on Space, which the keyboard prompt names.
 void ArcadeGame::StepTitle(const Input& in, Context& ctx, Results& out) {
   bool tap = StartsOnTouch() && in.touchBegan;
-  if (in.Accept() || tap) StartGame(ctx, out);
+  if (in.Accept() || in.Pressed(key::kFire2) || tap) StartGame(ctx, out);
 }
 
 void ArcadeGame::StartGame(Context& ctx, Results& out) {
