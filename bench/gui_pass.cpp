@@ -3,33 +3,17 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/RenderContext.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting every allocation of the process is the simplest honest measure of "allocates nothing per frame".
-// All out of line: inlined, GCC pairs malloc and free across them and warns of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,10 +69,10 @@ void SteadyMenu() {
 void BM_GuiPass_SteadyMenu(benchmark::State& state) {
   Renderer r;
   for (int i = 0; i < 3; ++i) Pass(r, SteadyMenu);  // warm the text cache
-  long before = g_allocations.load();
+  long before = qb::bench::Allocations();
   for (auto _ : state) Pass(r, SteadyMenu);
   state.counters["allocs/pass"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(qb::bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GuiPass_SteadyMenu);
 

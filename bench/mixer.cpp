@@ -3,17 +3,16 @@
 // counts heap allocations per buffer (the audio thread must make none once warm).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "audio/SYNTH.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
@@ -22,20 +21,6 @@
 #include "platform/StaticState.h"
 #include "platform/World.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Out of line, as in gui_pass.cpp: inlined, GCC pairs malloc and free across them and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,14 +63,14 @@ void BM_Mixer16SourcesAndSynth(benchmark::State& state) {
   }
   std::vector<float> out(size_t(kFrames) * Mixer::kChannels);
   for (int i = 0; i < 4; ++i) Mixer::Render(out.data(), kFrames);  // the callback's first run makes its voices
-  const long before = g_allocations.load();
+  const long before = qb::bench::Allocations();
   for (auto _ : state) {
     Mixer::Render(out.data(), kFrames);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.counters["allocs/buffer"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(qb::bench::Allocations() - before) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * kFrames);
   sources.clear();
   World::DestroyAll();
