@@ -117,6 +117,33 @@ TEST(GameLibrary, KeyLabelsNameOnlyTheSixKeySlots) {
   }
 }
 
+TEST(GameLibrary, EveryTitleStartsOnFireReturnAndTheAcceptIntentButNotOnALetter) {
+  Dozadud& lib = Shared();
+  struct Case {
+    const char* what;
+    int keys;
+    std::vector<int> typed;
+    bool starts;
+  };
+  const Case cases[] = {{"FIRE1", 64, {}, true}, {"Return", 0, {13}, true}, {"accept", 0, {900}, true},
+                        {"a letter", 0, {'q'}, false}};
+  for (int n = 0; n < lib.GameCount(); ++n) {
+    std::string sku = SkuOf(lib, n);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(sku + ", " + c.what);
+      StartPlay(lib, n, KeyboardParams());
+      ScriptLine idle, press;
+      press.keys = c.keys;
+      press.typed = c.typed;
+      std::string before = StepOnce(lib, idle, true) + StepOnce(lib, idle, true);
+      ASSERT_EQ(before.find("appevent:startgame"), std::string::npos);
+      std::string after = StepOnce(lib, press, true) + ";" + StepOnce(lib, idle, true);
+      EXPECT_EQ(after.find("appevent:startgame") != std::string::npos, c.starts) << after.substr(0, 200);
+      lib.Call1(LOSE, 0);
+    }
+  }
+}
+
 TEST(GameLibrary, WithAControllerEveryTitleShowsTheAcceptGlyphInsideThePicture) {
   Dozadud& lib = Shared();
   const std::vector<std::string> tv = {"configure.pc=0", "configure.tv=1", "configure.ctrlr=1", "configure.touch=0",
