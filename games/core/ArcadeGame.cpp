@@ -168,7 +168,8 @@ void ArcadeGame::AcceptGlyph(Results& out) const {
 
 std::string ArcadeGame::StartPrompt(const Context& ctx) const {
   if (ctx.Controller()) return kControllerPrompt;
-  if (ctx.Touch()) return StartsOnTouch() ? "TAP TO START" : "PRESS FIRE TO START";
+  // Off a round a touch layout shows only its OK and MENU buttons: OK is the fire button there.
+  if (ctx.Touch()) return StartsOnTouch() ? "TAP TO START" : "PRESS OK TO START";
   if (ctx.Keyboard()) return "PRESS SPACE OR ENTER";
   return "PRESS FIRE TO START";
 }

@@ -78,9 +78,8 @@ class Zess : public ArcadeGame {
 
   // The title waits for Return (or the accept button): typed letters there must not start a round.
   std::string StartPrompt(const Context& ctx) const override {
-    if (ctx.Controller()) return ArcadeGame::StartPrompt(ctx);  // the accept glyph shows in its gap
-    if (ctx.Touch()) return "PRESS OK TO START";
-    return "PRESS RETURN";
+    // With a controller the accept glyph shows in the prompt's gap; on touch the OK button starts.
+    return ctx.Controller() || ctx.Touch() ? ArcadeGame::StartPrompt(ctx) : "PRESS RETURN";
   }
 
   std::vector<std::string> HowToPlay(const Context& ctx) const override {
