@@ -316,11 +316,11 @@ void test1::Update() {
     DriveCameraSizeModifier();
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
-  NoteTypedCharacter();
   if (!STATE::running) {
     ResumeFromStandInPause();
     return;
   }
+  NoteTypedCharacter();  // what is typed while paused belongs to the pause, not to the game
   if (temporarilyDeactivateTouches > 0) {
     temporarilyDeactivateTouches -= platform::Time::deltaTime();
     return;

@@ -186,6 +186,21 @@ TEST_F(PlayInput, ATypedCharacterIsSentOnceAndOneTypedDuringTheFreezeIsSentAfter
   EXPECT_EQ(fake->IntArgsOf(D1OP1::UNICODE), std::vector<int>{'x'});
 }
 
+TEST_F(PlayInput, WhatIsTypedWhilePausedNeverReachesTheGame) {
+  Boot({});
+  Play();
+  testing::TapKey(h(), int(KeyCode::Escape));
+  ASSERT_FALSE(STATE::running);
+  testing::TypeText(h(), "r");  // a pause menu's key, say
+  h().Step(2);
+  testing::TapKey(h(), int(KeyCode::Escape));
+  ASSERT_TRUE(STATE::running);
+  fake->ClearCalls();
+  h().Step(40);  // past the freeze
+  EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
+  EXPECT_TRUE(fake->IntArgsOf(D1OP1::UNICODE).empty());
+}
+
 TEST_F(PlayInput, AnalogChannelsAreSentOnceEachAndUnknownChannelsIgnored) {
   Boot({});
   Play();
