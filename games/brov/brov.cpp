@@ -130,7 +130,8 @@ class Brov : public ArcadeGame {
       ballX_ = paddleX_;
       ballY_ = kPaddleY - kBallR - 1;
       ++serveFrames_;
-      if (in.Pressed(key::kFire1) || in.touchBegan || serveFrames_ >= kAutoServeFrames) Launch(ctx, out);
+      // Either fire button serves: the keyboard prompt names Space, which the shell sends as FIRE2.
+      if (in.Pressed(key::kFire1 | key::kFire2) || in.touchBegan || serveFrames_ >= kAutoServeFrames) Launch(ctx, out);
     } else {
       StepBall(ctx, out);
     }

@@ -110,6 +110,20 @@ TEST_F(BrovPlay, ArrowKeysSlideThePaddle) {
   EXPECT_GT(PaddleCentre(), start + 15);
 }
 
+// The keyboard prompt says Space, which the shell's default keys send as FIRE2; Left Control is FIRE1.
+TEST_F(BrovPlay, EitherFireButtonServesTheWaitingBall) {
+  for (int fire : {64, 32}) {
+    SCOPED_TRACE(fire);
+    StartPlay(lib, GameNumberOf(lib, "brov"), KeyboardParams());
+    Steps(1, -1, 64);  // starts; after the level's short interlude the ball waits on the paddle
+    Steps(50, -1);
+    EXPECT_EQ(answers.find("snd:serve"), std::string::npos);
+    EXPECT_NE(Steps(2, -1, fire).find("snd:serve"), std::string::npos);
+    answers.clear();
+    lib.Call1(LOSE, 0);
+  }
+}
+
 TEST_F(BrovPlay, ClearingTheWallSendsTheNextLevelsMessage) {
   Steps(1, Touch(80, kStripeY));
   // Follow the ball with a finger on the stripe until the first wall is gone.
