@@ -273,7 +273,9 @@ class Glim : public ArcadeGame {
     if (in.Held(key::kRight)) shipX_ += speed;
     shipX_ = std::clamp(shipX_, 6, w_ - 7);
     if (cooldown_ > 0) --cooldown_;
-    bool fire = in.Pressed(key::kFire1) || (in.Held(key::kFire1) && cooldown_ == 0);
+    // Either fire button shoots: on a keyboard Space (the shell's FIRE2) is where a player looks first.
+    constexpr int kFire = key::kFire1 | key::kFire2;
+    bool fire = in.Pressed(kFire) || (in.Held(kFire) && cooldown_ == 0);
     if (fire && cooldown_ == 0 && static_cast<int>(shots_.size()) < kMaxShots && bannerFrames_ < 45) {
       shots_.push_back({shipX_, h_ - kShipY - 4});
       cooldown_ = 9;

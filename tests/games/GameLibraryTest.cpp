@@ -144,6 +144,28 @@ TEST(GameLibrary, EveryTitleStartsOnFireReturnAndTheAcceptIntentButNotOnALetter)
   }
 }
 
+// On the shell's default keys Space is FIRE2 and Left Control FIRE1: the shooter fires on either.
+TEST(GameLibrary, GlimShootsOnEitherFireButton) {
+  Dozadud& lib = Shared();
+  int glim = -1;
+  for (int n = 0; n < lib.GameCount(); ++n)
+    if (SkuOf(lib, n) == "glim") glim = n;
+  ASSERT_GE(glim, 0);
+  for (int fire : {64, 32}) {
+    SCOPED_TRACE(fire);
+    StartPlay(lib, glim, KeyboardParams());
+    ScriptLine idle, start, press;
+    start.typed = {13};
+    press.keys = fire;
+    StepOnce(lib, start, true);
+    for (int i = 0; i < 60; ++i) StepOnce(lib, idle, true);  // the wave's banner
+    std::string shots;
+    for (int i = 0; i < 10; ++i) shots += StepOnce(lib, press, true) + ";";
+    EXPECT_NE(shots.find("snd:shoot"), std::string::npos);
+    lib.Call1(LOSE, 0);
+  }
+}
+
 TEST(GameLibrary, WithAControllerEveryTitleShowsTheAcceptGlyphInsideThePicture) {
   Dozadud& lib = Shared();
   const std::vector<std::string> tv = {"configure.pc=0", "configure.tv=1", "configure.ctrlr=1", "configure.touch=0",
