@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture2D.h"
+#include "play/STATE.h"
 #include "presentation/PlaneInvertedUVs.h"
 #include "presentation/TextModeSurface.h"
 
@@ -160,10 +161,12 @@ void PresentationSurface1::PresentGameFrame() {
 }
 
 void PresentationSurface1::Present(std::span<const uint8_t> frame) {
-  if (dispatcher1::IsTextModeFrame(frame))
+  if (dispatcher1::IsTextModeFrame(frame)) {
     TextModeSurface::HandOver(*this, frame, CurrentPalette());
-  else
-    UpdateWithPixel8Data(frame, CurrentPalette());
+    return;
+  }
+  if (!STATE::playing) TextModeSurface::PictureFrameOutOfPlay(*this);  // during play the text stays up
+  UpdateWithPixel8Data(frame, CurrentPalette());
 }
 
 }  // namespace qb

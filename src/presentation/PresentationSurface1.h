@@ -46,7 +46,7 @@ class PresentationSurface1 : public PresentationSurfaceBase {
   // The play scene's per-frame call: fetches the game's 8-bit frame (dispatcher1::getkpworkbuf) and presents it.
   void PresentGameFrame();
   // Presents one frame: a text frame goes to the text-mode surface, any other is coloured with the current
-  // game's palette.
+  // game's palette (and, out of play, takes the screen back from the text).
   void Present(std::span<const uint8_t> frame);
 
  private:

@@ -265,8 +265,7 @@ void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const ui
     g_live->transform().localScale = {1, 1, 1};
   }
   if (!STATE::playing) {
-    g_live->SetVisible(false);
-    surface.SetRenderersEnabled(true);
+    PictureFrameOutOfPlay(surface);
     surface.UpdateWithPixel8Data(frame, palette);
     return;
   }
@@ -278,6 +277,12 @@ void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const ui
   std::fill(data.begin() + static_cast<long>(n), data.end(), uint8_t{0});
   g_live->Refresh();
   surface.SetRenderersEnabled(false);
+}
+
+void TextModeSurface::PictureFrameOutOfPlay(PresentationSurface1& surface) {
+  if (!g_live) return;  // no text shown yet: the tiles were never hidden
+  g_live->SetVisible(false);
+  surface.SetRenderersEnabled(true);
 }
 
 }  // namespace qb

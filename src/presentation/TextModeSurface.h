@@ -93,6 +93,9 @@ class TextModeSurface : public platform::Component {
   // child of surface; while a game is played the cells are copied from the frame and the tiles hidden,
   // otherwise the text is hidden and the frame drawn as pixels through palette.
   static void HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette);
+  // A picture frame out of play: the text is hidden and the tiles shown, as a text frame out of play does. A
+  // game whose round ends on a picture page would otherwise go on showing its last text screen.
+  static void PictureFrameOutOfPlay(PresentationSurface1& surface);
 
   void OnDestroy() override;
 };

@@ -92,6 +92,20 @@ TEST_F(TextMode, InPlayTextHidesTheTilesAndOutOfPlayTheFrameIsDrawnAsPixels) {
   EXPECT_EQ(TilePixel(*s, 0, 0), dpe_palette::color_data['T']) << "the header too is drawn as pixels";
 }
 
+// A round that ends on a picture page (no more text frames) must show that page, not its last text screen.
+TEST_F(TextMode, APictureFrameAfterPlayBringsTheTilesBack) {
+  auto* s = PresentationSurface1::Create(160, 160);
+  auto* tile = s->go_quads256[0]->GetComponent<platform::MeshRenderer>();
+  s->Present(TextFrame());
+  TextModeSurface* text = TextModeSurface::Live();
+  ASSERT_NE(text, nullptr);
+  STATE::playing = false;
+  s->Present(std::vector<uint8_t>(160 * 160, 9));
+  EXPECT_TRUE(tile->enabled());
+  EXPECT_FALSE(text->foreground_mf->renderer->enabled() || text->background_mf->renderer->enabled());
+  EXPECT_EQ(TilePixel(*s, 5, 5), dpe_palette::color_data[9]);
+}
+
 TEST_F(TextMode, TheTextSurfaceEndsWithItsSceneAndTheNextTextFrameMakesANewOne) {
   auto* s = PresentationSurface1::Create(160, 160);
   s->Present(TextFrame());
