@@ -108,7 +108,7 @@ void ArcadeGame::EndGame(Context&, Results& out) {
 }
 
 void ArcadeGame::StepGameOver(const Input& in, Context&, Results& out) {
-  bool skip = phaseFrames_ > kGameOverDeaf && (in.Accept() || in.touchBegan);
+  bool skip = phaseFrames_ > kGameOverDeaf && (in.Accept() || in.Pressed(key::kFire2) || in.touchBegan);
   if (phaseFrames_ < kGameOverFrames && !skip) return;
   phaseFrames_ = 0;
   if (newPlace_ >= 0) {
@@ -155,7 +155,7 @@ void ArcadeGame::StepInitials(const Input& in, Context&, Results& out) {
     }
   }
   // A touch stripe sets FIRE1 with every tap: that tap was handled as a touch above, not twice.
-  if (phase_ == Phase::EnterInitials && in.Pressed(key::kFire1) && !in.touchBegan) next();
+  if (phase_ == Phase::EnterInitials && in.Pressed(key::kFire1 | key::kFire2) && !in.touchBegan) next();
   if (phase_ == Phase::EnterInitials && phaseFrames_ > kInitialsTimeout) finish();
 }
 

@@ -294,8 +294,8 @@ TEST(ArcadeInitials, AKeyThatAlsoTypesACharacterCountsOnceAsTheKey) {
   };
   step(16, {'d'});   // RIGHT on the a/d/w/s preset: the first letter A steps to B
   step(64, {'1'});   // FIRE1 on the 1/2 preset: B is taken, on to the second letter
-  step(64);          // the second and third letters stay A
-  step(64);
+  step(64);          // the second letter stays A
+  step(32, {' '});   // Space is FIRE2 on the default keys: like FIRE1 it takes the third letter
   auto block = Decode(lib.Call1(GETDATA, 0));
   std::string initials;
   for (size_t e = 0; e < 5; ++e) {
