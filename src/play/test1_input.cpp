@@ -81,6 +81,23 @@ const IntentButton kIntentButtons[] = {
     {&MyInput::Button4Down, D1USERINTENT::USERINTENT_ACTION4},
 };
 
+// The first character of UTF-8 text as its code point; 0 for none or a broken sequence. A code that is also a
+// user intent's (900-914) reads as none: a typed character must not act as a controller button.
+int FirstTypedCode(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || text.size() <= static_cast<size_t>(extra)) return 0;
+  int code = lead & (0x3F >> extra);
+  for (size_t i = 1; i <= static_cast<size_t>(extra); ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  return UserIntentName(code).empty() ? code : 0;
+}
+
 // UP, DOWN, FIRE1 and FIRE2 as every routine reads them.
 int CommonOndoBits(const MyInput& in) {
   return (in.GetGoUp() ? HARDKEY::UP : 0) | (in.GetGoDown() ? HARDKEY::DOWN : 0) |
@@ -96,8 +113,7 @@ void test1::SetAnalogChannel(int channelNo, float analogValue) {
 }
 
 void test1::NoteTypedCharacter() {
-  const std::string& typed = platform::Input::inputString();
-  if (!typed.empty()) currentUnicode = static_cast<unsigned char>(typed[0]);
+  if (const int code = FirstTypedCode(platform::Input::inputString())) currentUnicode = code;
 }
 
 void test1::UpdateUnicode() {

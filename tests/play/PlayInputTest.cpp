@@ -186,6 +186,27 @@ TEST_F(PlayInput, ATypedCharacterIsSentOnceAndOneTypedDuringTheFreezeIsSentAfter
   EXPECT_EQ(fake->IntArgsOf(D1OP1::UNICODE), std::vector<int>{'x'});
 }
 
+TEST_F(PlayInput, ATypedCharacterIsSentAsItsCodePointAndNeverAsAnIntent) {
+  struct Case {
+    const char* typed;
+    std::vector<int> sent;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", {0xE9}},            // é, two bytes
+      {"\xE2\x82\xAC", {0x20AC}},      // €, three bytes
+      {"\xF0\x9F\x99\x82", {0x1F642}},  // an emoji, four bytes
+      {"\xCE\x84", {}},                // U+0384 is 900, the accept intent's code
+  };
+  Boot({});
+  Play();
+  for (const Case& c : cases) {
+    fake->ClearCalls();
+    testing::TypeText(h(), c.typed);
+    h().Step(2);
+    EXPECT_EQ(fake->IntArgsOf(D1OP1::UNICODE), c.sent) << c.typed;
+  }
+}
+
 TEST_F(PlayInput, WhatIsTypedWhilePausedNeverReachesTheGame) {
   Boot({});
   Play();
