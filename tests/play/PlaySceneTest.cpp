@@ -55,6 +55,8 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   {
     std::ofstream(BlockPath()) << "AbCdQ";  // the trailing Q has no partner and is not sent
   }
+  fake->Answer(D1OP2::TESTING1, "testing1:ok");
+  fake->Answer(D1OP1::SETRESOLUTION, "res:160x200");
   platform::Log::Capture log;
   Play();
   using O1 = D1OP1;
@@ -71,6 +73,10 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   EXPECT_EQ(fake->IntArgsOf(O1::SETLANDSCAPE), std::vector<int>{1});  // 1280 × 720 is wider than tall
   EXPECT_EQ(fake->IntArgsOf(O1::SETGAMENO), std::vector<int>{3});
   EXPECT_EQ(fake->IntArgsOf(O1::WRITE1DATA), (std::vector<int>{0 * 16 + 1, 2 * 16 + 3}));
+  std::vector<std::string> answers;  // the library's answers are logged as they are
+  for (const auto& line : log.Lines())
+    if (line.text == "testing1:ok" || line.text == "res:160x200") answers.push_back(line.text);
+  EXPECT_EQ(answers, (std::vector<std::string>{"testing1:ok", "res:160x200"}));
   EXPECT_TRUE(log.Contains("Found datablock of length 5... sending"));
   EXPECT_TRUE(log.Contains("Datablock has been sent."));
   EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
