@@ -2,6 +2,7 @@
 // labels and the data block saved when the scene ends. The input mapping it calls is in test1_input.cpp.
 #include "play/test1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -293,7 +294,8 @@ void test1::UpdateCameraFollowing() {
     if (dispatcher1::LastCameraArg & dispatcher1::CAMERACONTROL_ARG_SNAP) {
       CameraOffsetAccumulator = target;
     } else {
-      const float k = platform::Time::deltaTime() * CameraSnappiness;
+      // Past one the step would overshoot the target (and swing ever wider) on a slow frame.
+      const float k = std::min(1.0f, platform::Time::deltaTime() * CameraSnappiness);
       CameraOffsetAccumulator = CameraOffsetAccumulator + (target - CameraOffsetAccumulator) * k;
     }
   } else {

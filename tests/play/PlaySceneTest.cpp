@@ -215,6 +215,16 @@ TEST_F(CameraFollowing, ASnapJumpsToTheTargetAndOtherwiseTheOffsetEasesTowardsIt
   EXPECT_EQ(Offset(), (platform::Vector3{}));
 }
 
+TEST_F(CameraFollowing, OnSlowFramesTheOffsetReachesTheTargetWithoutOvershooting) {
+  Boot({.width = 1920, .height = 1080, .device = "touch", .platform = kAndroid, .fixedDt = 0.25f});
+  Play();
+  StepWith("playing:1;camera:120,50,1");
+  ASSERT_NEAR(Offset().x, 1.2f, 1e-4f);
+  StepWith("camera:80,100");  // a quarter-second frame: eight times that is more than the whole way
+  EXPECT_NEAR(Offset().x, 0, 1e-4f);
+  EXPECT_NEAR(Offset().y, 0, 1e-4f);
+}
+
 TEST_F(CameraFollowing, NeverFollowsWithoutCameraCommandsWhenSwitchedOffOrOnAMonitor) {
   BootLandscape();
   fake->Answer(D1OP1::ONEFRAME, "playing:1");
