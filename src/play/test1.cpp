@@ -455,7 +455,8 @@ void test1::OnGUI() {
   const float SH = static_cast<float>(platform::Screen::height());
   if (pausedWithoutMenu_) {
     platform::Gui::color = platform::Color::White();
-    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, "Paused (Escape resumes)", OurStyles::LABELCJ(16));
+    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, HasTouch() ? "Paused (tap to resume)" : "Paused (Escape resumes)",
+                          OurStyles::LABELCJ(16));
   }
   if (IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {

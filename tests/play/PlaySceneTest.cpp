@@ -310,6 +310,17 @@ TEST_F(PlayScene, EscapePausesASecondEscapeResumesAfterHalfASecondWithoutInput) 
   EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
 }
 
+TEST_F(PlayScene, OnATouchDeviceThePauseSaysATapResumesAndATapDoes) {
+  Boot({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid});
+  Play();
+  play()->PauseTheGame(false);
+  h().Step(1);
+  EXPECT_TRUE(testing::GuiShows(h(), "tap to resume"));
+  EXPECT_FALSE(testing::GuiShows(h(), "Escape"));
+  testing::TapAtGui(h(), {540, 960});
+  EXPECT_TRUE(STATE::running);
+}
+
 TEST_F(PlayScene, AnInstalledPauseMenuTakesOverFromTheStandIn) {
   Boot({});
   int attached = 0;
