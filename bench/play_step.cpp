@@ -15,6 +15,7 @@
 #include "platform/NativeLibrary.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/StaticState.h"
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "presentation/PresentationSurface1.h"
@@ -47,6 +48,8 @@ struct PlayRun {
     for (int i = 0; i < 10; ++i) engine.RunFrame();  // built, started and warm
     dispatcher1::currentgame()->set_fps(30);
   }
+  // The last run's engine left its singletons destroyed: without a reset this run would have no device.
+  bool reset = (platform::ResetStaticStateForTests(), true);
   std::string dataDir = MakeDataDir();
   platform::Engine engine;
   bool ok = false;
