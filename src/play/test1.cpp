@@ -105,7 +105,7 @@ void test1::SetWaitStateTime(int msec) { PendingWaitStateTime += static_cast<flo
 // ---- Start ----
 
 void test1::Start() {
-  Info(dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));
+  Info("test1: " + dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));  // under the controller's name
   Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) {
     platform::Log::Error("PLAY: no current game, so nothing to play");

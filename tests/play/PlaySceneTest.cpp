@@ -73,10 +73,10 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   EXPECT_EQ(fake->IntArgsOf(O1::SETLANDSCAPE), std::vector<int>{1});  // 1280 × 720 is wider than tall
   EXPECT_EQ(fake->IntArgsOf(O1::SETGAMENO), std::vector<int>{3});
   EXPECT_EQ(fake->IntArgsOf(O1::WRITE1DATA), (std::vector<int>{0 * 16 + 1, 2 * 16 + 3}));
-  std::vector<std::string> answers;  // the library's answers are logged as they are
+  std::vector<std::string> answers;  // the start test's answer under the controller's name, the resolution's as it is
   for (const auto& line : log.Lines())
-    if (line.text == "testing1:ok" || line.text == "res:160x200") answers.push_back(line.text);
-  EXPECT_EQ(answers, (std::vector<std::string>{"testing1:ok", "res:160x200"}));
+    if (line.text == "test1: testing1:ok" || line.text == "res:160x200") answers.push_back(line.text);
+  EXPECT_EQ(answers, (std::vector<std::string>{"test1: testing1:ok", "res:160x200"}));
   EXPECT_TRUE(log.Contains("Found datablock of length 5... sending"));
   EXPECT_TRUE(log.Contains("Datablock has been sent."));
   EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
