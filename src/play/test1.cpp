@@ -200,21 +200,7 @@ void test1::BuildPresentationAndCamera() {
   TheBottomEdge->transform().SetParent(&psb->transform(), false);
   TheBottomEdge->transform().localPosition = {0, -5, 0};
 
-  const float SW = static_cast<float>(platform::Screen::width());
-  const float SH = static_cast<float>(platform::Screen::height());
-  const float fw = static_cast<float>(gw), fh = static_cast<float>(gh);
-  float r = psb->PlaneWidth() * SH / SW * 0.5f;
-  if (fw * SH < SW * fh) r = r * SW * fh / (fw * SH);
-  float u = 5;
-  if (HasTouch()) {
-    const float A = MR::H() - SW / 2.4f;  // what the touch controls leave above them
-    const float P = MR::W() * fh / fw;
-    u = P > A ? r * P / A : r;
-    if (LastLS) u = 5;
-  } else if (SW * fh < fw * SH) {
-    u = fw * 5 * SH / (SW * fh);
-  }
-
+  const float u = BaseHalfHeight();
   theMainCamera = platform::Camera::main();
   if (!theMainCamera) {
     SceneObject* object = SceneObject::Create("Main Camera");
@@ -244,15 +230,33 @@ void test1::BuildPresentationAndCamera() {
   lastScreenH_ = platform::Screen::height();
 }
 
+// The camera's half-height before any zoom, by the device class and the screen's and the game's shapes.
+float test1::BaseHalfHeight() const {
+  int gw = 0, gh = 0;
+  GameSize(gw, gh);
+  const float SW = static_cast<float>(platform::Screen::width());
+  const float SH = static_cast<float>(platform::Screen::height());
+  const float fw = static_cast<float>(gw), fh = static_cast<float>(gh);
+  float r = psb->PlaneWidth() * SH / SW * 0.5f;
+  if (fw * SH < SW * fh) r = r * SW * fh / (fw * SH);
+  if (HasTouch()) {
+    if (LastLS) return 5;
+    const float A = MR::H() - SW / 2.4f;  // what the touch controls leave above them
+    const float P = MR::W() * fh / fw;
+    return P > A ? r * P / A : r;
+  }
+  return SW * fh < fw * SH ? fw * 5 * SH / (SW * fh) : 5;
+}
+
 // Touch devices put the picture's top edge at the top of the view, below the top offset; others centre it.
+// The surface's rest height is 0, so placing it again for a new screen size starts from there.
 void test1::PlaceSurface(float u) {
   Vector3 p = psb->transform().localPosition;
+  p.y = 0;
   if (HasTouch()) {
     const float SH = static_cast<float>(platform::Screen::height());
     p.y += u - 5;
     p.y -= 2 * u * MR::YS() / SH;
-  } else {
-    p.y = 0;
   }
   psb->transform().localPosition = p;
 }
@@ -313,8 +317,11 @@ void test1::Update() {
     return;
   }
   if (platform::Screen::width() != lastScreenW_ || platform::Screen::height() != lastScreenH_) {
+    // A window resized within its orientation: the picture is fitted and placed for the new shape.
     lastScreenW_ = platform::Screen::width();
     lastScreenH_ = platform::Screen::height();
+    referenceOrthoSize = BaseHalfHeight();
+    PlaceSurface(referenceOrthoSize);
     DriveCameraSizeModifier();
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();

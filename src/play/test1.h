@@ -120,6 +120,7 @@ class test1 : public platform::Component {
 
  private:
   void BuildPresentationAndCamera();
+  float BaseHalfHeight() const;  // needs psb
   void PlaceSurface(float u);
   bool EscapePressed() const;
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step

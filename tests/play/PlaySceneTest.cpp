@@ -157,6 +157,21 @@ TEST_F(PlayScene, PictureEdgesLandWhereTheSizingRulesPutThem) {
   }
 }
 
+// A 320 × 256 picture in a window narrowed from 1280 × 720 to 800 × 720: u = 320 × 5 × 720 / (800 × 256) =
+// 5.625, so the 12.5-unit plane is 800 pixels wide, edge to edge, and 640 tall, centred.
+TEST_F(PlayScene, AWindowResizedWithinItsOrientationRefitsThePicture) {
+  Boot({}, 320, 256);
+  Play();
+  h().Resize(800, 720);
+  h().Step(2);
+  platform::Camera* cam = play()->theMainCamera;
+  EXPECT_NEAR(play()->referenceOrthoSize, 5.625f, 1e-3f);
+  EXPECT_NEAR(cam->WorldToScreenPoint(play()->psb->UpperLeftCorner()).x, 0, 0.1f);
+  EXPECT_NEAR(cam->WorldToScreenPoint(play()->psb->LowerRightCorner()).x, 800, 0.1f);
+  EXPECT_NEAR(STATE::PresentationScreenTop, 680, 0.1f);
+  EXPECT_NEAR(STATE::PresentationScreenBottom, 40, 0.1f);
+}
+
 TEST_F(PlayScene, ZoomStepsCycleAndShrinkTheLandscapePictureTowardsItsTop) {
   Boot({.width = 1920, .height = 1080, .device = "touch", .platform = kAndroid});
   game->SetLandscapeZoomSize(0);
