@@ -72,26 +72,26 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   const std::string file = ResolvePath(path);
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &length)) {
     LogFailure(path, SDL_GetError());
     return nullptr;
   }
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, &SDL_FreeWAV);
-  if (spec.channels < 1 || spec.channels > 2 || spec.freq <= 0 || !SupportedFormat(spec.format)) {
-    LogFailure(path, "unsupported layout (" + std::to_string(spec.channels) + " channels, " +
-                         std::to_string(SDL_AUDIO_BITSIZE(spec.format)) + " bits, " +
-                         std::to_string(spec.freq) + " Hz)");
+  if (wav.channels < 1 || wav.channels > 2 || wav.freq <= 0 || !SupportedFormat(wav.format)) {
+    LogFailure(path, "unsupported layout (" + std::to_string(wav.channels) + " channels, " +
+                         std::to_string(SDL_AUDIO_BITSIZE(wav.format)) + " bits, " +
+                         std::to_string(wav.freq) + " Hz)");
     return nullptr;
   }
-  const size_t bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-  const size_t count = length / bytes / spec.channels * spec.channels;  // drops a torn last frame
+  const size_t bytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
+  const size_t count = length / bytes / wav.channels * wav.channels;  // drops a torn last frame
   std::vector<float> data(count);
-  for (size_t i = 0; i < count; ++i) data[i] = DecodeSample(buffer + i * bytes, spec.format);
+  for (size_t i = 0; i < count; ++i) data[i] = DecodeSample(buffer + i * bytes, wav.format);
   return std::shared_ptr<AudioClip>(new AudioClip(std::filesystem::path(file).stem().string(),
-                                                  spec.channels, spec.freq, std::move(data)));
+                                                  wav.channels, wav.freq, std::move(data)));
 }
 
 bool AudioClip::GetData(std::span<float> out, int offsetFrames) const {

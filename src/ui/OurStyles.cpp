@@ -54,14 +54,14 @@ State& S() {
 const bool registered = platform::RegisterStaticReset([] { OurStyles::ResetStaticState(); });
 
 GuiStyle Build(Family family, int fontsize) {
-  const FamilySpec& spec = kFamilies[family];
+  const FamilySpec& traits = kFamilies[family];
   GuiStyle style;
-  if (spec.fromSkinButton) {
+  if (traits.fromSkinButton) {
     style = S().SKINBASE->button;
   } else {
-    style.wordWrap = spec.wordWrap;
+    style.wordWrap = traits.wordWrap;
   }
-  style.alignment = spec.alignment;
+  style.alignment = traits.alignment;
   style.fontSize = OurStyles::PixelSize(fontsize);
   style.normal.textColor = platform::Color::White();
   return style;

@@ -127,14 +127,14 @@ TEST(Synthesis, LoopsKeepTheirLoudnessAtTheSeamAndJoinEndToStart) {
 TEST(Wav, BytesDecodeThroughSdlAsSixteenBitMonoWithTheSamples) {
   const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -3.0f};
   const auto bytes = WavBytes(samples, kSoundRate);
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer, &length), nullptr)
+  ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &wav, &buffer, &length), nullptr)
       << SDL_GetError();
-  EXPECT_EQ(spec.freq, kSoundRate);
-  EXPECT_EQ(spec.channels, 1);
-  EXPECT_EQ(spec.format, AUDIO_S16LSB);
+  EXPECT_EQ(wav.freq, kSoundRate);
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(wav.format, AUDIO_S16LSB);
   ASSERT_EQ(length, samples.size() * 2);
   const auto* pcm = reinterpret_cast<const int16_t*>(buffer);
   const int16_t expected[] = {0, 16384, -16384, 32767, -32767, 32767, -32767};  // beyond +-1 is clipped
