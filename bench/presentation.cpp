@@ -140,37 +140,23 @@ void BM_TextMode_Refresh2000Cells(benchmark::State& state) {
 BENCHMARK(BM_TextMode_Refresh2000Cells)->Unit(benchmark::kMicrosecond);
 
 // The hand-over from the tiled surface (copy and refresh), then one engine frame drawing both grids.
-void BM_TextMode_FullFrame(benchmark::State& state) {
+// Argument 1: every cell changes each frame; 0: the screen stays the same (most text frames change a few cells).
+void BM_TextMode_Frame(benchmark::State& state) {
   Rig& rig = TheRig();
   if (!rig.ready) return state.SkipWithError("no headless engine");
   rig.Clear();
   STATE::playing = true;
   auto* s = PresentationSurface1::Create(320, 256);
+  const bool changing = state.range(0) != 0;
+  const std::vector<uint8_t> steady = NextTextFrame();
   for (auto _ : state) {
-    s->Present(NextTextFrame());
+    s->Present(changing ? NextTextFrame() : steady);
     rig.engine.RunFrame();
   }
   STATE::playing = false;
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TextMode_FullFrame)->Unit(benchmark::kMicrosecond);
-
-// The same, with a screen that does not change between frames (most text-mode frames change a few cells).
-void BM_TextMode_SteadyFrame(benchmark::State& state) {
-  Rig& rig = TheRig();
-  if (!rig.ready) return state.SkipWithError("no headless engine");
-  rig.Clear();
-  STATE::playing = true;
-  auto* s = PresentationSurface1::Create(320, 256);
-  const std::vector<uint8_t> frame = NextTextFrame();
-  for (auto _ : state) {
-    s->Present(frame);
-    rig.engine.RunFrame();
-  }
-  STATE::playing = false;
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_TextMode_SteadyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextMode_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The floor: the engine's own empty frame, and the bare streaming loop.
 void BM_EmptyEngineFrame(benchmark::State& state) {

@@ -18,14 +18,25 @@ namespace {
 
 using namespace qb::platform;
 
-void BM_EngineFrameWithStreamedQuad(benchmark::State& state) {
-  ResetStaticStateForTests();
-  Resources::SetRoot(QB_TEST_RESOURCES_DIR);
-  Engine engine({.headless = true, .width = 1280, .height = 720});
-  if (!engine.Init()) {
-    state.SkipWithError("engine did not start");
-    return;
+// A headless 1280 × 720 engine from reset state, shut down and reset again when the benchmark ends.
+struct BenchEngine {
+  BenchEngine() {
+    ResetStaticStateForTests();
+    Resources::SetRoot(QB_TEST_RESOURCES_DIR);
+    ok = engine.Init();
   }
+  ~BenchEngine() {
+    engine.Shutdown();
+    ResetStaticStateForTests();
+  }
+  Engine engine{{.headless = true, .width = 1280, .height = 720}};  // the constructor only keeps the options
+  bool ok = false;
+};
+
+void BM_EngineFrameWithStreamedQuad(benchmark::State& state) {
+  BenchEngine bench;
+  if (!bench.ok) return state.SkipWithError("engine did not start");
+  Engine& engine = bench.engine;
   auto texture = std::make_shared<Texture2D>(512, 512);
   const bool rowZeroAtTop = state.range(0) != 0;
   SceneRegistry::Register("bench", [texture, rowZeroAtTop] {
@@ -47,20 +58,14 @@ void BM_EngineFrameWithStreamedQuad(benchmark::State& state) {
     engine.RunFrame();
   }
   state.SetItemsProcessed(state.iterations());
-  engine.Shutdown();
-  ResetStaticStateForTests();
 }
 
 // An 80 × 25 grid of cells, each a quad of its own with a glyph box of a 256 × 256 atlas and vertex colours:
 // the shape of a text-mode screen. Argument 1: glyph rows run down the screen as memory rows do; 0: flipped.
 void BM_EngineFrameWithCellGrid(benchmark::State& state) {
-  ResetStaticStateForTests();
-  Resources::SetRoot(QB_TEST_RESOURCES_DIR);
-  Engine engine({.headless = true, .width = 1280, .height = 720});
-  if (!engine.Init()) {
-    state.SkipWithError("engine did not start");
-    return;
-  }
+  BenchEngine bench;
+  if (!bench.ok) return state.SkipWithError("engine did not start");
+  Engine& engine = bench.engine;
   const bool memoryOrder = state.range(0) != 0;
   SceneRegistry::Register("grid", [memoryOrder] {
     SceneObject* o = SceneObject::Create("grid");
@@ -90,8 +95,6 @@ void BM_EngineFrameWithCellGrid(benchmark::State& state) {
   engine.RunFrame();
   for (auto _ : state) engine.RunFrame();
   state.SetItemsProcessed(state.iterations());
-  engine.Shutdown();
-  ResetStaticStateForTests();
 }
 
 }  // namespace
