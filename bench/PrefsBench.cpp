@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "StreamFloor.h"
 #include "bridge/dispatcher1.h"
-#include "platform/Log.h"
-#include "platform/NativeLibrary.h"
-#include "platform/RenderContext.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Log.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Texture2D.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bridge/dispatcher1.h"
-#include "platform/Log.h"
-#include "platform/NativeLibrary.h"
-#include "platform/Resources.h"
+#include "platform/io/Log.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/io/Resources.h"
 #include "play/STATE.h"
 
 namespace {

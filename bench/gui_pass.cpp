@@ -8,11 +8,11 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/RenderContext.h"
-#include "platform/Resources.h"
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/io/Resources.h"
+#include "platform/render/RenderContext.h"
 
 
 namespace {

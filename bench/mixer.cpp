@@ -14,12 +14,12 @@
 
 #include "AllocationCounter.h"
 #include "audio/SYNTH.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Mixer.h"
-#include "platform/Resources.h"
-#include "platform/StaticState.h"
-#include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/World.h"
 
 
 namespace {

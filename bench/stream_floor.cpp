@@ -3,16 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include "StreamFloor.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 
 namespace {
 

@@ -6,6 +6,12 @@ function(qb_glob var folder)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
+# qb_glob_tree(VAR folder): the .cpp files inside folder and all its subfolders.
+function(qb_glob_tree var folder)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # qb_add_test(name folder libs...): one GoogleTest binary from a test folder, registered with CTest.
 function(qb_add_test name folder)
   qb_glob(sources ${folder})

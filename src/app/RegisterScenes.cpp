@@ -2,7 +2,7 @@
 // The scene loader adds the "Main Camera" object when a builder does not.
 #include "app/RegisterScenes.h"
 
-#include "platform/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "play/test1.h"
 #include "screens/ztestonly_native_interop.h"
 #include "screens/ztestonly_native_interop.h"

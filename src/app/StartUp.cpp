@@ -3,9 +3,9 @@
 
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
-#include "platform/Log.h"
-#include "platform/NativeLibrary.h"
-#include "platform/SceneManager.h"
+#include "platform/io/Log.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/scene/SceneManager.h"
 #include "play/test1.h"
 
 namespace qb::app {

@@ -10,12 +10,12 @@
 #include "audio/SYNTH.h"
 #include "audio/detail/Decimal.h"
 #include "persistence/SETTINGS.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 #include "play/STATE.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/SceneObject.h"
-#include "platform/StaticState.h"
 
 namespace qb {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "platform/Resources.h"
-#include "platform/StaticState.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

@@ -2,7 +2,7 @@
 #include "audio/DestroyAZZWhenFinished.h"
 
 #include "audio/AudioSourceComponent.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace qb {
 

@@ -2,7 +2,7 @@
 // Used by AUDIO::PlayClip.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

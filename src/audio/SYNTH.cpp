@@ -3,9 +3,9 @@
 
 #include "audio/AudioSourceComponent.h"
 #include "audio/detail/Decimal.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/StaticState.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 

@@ -7,9 +7,9 @@
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "persistence/SETTINGS.h"
-#include "platform/Device.h"
-#include "platform/Resources.h"
-#include "platform/StaticState.h"
+#include "platform/device/Device.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 

@@ -6,13 +6,13 @@
 #include <random>
 
 #include "input/configure.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NativeLibrary.h"
-#include "platform/Random.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
-#include "platform/Time.h"
+#include "platform/device/Device.h"
+#include "platform/io/Log.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/Time.h"
 #include "play/STATE.h"
 
 namespace qb {

@@ -7,11 +7,11 @@
 #include "bridge/ProtocolText.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/Time.h"
 
 namespace qb {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "input/configure.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 #include "play/STATE.h"
 
 namespace qb {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace qb {
 

@@ -1,9 +1,9 @@
 // configure.cpp -- the device class from the command line's --device or the shipped resource "zelkconfig".
 #include "input/configure.h"
 
-#include "platform/LaunchOptions.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
 
 namespace qb {
 

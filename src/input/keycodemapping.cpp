@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/Prefs.h"
-#include "platform/StaticState.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 

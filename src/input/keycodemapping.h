@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/KeyCode.h"
+#include "platform/input/KeyCode.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

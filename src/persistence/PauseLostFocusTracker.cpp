@@ -1,7 +1,7 @@
 // PauseLostFocusTracker.cpp -- the interrupted-play list in the preferences store.
 #include "persistence/PauseLostFocusTracker.h"
 
-#include "platform/Prefs.h"
+#include "platform/io/Prefs.h"
 
 namespace qb {
 

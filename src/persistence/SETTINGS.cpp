@@ -1,8 +1,8 @@
 // SETTINGS.cpp -- store-backed settings with their wrapping rules; only the details mode lives in memory.
 #include "persistence/SETTINGS.h"
 
-#include "platform/Prefs.h"
-#include "platform/StaticState.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/StaticState.h"
 #include "ui/ColorSchemes.h"
 
 namespace qb {

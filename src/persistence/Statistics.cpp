@@ -2,8 +2,8 @@
 // right after a game over still counts it.
 #include "persistence/Statistics.h"
 
-#include "platform/Prefs.h"
-#include "platform/StaticState.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 

@@ -8,11 +8,11 @@
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
 #include "input/configure.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
+#include "platform/device/Device.h"
+#include "platform/device/Screen.h"
+#include "platform/io/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/StaticState.h"
 #include "play/MetaActions.h"
 
 namespace qb {

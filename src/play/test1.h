@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
-#include "platform/Component.h"
 #include "platform/Types.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

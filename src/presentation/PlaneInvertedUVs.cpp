@@ -1,8 +1,8 @@
 // PlaneInvertedUVs.cpp -- flips the v of every texture coordinate of the object's mesh once.
 #include "presentation/PlaneInvertedUVs.h"
 
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace qb {
 

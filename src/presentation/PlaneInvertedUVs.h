@@ -2,7 +2,7 @@
 // (v := 1 − v) on its first frame and removes itself, so a tile's row 0 shows at the quad's top edge.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

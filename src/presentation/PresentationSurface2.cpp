@@ -6,12 +6,12 @@
 
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
-#include "platform/Gui.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
+#include "platform/io/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Texture2D.h"
 #include "platform/Types.h"
+#include "platform/render/Texture2D.h"
 #include "presentation/PresentationSurfaceBase.h"
 
 namespace qb {

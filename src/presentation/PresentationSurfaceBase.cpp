@@ -1,9 +1,9 @@
 // PresentationSurfaceBase.cpp -- the plane arithmetic and the touch target shared by both surfaces.
 #include "presentation/PresentationSurfaceBase.h"
 
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/SceneObject.h"
 
 namespace qb {
 

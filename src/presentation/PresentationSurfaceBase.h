@@ -3,8 +3,8 @@
 // The play scene places surfaces and maps touches with it; the tiled and single-texture surfaces derive from it.
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/Types.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

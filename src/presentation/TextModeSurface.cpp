@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/MeshRenderer.h"
-#include "platform/SceneObject.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 

@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Mesh.h"
-#include "platform/Material.h"
 #include "platform/Types.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
 #include "presentation/dpe_palette.h"
 
 namespace qb {

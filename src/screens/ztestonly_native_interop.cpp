@@ -5,13 +5,13 @@
 #include <exception>
 
 #include "bridge/dispatcher1.h"
-#include "platform/Gui.h"
-#include "platform/Log.h"
-#include "platform/NativeLibrary.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/Texture2D.h"
-#include "platform/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
+#include "platform/io/Log.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
 
 namespace qb {
 namespace {

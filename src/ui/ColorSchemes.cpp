@@ -3,7 +3,7 @@
 
 #include "input/configure.h"
 #include "persistence/SETTINGS.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 namespace qb {
 

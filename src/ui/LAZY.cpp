@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "platform/Resources.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

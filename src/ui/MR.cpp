@@ -1,7 +1,7 @@
 // MR.cpp -- the screen metrics, recomputed from the screen size on every read.
 #include "ui/MR.h"
 
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
 
 namespace qb {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/Time.h"
 #include "ui/MR.h"
 
 namespace qb {

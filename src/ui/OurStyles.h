@@ -2,7 +2,7 @@
 // panel so text keeps its share of the panel on every screen. Every screen and overlay draws text with them.
 #pragma once
 
-#include "platform/GuiStyle.h"
+#include "platform/gui/GuiStyle.h"
 
 namespace qb {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/Gui.h"
-#include "platform/SceneObject.h"
-#include "platform/StaticState.h"
-#include "platform/Time.h"
+#include "platform/gui/Gui.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/Time.h"
 #include "play/STATE.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"

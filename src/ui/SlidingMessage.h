@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GuiStyle.h"
 #include "platform/Types.h"
+#include "platform/gui/GuiStyle.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/Gui.h"
-#include "platform/Time.h"
+#include "platform/gui/Gui.h"
+#include "platform/scene/Time.h"
 
 namespace qb {
 namespace {

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AudioClip.h"
-#include "platform/GuiStyle.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/gui/GuiStyle.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

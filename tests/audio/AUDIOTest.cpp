@@ -10,11 +10,11 @@
 #include "audio/AudioSourceComponent.h"
 #include "audio/SYNTH.h"
 #include "persistence/SETTINGS.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "play/STATE.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/World.h"
 
 namespace qb {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
+#include "platform/io/Log.h"
 #include "support/Harness.h"
 
 namespace qb::testing {

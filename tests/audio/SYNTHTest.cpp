@@ -10,8 +10,8 @@
 
 #include "AudioFixture.h"
 #include "audio/SYNTH.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/World.h"
 
 namespace qb {
 namespace {

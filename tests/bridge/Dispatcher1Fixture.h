@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bridge/dispatcher1.h"
-#include "platform/StaticState.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::testing {
 

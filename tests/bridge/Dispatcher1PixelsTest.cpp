@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "bridge/dispatcher1.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
 #include "Dispatcher1Fixture.h"
+#include "bridge/dispatcher1.h"
+#include "platform/device/Device.h"
+#include "platform/io/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 #include "support/FakeGameLibrary.h"
 
 namespace qb {

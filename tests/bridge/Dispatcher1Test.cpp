@@ -7,12 +7,12 @@
 #include <limits>
 #include <set>
 
-#include "platform/Device.h"
-#include "platform/LaunchOptions.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
 #include "Dispatcher1Fixture.h"
+#include "platform/device/Device.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 #include "support/FakeGameLibrary.h"
 
 namespace qb {

@@ -1,11 +1,11 @@
 // NativeLibraryTest.cpp -- loading the game library: the real file, a missing file, a library without the entry points.
-#include "platform/NativeLibrary.h"
+#include "platform/io/NativeLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/LaunchOptions.h"
-#include "platform/Log.h"
-#include "platform/StaticState.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

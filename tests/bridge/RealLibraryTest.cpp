@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge/dispatcher1.h"
-#include "platform/NativeLibrary.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
 #include "support/Harness.h"
 
 namespace qb {

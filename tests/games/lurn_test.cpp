@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "games/Protocol.h"
 #include "games/GameNumber.h"
+#include "games/Protocol.h"
 #include "games/Script.h"
 
 namespace qb::gametest {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/LaunchOptions.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
 #include "support/Harness.h"
 
 namespace qb {

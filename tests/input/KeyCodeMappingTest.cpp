@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Prefs.h"
-#include "platform/StaticState.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

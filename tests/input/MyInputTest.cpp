@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "input/configure.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "support/Harness.h"
 #include "support/HarnessInput.h"

@@ -6,9 +6,9 @@
 
 #include "input/MyInput.h"
 #include "input/configure.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/io/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "support/Harness.h"
 
 namespace qb {

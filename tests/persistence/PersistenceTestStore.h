@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Prefs.h"
-#include "platform/StaticState.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::testing {
 

@@ -6,7 +6,7 @@
 
 #include "persistence/PauseLostFocusTracker.h"
 #include "persistence/PersistenceTestStore.h"
-#include "platform/Prefs.h"
+#include "platform/io/Prefs.h"
 #include "support/Harness.h"
 
 namespace qb {

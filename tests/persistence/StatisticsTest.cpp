@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "persistence/PersistenceTestStore.h"
-#include "platform/Prefs.h"
+#include "platform/io/Prefs.h"
 
 namespace qb {
 namespace {

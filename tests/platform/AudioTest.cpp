@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/io/Log.h"
 
 namespace qb::platform {
 namespace {

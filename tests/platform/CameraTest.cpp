@@ -1,10 +1,10 @@
 // CameraTest.cpp -- world-to-screen projection and ray casts from the camera against quad colliders.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/Primitives.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Physics.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/SceneObject.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

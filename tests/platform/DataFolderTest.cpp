@@ -1,5 +1,5 @@
 // DataFolderTest.cpp -- the data folder: default location, whole-file text, atomic replace, refused names.
-#include "platform/DataFolder.h"
+#include "platform/io/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Log.h"
 #include "platform/ServicesTestDir.h"
-#include "platform/StaticState.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

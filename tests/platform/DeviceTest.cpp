@@ -1,5 +1,5 @@
 // DeviceTest.cpp -- platform kinds, the kept device id, the guarded URL opener, quitting, version texts.
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 #include <SDL_version.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
 #include "platform/ServicesTestDir.h"
-#include "platform/StaticState.h"
+#include "platform/device/Screen.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

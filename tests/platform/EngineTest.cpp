@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/LaunchOptions.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
-#include "platform/Time.h"
+#include "platform/device/Device.h"
+#include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
+#include "platform/scene/Time.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

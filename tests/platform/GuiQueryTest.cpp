@@ -2,11 +2,11 @@
 // text pixels on the engine's renderer, and injected keys reaching Update on the right frames.
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "support/GuiQuery.h"
 #include "support/Harness.h"
 #include "support/HarnessInput.h"

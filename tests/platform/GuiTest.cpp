@@ -1,19 +1,19 @@
 // GuiTest.cpp -- buttons, matrix hit tests, scroll views, depth order and real pixels from the GUI pass,
 // on a software renderer over a plain surface.
-#include "platform/Gui.h"
+#include "platform/gui/Gui.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RenderContext.h"
-#include "platform/Resources.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

@@ -1,5 +1,5 @@
 // HttpTest.cpp -- the HTTP client against a real server on 127.0.0.1, polled by hand as the engine would.
-#include "platform/Http.h"
+#include "platform/io/Http.h"
 
 #include <SDL.h>
 #include <arpa/inet.h>
@@ -16,9 +16,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Log.h"
-#include "platform/StaticState.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

@@ -1,5 +1,5 @@
 // InputTest.cpp -- keys, typed text, pointer, touches and named axes, fed through SDL events.
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/InputBindings.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputBindings.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {

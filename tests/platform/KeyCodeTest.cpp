@@ -1,5 +1,5 @@
 // KeyCodeTest.cpp -- the SDL2 → shell key numbering and the key names.
-#include "platform/KeyCode.h"
+#include "platform/input/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PrefsTest.cpp -- the preferences store against a real SQLite file: restarts, crashes, types, odd keys.
-#include "platform/Prefs.h"
+#include "platform/io/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/ServicesTestDir.h"
+#include "platform/io/Log.h"
 
 namespace qb::platform {
 namespace {

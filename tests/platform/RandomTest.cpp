@@ -4,7 +4,7 @@
 #include <regex>
 #include <set>
 
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 
 namespace qb::platform {
 namespace {

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Primitives.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/Primitives.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Physics.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Task.h"
-#include "platform/Time.h"
+#include "platform/io/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Task.h"
+#include "platform/scene/Time.h"
 #include "support/Harness.h"
 
 namespace qb::platform {

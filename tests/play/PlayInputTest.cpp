@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "input/keycodemapping.h"
-#include "platform/KeyCode.h"
-#include "platform/Prefs.h"
 #include "PlaySceneFixture.h"
+#include "input/keycodemapping.h"
+#include "platform/input/KeyCode.h"
+#include "platform/io/Prefs.h"
 #include "support/HarnessInput.h"
 
 namespace qb {

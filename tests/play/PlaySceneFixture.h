@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bridge/dispatcher1.h"
-#include "platform/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "support/FakeGameLibrary.h"

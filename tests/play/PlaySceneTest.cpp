@@ -9,15 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "PlaySceneFixture.h"
 #include "persistence/Statistics.h"
-#include "platform/Camera.h"
-#include "platform/KeyCode.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Transform.h"
+#include "platform/input/KeyCode.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
-#include "PlaySceneFixture.h"
 #include "support/GuiQuery.h"
 #include "support/HarnessInput.h"
 

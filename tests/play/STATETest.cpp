@@ -9,9 +9,9 @@
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/device/Device.h"
+#include "platform/io/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
 

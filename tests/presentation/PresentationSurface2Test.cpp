@@ -6,12 +6,12 @@
 #include <string>
 
 #include "bridge/dispatcher1.h"
-#include "platform/Gui.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Texture2D.h"
+#include "platform/gui/Gui.h"
+#include "platform/io/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "presentation/PresentationSurface2.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"

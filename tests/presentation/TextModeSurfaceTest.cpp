@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bridge/dispatcher1.h"
-#include "platform/MeshRenderer.h"
-#include "platform/NativeLibrary.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Texture2D.h"
+#include "platform/io/NativeLibrary.h"
+#include "platform/io/Resources.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/TextModeSurface.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/NativeLibrary.h"
+#include "platform/io/NativeLibrary.h"
 
 namespace qb::testing {
 namespace {

@@ -1,7 +1,7 @@
 // GuiQuery.cpp -- searches Gui::LastPassItems and presses what it finds.
 #include "support/GuiQuery.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "support/HarnessInput.h"
 
 namespace qb::testing {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Gui.h"
+#include "platform/gui/Gui.h"
 #include "support/Harness.h"
 
 namespace qb::testing {

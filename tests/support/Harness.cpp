@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "platform/DataFolder.h"
-#include "platform/Input.h"
-#include "platform/LaunchOptions.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/StaticState.h"
+#include "platform/input/Input.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/LaunchOptions.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::testing {
 namespace {

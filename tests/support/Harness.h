@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Engine.h"
 #include "platform/Types.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
 
 #ifndef QB_TEST_RESOURCES_DIR
 #define QB_TEST_RESOURCES_DIR "resources"

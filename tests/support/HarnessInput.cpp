@@ -1,8 +1,8 @@
 // HarnessInput.cpp -- queues Input's injection calls into the harness's next event step.
 #include "support/HarnessInput.h"
 
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
 
 namespace qb::testing {
 

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/io/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Texture2D.h"
 #include "support/Harness.h"
 
 namespace qb {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Screen.h"
-#include "platform/StaticState.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "persistence/SETTINGS.h"
-#include "platform/Camera.h"
-#include "platform/Gui.h"
-#include "platform/Prefs.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/gui/Gui.h"
+#include "platform/io/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
 #include "support/Harness.h"
 #include "ui/ColorSchemes.h"
 #include "ui/OurStyles.h"

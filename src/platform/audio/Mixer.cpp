@@ -1,0 +1,128 @@
+// Mixer.cpp -- the registry of sources, the render epoch that makes their lifetime safe, and the SDL device.
+#include "platform/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/io/Log.h"
+#include "platform/scene/StaticState.h"
+
+namespace qb::platform {
+namespace {
+
+std::atomic<AudioSource*> g_slots[Mixer::kMaxSources];  // written by the main thread, read by Render
+std::atomic<int> g_highWater{0};                        // slots at or above it were never used
+std::atomic<std::uint64_t> g_epoch{0};                  // odd while a Render runs
+std::atomic<float> g_master{1.0f};
+float g_scratch[Mixer::kMaxBlockFrames * Mixer::kChannels];  // one source's block; rendering thread only
+thread_local bool t_rendering = false;
+SDL_AudioDeviceID g_device = 0;  // main thread only
+
+// Pulls one device buffer from the mixer; SDL's float output would wrap past +-1 on some backends.
+void DeviceCallback(void*, Uint8* stream, int length) {
+  float* out = reinterpret_cast<float*>(stream);
+  const int frames = length / int(sizeof(float) * Mixer::kChannels);
+  Mixer::Render(out, frames);
+  for (int i = 0; i < frames * Mixer::kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+const bool g_reset = RegisterStaticReset([] {
+  Mixer::Close();
+  Mixer::SetMasterVolume(1.0f);
+});
+
+}  // namespace
+
+bool Mixer::Open() {
+  if (g_device != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("AUDIO: Failed to start the audio subsystem: ") + SDL_GetError());
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kChannels;
+  want.samples = 1024;
+  want.callback = DeviceCallback;
+  SDL_AudioSpec have{};
+  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no allowed changes: SDL converts for us
+  if (g_device == 0) {
+    Log::Warning(std::string("AUDIO: Failed to open the audio device: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(g_device, 0);
+  Log::Info("AUDIO: Opened the audio device (" + std::to_string(kSampleRate) + " Hz, stereo)");
+  return true;
+}
+
+void Mixer::Close() {
+  if (g_device == 0) return;
+  SDL_CloseAudioDevice(g_device);  // returns after the device thread has left its callback
+  g_device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Mixer::isOpen() { return g_device != 0; }
+
+float Mixer::masterVolume() { return g_master.load(std::memory_order_relaxed); }
+
+void Mixer::SetMasterVolume(float volume) {
+  g_master.store(volume > 0.0f ? std::min(volume, 1.0f) : 0.0f, std::memory_order_relaxed);
+}
+
+bool Mixer::onRenderThread() { return t_rendering; }
+
+void Mixer::Render(float* out, int frames) {
+  if (frames <= 0) return;
+  t_rendering = true;
+  g_epoch.fetch_add(1);  // seq_cst: pairs with the pointer stores before WaitForRender
+  std::fill(out, out + frames * kChannels, 0.0f);
+  const float master = g_master.load(std::memory_order_relaxed);
+  const int used = g_highWater.load();
+  for (int done = 0; done < frames; done += kMaxBlockFrames) {
+    const int block = std::min(kMaxBlockFrames, frames - done);
+    for (int i = 0; i < used; ++i) {
+      if (AudioSource* source = g_slots[i].load()) source->RenderBlock(g_scratch, out + done * kChannels, block, master);
+    }
+  }
+  g_epoch.fetch_add(1);
+  t_rendering = false;
+}
+
+void Mixer::WaitForRender() {
+  assert(!t_rendering && "a sample callback must not replace or destroy sources; defer it to the main thread");
+  const std::uint64_t seen = g_epoch.load();
+  if ((seen & 1) == 0) return;
+  while (g_epoch.load() == seen) std::this_thread::yield();
+}
+
+bool Mixer::Register(AudioSource* source) {
+  for (int i = 0; i < kMaxSources; ++i) {
+    AudioSource* expected = nullptr;
+    if (!g_slots[i].compare_exchange_strong(expected, source)) continue;
+    int high = g_highWater.load();
+    while (high < i + 1 && !g_highWater.compare_exchange_weak(high, i + 1)) {
+    }
+    source->slot_ = i;
+    return true;
+  }
+  Log::Warning("AUDIO: More than " + std::to_string(kMaxSources) + " audio sources; the new one stays silent");
+  return false;
+}
+
+void Mixer::Unregister(AudioSource* source) {
+  if (source->slot_ < 0) return;
+  g_slots[source->slot_].store(nullptr);
+  source->slot_ = -1;
+  WaitForRender();
+}
+
+}  // namespace qb::platform

@@ -1,0 +1,45 @@
+// GuiDraw.h -- one entry of the GUI's draw list and the code that puts the sorted list on the renderer
+// (textured quads through SDL_RenderGeometry, so any matrix works). Only the Gui uses it.
+#pragma once
+
+#include <SDL_render.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/gui/Gui.h"
+
+namespace qb::platform::Gui::draw {
+
+enum class Look { Normal, Hover, Active };
+
+struct Command {
+  Rect local;        // the call's rectangle after scroll offsets, before the matrix
+  Matrix2D matrix;
+  Color tint = Color::White();
+  int order = 0;     // call order within the pass
+  bool clipped = false;
+  Rect clip;         // on screen
+  // Texture draws and picture buttons:
+  std::shared_ptr<Texture2D> texture;
+  Rect uv{0, 0, 1, 1};
+  bool alphaBlend = true;
+  // Labels and text buttons:
+  bool hasText = false;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wordWrap = false;
+  Color textColor = Color::White();
+  RectOffset padding, border;
+  std::shared_ptr<Texture2D> background;
+  GuiFallbackFrame fallback = GuiFallbackFrame::None;
+  Look look = Look::Normal;
+};
+
+// The wrap width a style gets in a rectangle of this width (0: no wrapping); CalcHeight uses the same.
+int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth);
+
+// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts.
+void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order);
+
+}  // namespace qb::platform::Gui::draw

@@ -1,0 +1,219 @@
+// Http.cpp -- transfers on one curl multi handle: starting them, moving them on in Poll, finishing them.
+#include "platform/io/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/io/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
+
+namespace qb::platform {
+
+void HttpRequest::Finish(int status, std::string error) {
+  status_ = status;
+  error_ = std::move(error);
+  if (kind_ == Kind::Texture && error_.empty()) {
+    texture_ = Texture2D::LoadFromMemory(body_.data(), body_.size());
+    if (!texture_) error_ = "the answer is not a picture";
+  }
+  done_ = true;
+}
+
+namespace Http {
+namespace {
+
+struct Transfer {
+  CURL* easy = nullptr;
+  std::shared_ptr<HttpRequest> request;
+  size_t maxBytes = 0;
+  bool oversized = false;  // set by the write callback when the answer passed maxBytes
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+struct State {
+  CURLM* multi = nullptr;  // made on the first request, kept for the run
+  std::vector<std::unique_ptr<Transfer>> running;
+  Limits limits;
+};
+
+State g;
+
+// Stops the transfer at the cap: returning fewer bytes than offered makes curl end it with a write error.
+size_t OnBytes(char* bytes, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  std::string& body = t->request->MutableBody();
+  if (body.size() + n > t->maxBytes) {
+    t->oversized = true;
+    return 0;
+  }
+  body.append(bytes, n);
+  return n;
+}
+
+bool IsHttpUrl(const std::string& url) {
+  auto startsWith = [&](const char* prefix) {
+    size_t n = std::char_traits<char>::length(prefix);
+    if (url.size() <= n) return false;
+    return std::equal(prefix, prefix + n, url.begin(), [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+bool EnsureMulti() {
+  if (g.multi) return true;
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK || !(g.multi = curl_multi_init())) {
+    Log::Error("HTTP: Failed to start libcurl");
+    return false;
+  }
+  return true;
+}
+
+void Configure(Transfer& t, const std::string& url) {
+  CURL* e = t.easy;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, g.limits.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, g.limits.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "QuillBox/" QB_VERSION);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBytes);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+}
+
+std::shared_ptr<HttpRequest> Start(HttpRequest::Kind kind, const std::string& url, const std::string* postBody) {
+  auto request = std::make_shared<HttpRequest>(kind, url);
+  if (!IsHttpUrl(url)) {
+    request->Finish(0, "not an http or https address: " + url);
+    return request;
+  }
+  auto t = std::make_unique<Transfer>();
+  t->request = request;
+  t->maxBytes = g.limits.maxAnswerBytes;
+  if (!EnsureMulti() || !(t->easy = curl_easy_init())) {
+    request->Finish(0, "libcurl is not available");
+    return request;
+  }
+  Configure(*t, url);
+  if (postBody) {
+    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+  }
+  if (curl_multi_add_handle(g.multi, t->easy) != CURLM_OK) {
+    curl_easy_cleanup(t->easy);
+    request->Finish(0, "libcurl refused the request");
+    return request;
+  }
+  g.running.push_back(std::move(t));
+  return request;
+}
+
+std::string ErrorOf(const Transfer& t, CURLcode result, long status) {
+  if (t.oversized || result == CURLE_FILESIZE_EXCEEDED)
+    return "answer larger than " + std::to_string(t.maxBytes) + " bytes, cut off";
+  if (result != CURLE_OK) return t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+  if (status >= 400) return "HTTP " + std::to_string(status);
+  return {};
+}
+
+// Takes the transfer off the multi handle and hands its request the outcome.
+void End(std::unique_ptr<Transfer> t, CURLcode result, bool cancelled) {
+  long status = 0;
+  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(g.multi, t->easy);
+  curl_easy_cleanup(t->easy);
+  t->request->Finish(static_cast<int>(status), cancelled ? "cancelled" : ErrorOf(*t, result, status));
+}
+
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] {
+  Shutdown();
+  g.limits = Limits{};
+});
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> GetText(const std::string& url) { return Start(HttpRequest::Kind::Text, url, nullptr); }
+
+std::shared_ptr<HttpRequest> GetTexture(const std::string& url) {
+  return Start(HttpRequest::Kind::Texture, url, nullptr);
+}
+
+std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fields) {
+  std::string body = EncodeForm(fields);
+  return Start(HttpRequest::Kind::PostForm, url, &body);
+}
+
+void Poll() {
+  if (g.running.empty()) return;
+  int stillRunning = 0;
+  curl_multi_perform(g.multi, &stillRunning);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(g.multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto it = std::find_if(g.running.begin(), g.running.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
+    if (it == g.running.end()) continue;
+    std::unique_ptr<Transfer> t = std::move(*it);
+    g.running.erase(it);
+    End(std::move(t), msg->data.result, false);
+  }
+}
+
+int PendingCount() { return static_cast<int>(g.running.size()); }
+
+void CancelAll() {
+  auto running = std::move(g.running);
+  g.running.clear();
+  for (auto& t : running) End(std::move(t), CURLE_OK, true);
+}
+
+// Dropping the multi handle also closes the connections it keeps open for reuse.
+void Shutdown() {
+  CancelAll();
+  if (!g.multi) return;
+  curl_multi_cleanup(g.multi);
+  g.multi = nullptr;
+  curl_global_cleanup();
+}
+
+std::string EscapeURL(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string EncodeForm(const HttpForm& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += EscapeURL(name) + "=" + EscapeURL(value);
+  }
+  return body;
+}
+
+Limits limits() { return g.limits; }
+void SetLimits(const Limits& limits) { g.limits = limits; }
+
+}  // namespace Http
+}  // namespace qb::platform

@@ -1,0 +1,31 @@
+// LaunchOptions.h -- what the command line asked for this run, parsed once by main and read by start-up code
+// (configure reads the device class, the library loader the library path, start-up the data folder).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/scene/Engine.h"
+
+namespace qb::platform {
+
+struct LaunchOptions {
+  EngineOptions engine;     // --headless --frames --screenshot --size --fixed-dt --scene
+  std::string device = {};  // --device tv|pc|touch; empty: the device class comes from the configuration
+  bool platformGiven = false;
+  PlatformKind platform = PlatformKind::LinuxPlayer;  // --platform
+  std::string dataDir = {};  // --data-dir; empty: the default data folder
+  std::string libraryPath = {};  // --library; empty: next to the executable, then the library path
+  std::string playSku = {};  // --play; empty: start in the start scene, else play that game at once
+  bool help = false;        // --help
+
+  static LaunchOptions& Current();  // this run's options; main fills it before start-up
+};
+
+// Parses arguments (without the program name) into out, starting from its current values. On a bad or
+// unknown flag returns false with error set to a one-line message.
+bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+std::string LaunchUsage();  // the --help text
+
+}  // namespace qb::platform

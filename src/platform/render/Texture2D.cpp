@@ -1,0 +1,160 @@
+// Texture2D.cpp -- CPU pixels, file decoding (SDL_image) and the lazy upload to the current renderer.
+#include "platform/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/io/Log.h"
+#include "platform/render/RenderContext.h"
+
+namespace qb::platform {
+namespace {
+
+// Pictures that arrive as bytes (HTTP answers) come from outside: a few kilobytes of PNG can claim a size
+// whose pixels would not fit in memory, so sizes beyond these are refused.
+constexpr uint32_t kMaxImageSide = 8192;
+constexpr uint64_t kMaxImagePixels = 4096ull * 4096ull;
+
+bool AcceptableImageSize(uint64_t width, uint64_t height) {
+  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
+// The size a PNG's header gives, read before anything is decoded; false for bytes that are no PNG.
+bool PngHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& height) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 24 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+  width = be32(b + 16);
+  height = be32(b + 20);
+  return true;
+}
+
+void LogRefusedSize(uint64_t width, uint64_t height) {
+  Log::Warning("TEXTURE: Refused image bytes of " + std::to_string(width) + "x" + std::to_string(height) +
+               ": larger than a picture from outside may be");
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * height_, Color32{}) {}
+
+Texture2D::~Texture2D() { ReleaseNative(); }
+
+void Texture2D::ReleaseNative() {
+  // A texture from an older generation died with its renderer; destroying it again would be a double free.
+  if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
+  if (flipped_ && flippedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(flipped_);
+  native_ = flipped_ = nullptr;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Warning(std::string("TEXTURE: Failed to convert surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+  const size_t rowBytes = size_t(rgba->w) * sizeof(Color32);
+  for (int y = 0; y < rgba->h; ++y)  // file rows run top down; ours run bottom up
+    std::memcpy(texture->pixels_.data() + size_t(rgba->h - 1 - y) * rgba->w, bytes + size_t(y) * rgba->pitch, rowBytes);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& filePath) {
+  SDL_Surface* surface = IMG_Load(filePath.c_str());
+  if (!surface) {
+    Log::Warning("TEXTURE: Failed to load '" + filePath + "': " + IMG_GetError());
+    return nullptr;
+  }
+  auto texture = FromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (texture) texture->name = filePath;
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t size) {
+  if (uint32_t w = 0, h = 0; bytes && PngHeaderSize(static_cast<const uint8_t*>(bytes), size, w, h) &&
+                             !AcceptableImageSize(w, h)) {
+    LogRefusedSize(w, h);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(std::min<size_t>(size, INT32_MAX)));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) {
+    Log::Warning(std::string("TEXTURE: Failed to decode image bytes: ") + IMG_GetError());
+    return nullptr;
+  }
+  if (!AcceptableImageSize(uint64_t(surface->w), uint64_t(surface->h))) {  // the other formats, once decoded
+    LogRefusedSize(uint64_t(surface->w), uint64_t(surface->h));
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  auto texture = FromSurface(surface);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.size()) {
+    Log::Warning("TEXTURE: SetPixels32 given " + std::to_string(pixels.size()) + " pixels for a " +
+                 std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+    return;
+  }
+  pixels_ = pixels;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[size_t(y) * width_ + x];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[size_t(y) * width_ + x] = color;
+}
+
+SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }
+
+SDL_Texture* Texture2D::NativeTextureFlipped() { return Upload(flipped_, flippedGeneration_, flippedDirty_, true); }
+
+SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped) {
+  SDL_Renderer* renderer = RenderContext::Current();
+  if (!renderer) return nullptr;
+  if (native && generation != RenderContext::Generation()) native = nullptr;  // freed with its renderer
+  if (!native) {
+    native = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!native) {
+      Log::Warning(std::string("TEXTURE: Failed to create renderer texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    generation = RenderContext::Generation();
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    dirty = true;
+  }
+  if (dirty) {
+    const Color32* source = pixels_.data();
+    if (flipped) {
+      flipScratch_.resize(pixels_.size());
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(flipScratch_.data() + size_t(height_ - 1 - y) * width_, pixels_.data() + size_t(y) * width_,
+                    size_t(width_) * sizeof(Color32));
+      source = flipScratch_.data();
+    }
+    SDL_UpdateTexture(native, nullptr, source, width_ * int(sizeof(Color32)));
+    dirty = false;
+  }
+  SDL_SetTextureScaleMode(native, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return native;
+}
+
+}  // namespace qb::platform

@@ -1,0 +1,404 @@
+// Engine.cpp -- SDL start-up for both backends, the renderer choice, and the frame loop.
+#include "platform/scene/Engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/audio/Mixer.h"
+#include "platform/device/Device.h"
+#include "platform/device/Screen.h"
+#include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/io/Http.h"
+#include "platform/io/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderContext.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Task.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
+
+namespace qb::platform {
+namespace {
+
+Engine* g_current = nullptr;  // set by Init, cleared by Shutdown
+
+constexpr float kDefaultDpi = 96;
+
+// Software GL stacks report themselves in GL_RENDERER; on them SDL's own software renderer is faster.
+bool IsSoftwareGl(const std::string& glRenderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (glRenderer.find(name) != std::string::npos) return true;
+  return false;
+}
+
+std::string GlRendererString() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {}
+
+Engine::~Engine() { Shutdown(); }
+
+Engine* Engine::Current() { return g_current; }
+
+bool Engine::Init() {
+  if (initialised_) return true;
+  const bool ok = options_.headless ? InitHeadless() : InitWindowed();
+  if (!ok) {
+    Shutdown();
+    return false;
+  }
+  if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) Log::Warning(std::string("ENGINE: PNG support missing: ") + IMG_GetError());
+  initialised_ = true;
+  g_current = this;
+  RenderContext::Set(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  UpdateScreenSize();
+  Device::SetGraphicsDeviceName(rendererDescription_);
+  Device::SetQuitHandler([this] { Quit(); });
+  AddHook(FrameHook::BeforeUpdate, Http::Poll);
+  if (!options_.startScene.empty()) SceneManager::LoadScene(options_.startScene);
+  return true;
+}
+
+bool Engine::InitHeadless() {
+  sdlFlags_ = SDL_INIT_EVENTS;
+  if (SDL_InitSubSystem(sdlFlags_) != 0) {
+    Log::Error(std::string("ENGINE: SDL init failed: ") + SDL_GetError());
+    return false;
+  }
+  if (!CreateHeadlessTarget(options_.width, options_.height)) return false;
+  rendererDescription_ = "headless software";
+  Screen::SetDpi(kDefaultDpi);
+  return true;
+}
+
+bool Engine::CreateHeadlessTarget(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!renderer) {
+    Log::Error(std::string("ENGINE: headless renderer failed: ") + SDL_GetError());
+    if (target) SDL_FreeSurface(target);
+    return false;
+  }
+  if (Mixer::isOpen()) Mixer::Close();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  renderer_ = renderer;
+  target_ = target;
+  return true;
+}
+
+bool Engine::InitWindowed() {
+#ifdef QB_HEADLESS_ONLY
+  Log::Error("ENGINE: this build has no windowed backend; use --headless");
+  return false;
+#else
+  sdlFlags_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+  if (SDL_InitSubSystem(sdlFlags_) != 0) {
+    Log::Error(std::string("ENGINE: SDL init failed: ") + SDL_GetError());
+    return false;
+  }
+  auto makeWindow = [this] {
+    return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                            options_.height, SDL_WINDOW_RESIZABLE);
+  };
+  window_ = makeWindow();
+  if (!window_) {
+    Log::Error(std::string("ENGINE: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  const char* forced = std::getenv("SDL_RENDER_DRIVER");
+  if (forced && *forced) {  // SDL reads the variable itself; we only report what it picked
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info{};
+    std::string gl;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0)
+      gl = GlRendererString();
+    if (renderer_ && !IsSoftwareGl(gl)) {
+      rendererDescription_ = std::string(info.name) + (gl.empty() ? "" : " (" + gl + ")");
+    } else {
+      // No GPU: a GL renderer on a software rasteriser is slower than SDL's own software path.
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      window_ = makeWindow();
+      renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+      rendererDescription_ = "software (no GPU)";
+    }
+  }
+  if (!renderer_) {
+    Log::Error(std::string("ENGINE: cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  if (rendererDescription_.empty()) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    rendererDescription_ = std::string(info.name ? info.name : "?") + " (SDL_RENDER_DRIVER)";
+  }
+  Log::Info("ENGINE: renderer " + rendererDescription_);
+  SDL_RendererInfo info{};
+  // SDL's software renderer reports vsync but presents at once, so it is paced like a renderer without it.
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || std::strcmp(info.name, "software") == 0)) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    framePeriod_ = 1.0 / hz;
+  }
+  Mixer::Open();  // without a sound device the app runs silent; Open logs why
+  float ddpi = 0;
+  Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
+  return true;
+#endif
+}
+
+void Engine::Shutdown() {
+  if (initialised_) {
+    World::ApplicationQuitPass();
+    World::DestroyAll();
+    Device::SetQuitHandler(nullptr);
+  }
+  if (Mixer::isOpen()) Mixer::Close();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  target_ = nullptr;
+  window_ = nullptr;
+  if (initialised_) {
+    RenderContext::Set(nullptr);
+    IMG_Quit();
+  }
+  if (sdlFlags_) SDL_QuitSubSystem(sdlFlags_);
+  sdlFlags_ = 0;
+  initialised_ = false;
+  if (g_current == this) g_current = nullptr;
+}
+
+// The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
+// Without vsync (the software renderer) a window would redraw as fast as the CPU allows; hold it to the
+// display's refresh instead. A frame that ran late starts the next period from now rather than catching up.
+void Engine::PaceFrame() {
+  if (framePeriod_ <= 0) return;
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t period = uint64_t(framePeriod_ * double(frequency));
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (nextFrameDue_ > now) {
+    SDL_Delay(uint32_t((nextFrameDue_ - now) * 1000 / frequency));
+    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
+    }
+    nextFrameDue_ += period;
+  } else {
+    nextFrameDue_ = now + period;
+  }
+}
+
+void Engine::RunFrame() {
+  // 1. Advance time: deltaTime is the real frame time (headless: the fixed step), capped at 1/3 s.
+  Time::BeginFrame(FrameSeconds());
+  // 2. Pump events into Input (window events are handled here too); test injection runs before EndEvents.
+  Input::BeginFrame();
+  PumpEvents();
+  RunHooks(FrameHook::AfterEvents);
+  Input::EndEvents();
+  // 3. A scene load requested before this frame: unload non-survivors, build the new scene (Awake, OnEnable).
+  SceneManager::ProcessPendingLoad();
+  // 4. Start of every enabled component not started yet.
+  World::StartPass();
+  RunHooks(FrameHook::BeforeUpdate);
+  // 5. Update, in creation order.
+  World::UpdatePass();
+  // 6. Frame tasks whose wait is over resume, in start order.
+  TaskScheduler::ResumeReady();
+  // 7. LateUpdate.
+  World::LateUpdatePass();
+  // 8. Render: clear, world renderers far to near through the main camera, then the GUI pass.
+  Render();
+  // 9. End-of-frame callbacks, then the deferred destroys.
+  RunHooks(FrameHook::EndOfFrame);
+  World::RunDeferredDestroys();
+  // 10. Present (a requested screenshot is read just before).
+  Present();
+}
+
+int Engine::Run() {
+  if (!initialised_ && !Init()) return 1;
+  while (!quitRequested_) {
+    const bool last = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
+    if (last && !options_.screenshotPath.empty()) {
+      RequestScreenshot(options_.screenshotPath);
+      wroteFinalScreenshot_ = true;
+    }
+    RunFrame();
+    if (last) break;
+    PaceFrame();
+  }
+  if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
+  Shutdown();
+  return 0;
+}
+
+void Engine::Quit() {
+  if (!quitRequested_) Log::Info("ENGINE: quit requested");
+  quitRequested_ = true;
+}
+
+float Engine::FrameSeconds() {
+  if (options_.headless) return options_.fixedDt;
+  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  const double dt = lastFrameTime_ < 0 ? options_.fixedDt : now - lastFrameTime_;
+  lastFrameTime_ = now;
+  return float(dt);
+}
+
+void Engine::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    HandleEngineEvent(event);
+    Input::HandleEvent(event);
+  }
+}
+
+void Engine::HandleEngineEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: Quit(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_APP_WILLENTERBACKGROUND: SetSystemPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetSystemPaused(false); break;
+    default: break;
+  }
+}
+
+// Window events become the app-wide notices components see: size, focus, and the system's pause.
+void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focusLost_ = true;
+      World::ApplicationFocusPass(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (focusLost_) World::ApplicationFocusPass(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: SetSystemPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED: SetSystemPaused(false); break;
+    default: break;
+  }
+}
+
+void Engine::SetSystemPaused(bool paused) {
+  if (paused == systemPaused_) return;
+  systemPaused_ = paused;
+  World::ApplicationPausePass(paused);
+}
+
+void Engine::UpdateScreenSize() {
+  int w = options_.width, h = options_.height;
+  if (target_) {
+    w = target_->w;
+    h = target_->h;
+  } else if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  Screen::SetSize(w, h);
+}
+
+void Engine::Resize(int width, int height) {
+  if (!initialised_) return;
+  if (target_) {
+    if (CreateHeadlessTarget(width, height)) {
+      RenderContext::Set(renderer_);  // textures re-upload on the new renderer
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+  } else if (window_) {
+    SDL_SetWindowSize(window_, width, height);
+  }
+  UpdateScreenSize();
+}
+
+int Engine::AddHook(FrameHook where, std::function<void()> fn) {
+  hooks_.push_back({nextHookId_, where, std::move(fn)});
+  return nextHookId_++;
+}
+
+void Engine::RemoveHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FrameHook where) {
+  const auto hooks = hooks_;  // a hook may add or remove hooks
+  for (const auto& h : hooks)
+    if (h.where == where) h.fn();
+}
+
+void Engine::Render() {
+  Camera* camera = Camera::main();
+  const Color bg = camera ? camera->backgroundColor : Color::Black();
+  auto byte = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+  SDL_RenderClear(renderer_);
+  if (camera) WorldRenderer::RenderAll(renderer_, *camera);
+  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws. Each
+  // OnGUI starts from white, depth 0 and the identity, whatever the one before it left behind.
+  Gui::BeginPass(Screen::width(), Screen::height());
+  World::GuiPass(Gui::BeginComponent);
+  Gui::EndPass(renderer_);
+}
+
+void Engine::Present() {
+  if (!screenshotRequest_.empty()) {
+    const std::string path = std::move(screenshotRequest_);
+    screenshotRequest_.clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0)
+      Log::Info("ENGINE: screenshot written to '" + path + "'");
+    else
+      Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool Engine::Screenshot(const std::string& path) {
+  if (!initialised_) return false;
+  if (!target_) {
+    RequestScreenshot(path);
+    return true;
+  }
+  if (IMG_SavePNG(target_, path.c_str()) != 0) {
+    Log::Error("ENGINE: screenshot '" + path + "' failed: " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = path; }
+
+Color32 Engine::PixelAt(int x, int y) const {
+  if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return {0, 0, 0, 255};
+  const auto* row = static_cast<const uint8_t*>(target_->pixels) + size_t(y) * target_->pitch;
+  Color32 c;
+  std::memcpy(&c, row + size_t(x) * 4, 4);
+  return c;
+}
+
+}  // namespace qb::platform
