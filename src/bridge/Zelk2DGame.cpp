@@ -12,8 +12,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/StaticState.h"
-#include "play/STATE.h"
-#include "presentation/dpe_palette.h"
 
 namespace qb {
 
@@ -47,15 +45,11 @@ bool IsSafeSku(const std::string& sku) {
   return std::none_of(sku.begin(), sku.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-const bool registered = platform::RegisterStaticReset([] {
-  Zelk2DGame::controlSchemes = {};
-  Zelk2DGame::defaultPalette = nullptr;
-});
+const bool registered = platform::RegisterStaticReset([] { Zelk2DGame::controlSchemes = {}; });
 
 }  // namespace
 
 ControlSchemeLookup Zelk2DGame::controlSchemes;
-std::function<const Palette&()> Zelk2DGame::defaultPalette;
 
 Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {
   (void)registered;
@@ -76,7 +70,7 @@ int Zelk2DGame::DEFAULT_LANDSCAPE_ZOOM_LEVEL() {
 
 const Palette& Zelk2DGame::current_palette() const {
   if (palette_) return *palette_;
-  return defaultPalette ? defaultPalette() : dpe_palette::color_data;
+  return dpe_palette::color_data;
 }
 
 int Zelk2DGame::fps() const { return fps_ < MinimumFPS || fps_ >= MaximumFPS ? MaximumFPS : fps_; }
@@ -181,7 +175,7 @@ std::string Zelk2DGame::appdetailtext() {
 
 std::string Zelk2DGame::statistics1() const {
   return "Stats:\n" + std::to_string(GetNumLaunches()) + "/" + std::to_string(GetNumGameStarts()) + "\n" +
-         STATE::TimeFormatter(GetSecondsPlayed());
+         Statistics::TimeFormatter(GetSecondsPlayed());
 }
 
 int Zelk2DGame::GetNumLaunches() const { return Statistics::GetNumLaunches(appsku); }

@@ -10,7 +10,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
-#include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 
 namespace qb {
@@ -254,7 +253,8 @@ void TextModeSurface::OnDestroy() {
   if (g_live == this) g_live = nullptr;
 }
 
-void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette) {
+void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette,
+                               bool playing) {
   if (!g_live) {
     auto info = std::make_shared<TextModeSurfaceInfo>();
     info->width = surface.PlaneWidth();
@@ -264,7 +264,7 @@ void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const ui
     g_live->transform().localPosition = {0, 0, 0};
     g_live->transform().localScale = {1, 1, 1};
   }
-  if (!STATE::playing) {
+  if (!playing) {
     PictureFrameOutOfPlay(surface);
     surface.UpdateWithPixel8Data(frame, palette);
     return;
