@@ -24,21 +24,6 @@ namespace {
 constexpr std::string_view kNoSouthpawSchemes[] = {"absfull", "arcfull",  "dpad2", "dpad2+1", "dpad2+2",
                                                     "edge2",   "edge2+ud", "edge2+du", "none", "versus3"};
 
-// Control characters shown as \xNN, so a refused SKU cannot garble the log.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 bool IsSafeSku(const std::string& sku) {
   if (sku.find('/') != std::string::npos || sku.find('\\') != std::string::npos) return false;
   if (sku.find("..") != std::string::npos) return false;
@@ -115,7 +100,7 @@ void Zelk2DGame::SetEnableCameraFollowing(bool on) { Prefs::SetInt(CameraFollowi
 std::string Zelk2DGame::DataBlockFileName() const {
   const std::string name = s_DataBlockPrefix + appsku + ".txt";
   if (!IsSafeSku(appsku) || !platform::DataFolder::IsPlainFileName(name)) {
-    Log::Error("GAME: SKU '" + Printable(appsku) + "' cannot name a data block file; the block is not kept");
+    Log::Error("GAME: SKU '" + Log::Printable(appsku) + "' cannot name a data block file; the block is not kept");
     return {};
   }
   return name;

@@ -32,12 +32,6 @@ Vector2 GlyphTopLeft(uint8_t code) {
   return {(10.0f * static_cast<float>(code % 24) + 10) / 256, (246.0f - 18.0f * static_cast<float>(code / 24)) / 256};
 }
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-platform::Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
 // Channel products in 0..255, rounded as the renderer's colour modulation does.
 uint8_t Mul(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -74,7 +68,7 @@ std::shared_ptr<platform::Mesh> CoverQuad(const platform::Mesh& grid, int across
 // Cell k's colour in layer g: its first vertex's colour times the material's tint.
 Color CellColour(const GridMesh& g, size_t k) {
   const Color v = 4 * k < g.mesh->colors.size() ? g.mesh->colors[4 * k] : Color::White();
-  return g.material ? Times(v, g.material->color) : v;
+  return g.material ? v * g.material->color : v;
 }
 
 // Writes cell k's texels: the atlas box at glyph (or the plain tint) tinted, over base when under is set. Texels
@@ -141,8 +135,8 @@ void GridMesh::Bake() {
   const int pitch = baked_->width();
   bool opaque = !atlas || under;  // a glyph layer without a backdrop is see-through around its strokes
   for (size_t k = 0; k < cells; ++k) {
-    const platform::Color32 tint = ToColor32(CellColour(*this, k));
-    const platform::Color32 base = under ? ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
+    const platform::Color32 tint = platform::ToColor32(CellColour(*this, k));
+    const platform::Color32 base = under ? platform::ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
     opaque = opaque && (under ? base.a : tint.a) == 255;
     // Only cells whose glyph or colours changed are written again; their pictures depend on nothing else.
     if (!all && (!hasUv || mesh->uv[4 * k + 2] == bakedUv_[4 * k + 2]) &&
