@@ -1,5 +1,7 @@
 // main.cpp -- quillbox's command line and start-up: parse flags, set up the data folder, log and platform,
 // register the scenes and run the engine loop.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/Wiring.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/io/AppSettings.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Http.h"
 #include "platform/io/LaunchOptions.h"
@@ -23,11 +26,15 @@ using namespace qb::platform;
 
 constexpr const char* kDefaultStartScene = "ztestonly_native_interop";
 
-// Points the data folder, the log file and the preferences store at the folder this run uses.
+// Points the data folder, the log file and the preferences store at the folder this run uses, and reads the
+// settings (the file in that folder, the environment, --set).
 void SetUpDataFolder(const LaunchOptions& options) {
   DataFolder::SetPath(options.dataDir.empty() ? DataFolder::Path() : options.dataDir);
   Log::OpenFile(DataFolder::Path() + "/quillbox.log");
   Prefs::Open(DataFolder::Path() + "/prefs.sqlite3");
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  AppSettings::Load(environment, options.settings);
 }
 
 std::string ChooseStartScene(const std::string& asked) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/io/AppSettings.h"
 #include "platform/scene/StaticState.h"
 
 namespace qb::platform {
@@ -67,6 +68,8 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return o.engine.startScene = v, !v.empty(); }},
       {"--play", "SKU", "play the game with this SKU at once (developers and testers)",
        [](LaunchOptions& o, const std::string& v) { return o.playSku = v, !v.empty(); }},
+      {"--set", "Name=value", "a setting for this run (repeatable; see settings below)",
+       [](LaunchOptions& o, const std::string& v) { return o.settings.push_back(v), true; }},
       {"--fixed-dt", "S", "headless frame time in seconds, default 1/60",
        [](LaunchOptions& o, const std::string& v) { return ParseSeconds(v, o.engine.fixedDt); }},
       {"--help", nullptr, "print this text", [](LaunchOptions& o, const std::string&) { return o.help = true; }},
@@ -110,7 +113,7 @@ std::string LaunchUsage() {
     left.resize(std::max<size_t>(left.size() + 1, 30), ' ');
     text += left + f.help + "\n";
   }
-  return text;
+  return text + "\n" + AppSettings::Usage();
 }
 
 }  // namespace qb::platform

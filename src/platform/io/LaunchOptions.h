@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::string dataDir = {};  // --data-dir; empty: the default data folder
   std::string libraryPath = {};  // --library; empty: next to the executable, then the library path
   std::string playSku = {};  // --play; empty: start in the start scene, else play that game at once
+  std::vector<std::string> settings = {};  // --set Name=value, in the order given (see AppSettings.h)
   bool help = false;        // --help
 
   static LaunchOptions& Current();  // this run's options; main fills it before start-up
@@ -26,6 +27,6 @@ struct LaunchOptions {
 // Parses arguments (without the program name) into out, starting from its current values. On a bad or
 // unknown flag returns false with error set to a one-line message.
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
-std::string LaunchUsage();  // the --help text
+std::string LaunchUsage();  // the --help text: the flags, then the settings
 
 }  // namespace qb::platform
