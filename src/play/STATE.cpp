@@ -9,6 +9,9 @@
 #include "audio/SYNTH.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
+#include "online/AppEventHelper.h"
+#include "online/AppEventLogger.h"
+#include "online/HighScoreSocial.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/io/Log.h"
@@ -39,8 +42,8 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
-// Key labels, motion characters, texture draws and events other than starts and game overs are only checked
-// here: the touch layouts, the overlays and the online clients carry them out once the app has them.
+// Key labels, motion characters and texture draws are only checked here: the touch layouts and the overlays
+// carry them out once the app has them.
 
 void Sound(const std::string&, const std::string& arg) {
   if (arg == "_")
@@ -67,13 +70,20 @@ void Playing(const std::string&, const std::string& arg) { STATE::playing = Pars
 
 void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL(arg); }
 
+// Starts and game overs are counted here (a late-revealed game's first start is also reported); a finished
+// game goes on to the scoreboards and any other event to the event server.
 void AppEvent(const std::string&, const std::string& event) {
   Zelk2DGame* game = dispatcher1::currentgame();
-  if (!game) return;
-  if (event.starts_with("startgame"))
+  if (event.starts_with("startgame")) {
+    if (!game) return;
+    if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) AppEventHelper::StartGame_LateReveal(game->appsku);
     game->IncrementGameStart();
-  else if (event.starts_with("finishgame"))
-    game->IncrementGameOver();
+  } else if (event.starts_with("finishgame")) {
+    if (game) game->IncrementGameOver();
+    HighScoreSocial::ReportNativeFinishgameEvent(event);
+  } else {
+    AppEventLogger::SendAppEvent(event, AppEventHelper::GetGameID());
+  }
 }
 
 void Fps(const std::string&, const std::string& arg) {

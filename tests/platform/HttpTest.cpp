@@ -152,6 +152,12 @@ TEST_F(HttpTest, EscapedTextReachesTheServerUnchanged) {
   EXPECT_EQ(Http::EscapeURL("AZaz09-._~ /"), "AZaz09-._~%20%2F");
 }
 
+TEST(HttpForm, DecodeReadsBackWhatEncodeWrote) {
+  const HttpForm fields = {{"gameid", "a b&c=d"}, {"appevent", "Score:1 | Comment:100%+\xc3\xa9"}, {"empty", ""}};
+  EXPECT_EQ(Http::DecodeForm(Http::EncodeForm(fields)), fields);
+  EXPECT_EQ(Http::DecodeForm("a=x+y&&b&c=%zz%4"), (HttpForm{{"a", "x y"}, {"b", ""}, {"c", "%zz%4"}}));
+}
+
 TEST_F(HttpTest, NotFoundIsAnErrorWithTheStatus) {
   auto request = Http::GetText(Url("/nothing-here"));
   Await(request);

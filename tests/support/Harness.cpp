@@ -8,6 +8,7 @@
 
 #include "app/Wiring.h"
 #include "platform/input/Input.h"
+#include "platform/io/AppSettings.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/LaunchOptions.h"
 #include "platform/io/Resources.h"
@@ -55,6 +56,9 @@ Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(T
   launch.platform = options_.platform;
   launch.dataDir = dataDir_;
   Device::SetPlatformKind(options_.platform);
+  // A test talks only to servers it starts itself: the defaults would reach a developer's running server.
+  for (const char* server : {"ContentBaseURL", "ScoreServerBaseURL", "EventLogURL"})
+    AppSettings::Set(server, kNoServer);
   if (options_.platform == PlatformKind::Android || options_.platform == PlatformKind::IPhonePlayer)
     Input::SetMouseIsFinger(true);
   if (!engine_.Init()) ADD_FAILURE() << "the headless engine did not start";

@@ -16,6 +16,9 @@
 
 namespace qb::testing {
 
+// Where the harness points the three server settings: a port nothing listens on, so a request is refused.
+inline constexpr const char* kNoServer = "http://127.0.0.1:1/";
+
 struct HarnessOptions {
   int width = 1280, height = 720;
   std::string device = "pc";  // the device class as --device gives it: tv, pc or touch

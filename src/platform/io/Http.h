@@ -67,6 +67,8 @@ void Shutdown();        // CancelAll, then closes kept connections and releases 
 std::string EscapeURL(const std::string& text);
 // "a=1&b=x%20y": the body PostForm sends.
 std::string EncodeForm(const HttpForm& fields);
+// The fields of such a body, in order ("+" reads as a space; a bad %-escape is kept as written).
+HttpForm DecodeForm(const std::string& body);
 
 // Limits for requests started from now on.
 struct Limits {

@@ -1,0 +1,62 @@
+// CreditsReader.cpp -- the one credits fetch of a run.
+#include "online/CreditsReader.h"
+
+#include "online/HtmlAnswer.h"
+#include "platform/io/AppSettings.h"
+#include "platform/io/Http.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
+
+namespace qb {
+
+bool CreditsReader::HaveLaunched = false;
+
+namespace {
+
+namespace Log = platform::Log;
+namespace Prefs = platform::Prefs;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { CreditsReader::ResetStaticState(); });
+
+// Characters, not bytes, as the credits screen counts them: UTF-8 continuation bytes are not characters.
+size_t CountCharacters(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+CreditsReader* CreditsReader::Create() {
+  if (HaveLaunched) return nullptr;
+  HaveLaunched = true;
+  platform::SceneObject* object = platform::SceneObject::Create(kObjectName);
+  platform::DontDestroyOnLoad(object);
+  return object->AddComponent<CreditsReader>();
+}
+
+void CreditsReader::Start() { StartTask(Fetch()); }
+
+platform::Task CreditsReader::Fetch() {
+  auto request = platform::Http::GetText(platform::AppSettings::Get("ContentBaseURL") + "quillbox/credits.txt");
+  co_await request;
+  const std::string& text = request->text();
+  if (!request->error().empty()) {
+    Log::Warning("Unable to read remote credits file,\n'" + request->error() + "'");
+  } else if (IsHtmlAnswer(text)) {
+    Log::Info("Got HTML for Credits, not using.");
+  } else if (const size_t length = CountCharacters(text); length >= kShortestKept) {
+    Prefs::SetString(s_CreditsKey, text);
+    Prefs::Save();
+    Log::Info("Got " + std::to_string(length) + " bytes of credits text");
+  } else {
+    Prefs::DeleteKey(s_CreditsKey);
+  }
+  platform::Destroy(sceneObject());
+}
+
+void CreditsReader::ResetStaticState() { HaveLaunched = false; }
+
+}  // namespace qb

@@ -1,0 +1,154 @@
+// GlobalHighScoreTable.cpp -- the score posts, the best-score fetches, their cache and the queued re-sends.
+#include "online/GlobalHighScoreTable.h"
+
+#include <algorithm>
+
+#include "online/HtmlAnswer.h"
+#include "online/ReportFields.h"
+#include "online/ScoreQueue.h"
+#include "platform/device/Device.h"
+#include "platform/io/AppSettings.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
+
+namespace qb {
+namespace {
+
+namespace Http = platform::Http;
+namespace Log = platform::Log;
+using platform::HttpForm;
+
+struct State {
+  GlobalHighScoreTable* component = nullptr;  // cleared by its OnDestroy
+  GlobalHighScoreTable::BestsMap bests;
+  std::set<std::string> inFlight;  // entry ids of posts on their way
+  bool sendingQueued = false;      // a SendQueued pass runs
+};
+
+State g;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { GlobalHighScoreTable::ResetStaticState(); });
+
+std::string ScoreServer() { return platform::AppSettings::Get("ScoreServerBaseURL"); }
+
+std::string GameIDOf(const HttpForm& fields) {
+  for (const auto& [name, value] : fields)
+    if (name == "gameid") return value;
+  return {};
+}
+
+// After an answer: a delivered or finally refused post leaves the queue; one that found no server stays.
+void Settle(const platform::HttpRequest& request, const HttpForm& fields) {
+  const std::string entryId = ScoreQueue::EntryIdOf(fields);
+  g.inFlight.erase(entryId);
+  g.bests.erase(GameIDOf(fields));
+  if (ScoreQueue::WorthRetrying(request)) {
+    Log::Info("GlobalHighScoreTable: score " + entryId + " not delivered (" + Log::Printable(request.error()) +
+              "); it waits in the queue");
+    return;
+  }
+  if (!request.error().empty())
+    Log::Warning("GlobalHighScoreTable: the server refused score " + entryId + " (" + request.error() + "); dropped");
+  ScoreQueue::Remove(entryId);
+}
+
+}  // namespace
+
+std::string GlobalHighScoreTable::MakeGameID(const std::string& gameKey) {
+  std::string id = std::string(kGameIDPrefix) + "-" + gameKey;
+  std::replace(id.begin(), id.end(), ' ', '_');
+  return id;
+}
+
+GlobalHighScoreTable* GlobalHighScoreTable::ghst() {
+  if (!g.component) {
+    platform::SceneObject* object = platform::SceneObject::Create(kObjectName);
+    platform::DontDestroyOnLoad(object);
+    g.component = object->AddComponent<GlobalHighScoreTable>();
+  }
+  return g.component;
+}
+
+void GlobalHighScoreTable::OnDestroy() {
+  if (g.component == this) g.component = nullptr;
+  g.inFlight.clear();
+  g.sendingQueued = false;
+}
+
+void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& ghse) {
+  if (ghse.Score <= 0 || platform::Device::isEditor()) return;
+  HttpForm fields = ReportFields::Make(MakeGameID(ghse.ModeID), ghse.GetWireRepresentation());
+  fields.emplace_back(ScoreQueue::kEntryIdField, platform::Random::NewGuid());
+  ScoreQueue::Add(fields);
+  g.inFlight.insert(ScoreQueue::EntryIdOf(fields));
+  ghst()->StartTask(ghst()->PostScore(std::move(fields)));
+}
+
+platform::Task GlobalHighScoreTable::PostScore(HttpForm fields) {
+  auto request = Http::PostForm(ScoreServer() + "logscore", fields);
+  co_await request;
+  Settle(*request, fields);
+}
+
+void GlobalHighScoreTable::SendQueuedScores() {
+  if (g.sendingQueued || ScoreQueue::Pending().empty() || platform::Device::isEditor()) return;
+  g.sendingQueued = true;
+  ghst()->StartTask(ghst()->SendQueued());
+}
+
+platform::Task GlobalHighScoreTable::SendQueued() {
+  for (const HttpForm& fields : ScoreQueue::Pending()) {
+    const std::string entryId = ScoreQueue::EntryIdOf(fields);
+    if (g.inFlight.contains(entryId)) continue;
+    g.inFlight.insert(entryId);
+    auto request = Http::PostForm(ScoreServer() + "logscore", fields);
+    co_await request;
+    Settle(*request, fields);
+    if (ScoreQueue::WorthRetrying(*request)) break;
+    Log::Info("GlobalHighScoreTable: sent queued score " + entryId);
+  }
+  g.sendingQueued = false;
+}
+
+std::optional<GlobalHighScoreEntry> GlobalHighScoreTable::GetGlobalHighScore(const GlobalHighScoreEntry& ghse) {
+  const std::string id = MakeGameID(ghse.ModeID);
+  if (!g.bests.contains(id)) {
+    g.bests[id] = std::nullopt;
+    SimpleUpdateGlobalHighScore(ghse, [id](const GlobalHighScoreEntry& best) { g.bests[id] = best; });
+  }
+  return g.bests[id];
+}
+
+void GlobalHighScoreTable::SimpleUpdateGlobalHighScore(const GlobalHighScoreEntry& ghse, Callback callback) {
+  RetrieveGlobalHighScore(ghse, std::move(callback));
+}
+
+void GlobalHighScoreTable::RetrieveGlobalHighScore(const GlobalHighScoreEntry& ghse, Callback callback) {
+  ghst()->StartTask(ghst()->GetBest(ghse, std::move(callback)));
+}
+
+platform::Task GlobalHighScoreTable::GetBest(GlobalHighScoreEntry ghse, Callback callback) {
+  const std::string modeID = ghse.ModeID;
+  auto request = Http::GetText(ScoreServer() + "getbestx?gameid=" + Http::EscapeURL(MakeGameID(modeID)));
+  co_await request;
+  if (platform::Device::isEditor())
+    Log::Info(request->error().empty() ? "WWW Ok!: " + Log::Printable(request->text()) : "WWW Error: " + request->error());
+  if (!request->error().empty()) co_return;
+  if (IsHtmlAnswer(request->text())) {
+    Log::Info("Got HTML for global high score, not using.");
+    co_return;
+  }
+  if (callback) callback(GlobalHighScoreEntry::FromWire(modeID, request->text()));
+}
+
+void GlobalHighScoreTable::DumpCachedEntryFor(const GlobalHighScoreEntry& ghse) { g.bests.erase(MakeGameID(ghse.ModeID)); }
+
+std::string GlobalHighScoreTable::GetAllScoresURL() { return ScoreServer() + "getallum"; }
+
+const GlobalHighScoreTable::BestsMap& GlobalHighScoreTable::Bests() { return g.bests; }
+
+void GlobalHighScoreTable::ResetStaticState() { g = State{}; }
+
+}  // namespace qb

@@ -1,0 +1,26 @@
+// ReportFields.cpp -- the shared form fields of score and event posts.
+#include "online/ReportFields.h"
+
+#include "online/AppEventIdentifier.h"
+#include "online/GlobalHighScoreEntry.h"
+#include "platform/device/Device.h"
+#include "ui/BuildDate.h"
+
+namespace qb::ReportFields {
+
+namespace Device = platform::Device;
+
+std::string Platform() {
+  return std::string(Device::PlatformKindName(Device::platformKind())) + "(" + std::to_string(Device::screenWidth()) +
+         "x" + std::to_string(Device::screenHeight()) + "x" + GeneralDecimal(Device::dpi()) + ")";
+}
+
+platform::HttpForm Make(const std::string& gameID, const std::string& appEvent) {
+  return {{"gameid", gameID},
+          {"platform", Platform()},
+          {"builddate", BuildDate::s_BuildDate},
+          {"userid", AppEventIdentifier::MyGUID()},
+          {"appevent", appEvent}};
+}
+
+}  // namespace qb::ReportFields
