@@ -1,0 +1,196 @@
+// ReferenceServer.cpp -- the routes, the checks on what clients send, and the server's limits.
+#include "ReferenceServer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "AllScoresPage.h"
+#include "online/GlobalHighScoreEntry.h"
+
+namespace qb::server {
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+
+// A request field the route reads: its name, the most bytes it may have, whether the request needs it.
+struct Field {
+  const char* name;
+  size_t maxBytes;
+  bool required;
+};
+
+constexpr Field kScoreFields[] = {{"gameid", 128, true},   {"appevent", 512, true}, {"platform", 128, false},
+                                  {"builddate", 64, false}, {"userid", 128, false},  {"entryid", 64, false}};
+constexpr Field kEventFields[] = {{"gameid", 128, true},   {"appevent", 4096, true}, {"platform", 128, false},
+                                  {"builddate", 64, false}, {"userid", 128, false}};
+constexpr Field kBestFields[] = {{"gameid", 128, true}};
+
+bool IsUtf8WithoutControls(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
+    if ((c == 0xC0 || c == 0xC1) || c > 0xF4) return false;  // overlong or beyond U+10FFFF
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+bool IsEntryId(const std::string& id) {
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  return true;
+}
+
+// The fields of req by the rules, or the reason they are refused.
+template <size_t N>
+std::optional<std::string> ReadFields(const httplib::Request& req, const Field (&rules)[N], std::map<std::string, std::string>& out) {
+  for (const Field& f : rules) {
+    const size_t count = req.get_param_value_count(f.name);
+    if (count > 1) return std::string(f.name) + " given twice";
+    if (count == 0) {
+      if (f.required) return std::string("no ") + f.name;
+      out[f.name] = "";
+      continue;
+    }
+    std::string value = req.get_param_value(f.name);
+    if (f.required && value.empty()) return std::string("empty ") + f.name;
+    if (value.size() > f.maxBytes) return std::string(f.name) + " longer than " + std::to_string(f.maxBytes) + " bytes";
+    if (!IsUtf8WithoutControls(value)) return std::string(f.name) + " is not plain UTF-8 text";
+    out[f.name] = std::move(value);
+  }
+  return std::nullopt;
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& reason) {
+  res.status = status;
+  res.set_content(reason + "\n", kText);
+}
+
+// Runs a store call; a failing store answers 503 and is logged.
+void WithStore(httplib::Response& res, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "quillbox-server: store failed: %s\n", e.what());
+    Refuse(res, 503, "store unavailable");
+  }
+}
+
+bool IsStoreRoute(const std::string& path) {
+  return path == "/logscore" || path == "/getbestx" || path == "/getallum" || path == "/logevent";
+}
+
+// Request paths and reasons as log text: control characters as \xNN.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ReferenceServer::ReferenceServer(const Options& options)
+    : options_(options), store_(OpenStore(options.store, options.connections)), flood_(options.floodRate, options.floodBurst) {
+  const int threads = options_.threads;
+  http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  http_.set_payload_max_length(kMaxBody);
+  http_.set_read_timeout(5, 0);
+  http_.set_write_timeout(5, 0);
+  http_.set_keep_alive_max_count(1000);
+  http_.set_tcp_nodelay(true);  // an answer goes out in two writes; waiting for the ACK of the first costs 40 ms
+  http_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    if (res.status < 400 || res.status == 429) return;  // a flood would fill the log with its refusals
+    std::string reason = res.body;
+    if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    std::fprintf(stderr, "quillbox-server: %d %s %s from %s: %s\n", res.status, req.method.c_str(),
+                 Printable(req.path).c_str(), req.remote_addr.c_str(), Printable(reason).c_str());
+  });
+  InstallRoutes();
+}
+
+void ReferenceServer::InstallRoutes() {
+  for (const char* folder : {"motd", "promos", "quillbox"}) {
+    const std::filesystem::path dir = std::filesystem::path(options_.contentDir) / folder;
+    if (!options_.contentDir.empty() && std::filesystem::is_directory(dir))
+      http_.set_mount_point(std::string("/") + folder + "/", dir.string());
+  }
+  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (!IsStoreRoute(req.path) || flood_.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+    res.set_header("Retry-After", "1");
+    Refuse(res, 429, "too many requests");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  http_.Post("/logscore", [this](const auto& req, auto& res) { LogScore(req, res); });
+  http_.Get("/getbestx", [this](const auto& req, auto& res) { GetBest(req, res); });
+  http_.Get("/getallum", [this](const auto& req, auto& res) { GetAll(req, res); });
+  http_.Post("/logevent", [this](const auto& req, auto& res) { LogEvent(req, res); });
+}
+
+void ReferenceServer::LogScore(const httplib::Request& req, httplib::Response& res) {
+  std::map<std::string, std::string> f;
+  if (auto reason = ReadFields(req, kScoreFields, f)) return Refuse(res, 400, *reason);
+  if (!IsEntryId(f["entryid"])) return Refuse(res, 400, "entryid is not letters, digits and hyphens");
+  // The score is stored as the server reads it, so what getbestx answers is always well formed.
+  const GlobalHighScoreEntry entry = GlobalHighScoreEntry::FromWire(f["gameid"], f["appevent"]);
+  if (entry.Score <= 0) return Refuse(res, 400, "appevent holds no positive Score");
+  const ScoreRecord record{f["gameid"], entry.Score, entry.GetWireRepresentation(), f["platform"], f["builddate"],
+                           f["userid"], f["entryid"]};
+  WithStore(res, [&] {
+    const bool stored = store_->AddScore(record) == Store::Added::Stored;
+    res.set_content(stored ? "stored\n" : "already stored\n", kText);
+  });
+}
+
+void ReferenceServer::GetBest(const httplib::Request& req, httplib::Response& res) {
+  std::map<std::string, std::string> f;
+  if (auto reason = ReadFields(req, kBestFields, f)) return Refuse(res, 400, *reason);
+  WithStore(res, [&] { res.set_content(store_->BestWire(f["gameid"]).value_or(""), kText); });
+}
+
+void ReferenceServer::GetAll(const httplib::Request&, httplib::Response& res) {
+  WithStore(res, [&] { res.set_content(AllScoresPage(store_->TopScores(kTopPerGame)), "text/html; charset=utf-8"); });
+}
+
+void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& res) {
+  std::map<std::string, std::string> f;
+  if (auto reason = ReadFields(req, kEventFields, f)) return Refuse(res, 400, *reason);
+  WithStore(res, [&] {
+    store_->AddEvent({f["gameid"], f["appevent"], f["platform"], f["builddate"], f["userid"]});
+    res.set_content("stored\n", kText);
+  });
+}
+
+bool ReferenceServer::Bind(const std::string& host, int port) { return http_.bind_to_port(host, port); }
+int ReferenceServer::BindToAnyPort(const std::string& host) { return http_.bind_to_any_port(host); }
+bool ReferenceServer::Listen() { return http_.listen_after_bind(); }
+void ReferenceServer::Stop() { http_.stop(); }
+
+std::string RedactedStore(const std::string& spec) {
+  std::string text = spec;
+  const size_t scheme = text.find("://");
+  const size_t at = text.find('@', scheme == std::string::npos ? 0 : scheme);
+  if (scheme != std::string::npos && at != std::string::npos) {
+    const size_t colon = text.find(':', scheme + 3);
+    if (colon != std::string::npos && colon < at) text = text.substr(0, colon + 1) + "***" + text.substr(at);
+  }
+  if (const size_t p = text.find("password="); p != std::string::npos) {
+    const size_t end = text.find('&', p);
+    text = text.substr(0, p + 9) + "***" + (end == std::string::npos ? "" : text.substr(end));
+  }
+  return text;
+}
+
+}  // namespace qb::server

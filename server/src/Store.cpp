@@ -1,0 +1,22 @@
+// Store.cpp -- choosing the store from the --store text, and the received time of stored rows.
+#include "Store.h"
+
+#include <ctime>
+
+namespace qb::server {
+
+std::unique_ptr<Store> OpenStore(const std::string& spec, int connections) {
+  if (spec.starts_with("postgresql://") || spec.starts_with("postgres://")) return OpenPostgresStore(spec, connections);
+  return OpenSqliteStore(spec, connections);
+}
+
+std::string NowUtc() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
+
+}  // namespace qb::server

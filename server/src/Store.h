@@ -1,0 +1,66 @@
+// Store.h -- where the reference server keeps scores and events: one interface, an SQLite file by default and
+// PostgreSQL for a server that runs on several machines. The routes call it from many threads at once.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qb::server {
+
+// One accepted score post. wire is the entry's wire representation as the server writes it back.
+struct ScoreRecord {
+  std::string gameid;
+  int score = 0;
+  std::string wire;
+  std::string platform, builddate, userid;
+  std::string entryid;  // "" when the client sent none
+};
+
+struct EventRecord {
+  std::string gameid, appevent, platform, builddate, userid;
+};
+
+// A row of the all-scores page: the game, its place in that game's table (from 1), the stored entry.
+struct ScoreRow {
+  std::string gameid;
+  int place = 0;
+  int score = 0;
+  std::string wire, platform, received;
+};
+
+// A store that cannot do what was asked (unreachable, full, broken): the route answers 503, so a client's
+// queue keeps the post for later.
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/*
+ * Every statement binds its values as parameters; no text from a request is ever part of the SQL. A score
+ * with an entry id is stored once: a second post with the same id changes nothing and reports Duplicate.
+ * Safe to call from any thread; each store keeps a small pool of connections.
+ */
+class Store {
+ public:
+  enum class Added { Stored, Duplicate };
+
+  virtual ~Store() = default;
+  virtual Added AddScore(const ScoreRecord& score) = 0;
+  virtual std::optional<std::string> BestWire(const std::string& gameid) = 0;  // highest score, first stored wins ties
+  virtual std::vector<ScoreRow> TopScores(int perGame) = 0;  // each game's best perGame, by game then place
+  virtual void AddEvent(const EventRecord& event) = 0;
+  virtual std::vector<EventRecord> Events(int newestCount) = 0;  // the newest first (tests and tools)
+};
+
+// "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is an SQLite file path. The tables
+// are made when missing. Throws StoreError when the store cannot be opened.
+std::unique_ptr<Store> OpenStore(const std::string& spec, int connections);
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int connections);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections);
+
+std::string NowUtc();  // "2026-01-31 12:34:56", the received time of a stored row
+
+}  // namespace qb::server

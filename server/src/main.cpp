@@ -1,0 +1,97 @@
+// main.cpp -- quillbox-server's command line: where to listen, which store, which content folder.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ReferenceServer.h"
+
+namespace {
+
+using qb::server::ReferenceServer;
+
+constexpr const char* kUsage =
+    "usage: quillbox-server [options]\n"
+    "  --port N            port to listen on, default 8470\n"
+    "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
+    "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
+    "  --store SPEC        SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
+    "  --flood-rate N      requests per second one address may make to the score and event routes (burst 2N);\n"
+    "                      0 turns the limit off, default 20\n"
+    "  --threads N         connections served at once, default 64\n"
+    "  --help              print this text\n";
+
+ReferenceServer* g_server = nullptr;
+
+void StopOnSignal(int) {
+  if (g_server) g_server->Stop();
+}
+
+bool ParseNumber(const std::string& text, double& out, double min, double max) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end || !(value >= min && value <= max)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ReferenceServer::Options options;
+  std::string bind = "127.0.0.1";
+  double port = 8470, threads = options.threads;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool hasValue = i + 1 < args.size();
+    const std::string value = hasValue ? args[i + 1] : "";
+    bool ok = hasValue;
+    if (flag == "--port")
+      ok = ok && ParseNumber(value, port, 1, 65535);
+    else if (flag == "--bind")
+      bind = value;
+    else if (flag == "--content")
+      options.contentDir = value;
+    else if (flag == "--store")
+      options.store = value;
+    else if (flag == "--flood-rate")
+      ok = ok && ParseNumber(value, options.floodRate, 0, 1e6);
+    else if (flag == "--threads")
+      ok = ok && ParseNumber(value, threads, 1, 1024);
+    else
+      ok = false;
+    if (!ok || value.empty()) {
+      std::fprintf(stderr, "quillbox-server: bad option '%s'\n%s", flag.c_str(), kUsage);
+      return 2;
+    }
+    ++i;
+  }
+  options.threads = static_cast<int>(threads);
+  options.floodBurst = 2 * options.floodRate;
+  try {
+    ReferenceServer server(options);
+    if (!server.Bind(bind, static_cast<int>(port))) {
+      std::fprintf(stderr, "quillbox-server: cannot listen on %s:%d\n", bind.c_str(), static_cast<int>(port));
+      return 1;
+    }
+    g_server = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::printf("quillbox-server: http://%s:%d/ store %s content %s\n", bind.c_str(), static_cast<int>(port),
+                qb::server::RedactedStore(options.store).c_str(),
+                options.contentDir.empty() ? "(none)" : options.contentDir.c_str());
+    std::fflush(stdout);
+    server.Listen();
+    g_server = nullptr;
+  } catch (const qb::server::StoreError& e) {
+    std::fprintf(stderr, "quillbox-server: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,90 @@
+// ServerFixture.h -- the reference server running in-process on 127.0.0.1 (an ephemeral port) for a test, on
+// the store QB_TEST_STORE names (a postgresql:// address from tests/server/with_postgresql.sh), else on a
+// fresh SQLite file; and a client to talk to it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ReferenceServer.h"
+
+namespace qb::server::testing {
+
+// An empty store for every test: a new SQLite file, or the PostgreSQL tables emptied.
+inline std::string FreshStore(const std::string& folder) {
+  const char* url = std::getenv("QB_TEST_STORE");
+  if (!url || !*url) return folder + "/scores.sqlite3";
+  OpenStore(url, 1);  // makes the tables when they are missing
+  PGconn* conn = PQconnectdb(url);
+  PQclear(PQexec(conn, "TRUNCATE scores, events"));
+  PQfinish(conn);
+  return url;
+}
+
+class ServerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { Start({}); }
+  void TearDown() override {
+    StopServer();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  void Start(ReferenceServer::Options options) {
+    StopServer();
+    options.store = FreshStore(folder_);
+    if (options.contentDir.empty()) options.contentDir = folder_ + "/content";
+    server_ = std::make_unique<ReferenceServer>(options);
+    port_ = server_->BindToAnyPort("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_->Listen(); });
+    while (!server_->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  void StopServer() {
+    if (!server_) return;
+    server_->Stop();
+    thread_.join();
+    server_.reset();
+  }
+
+  httplib::Client Client() const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(10, 0);
+    client.set_tcp_nodelay(true);
+    client.set_keep_alive(true);
+    return client;
+  }
+
+  // A post of a URL-encoded body, the way the app sends its forms.
+  httplib::Result Post(const std::string& path, const std::string& body) {
+    return Client().Post(path, body, "application/x-www-form-urlencoded");
+  }
+  httplib::Result Get(const std::string& path) { return Client().Get(path); }
+
+  Store& store() { return server_->store(); }
+
+  std::string folder_ = MakeFolder();
+  std::unique_ptr<ReferenceServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+
+ private:
+  static std::string MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qb-server-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    std::filesystem::create_directories(pattern + "/content");
+    return pattern;
+  }
+};
+
+}  // namespace qb::server::testing
