@@ -231,5 +231,31 @@ TEST(Texture2D, ImageBytesOfAnOutsizedPictureAreRefused) {
   EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 60000x60000"));
 }
 
+// The decoders allocate the whole picture before reading it, so a JPEG's claim is judged by its frame header
+// too, and formats whose size is not read that way are not decoded from outside bytes at all.
+TEST(Texture2D, ImageBytesAreJudgedByTheirJpegHeaderAndOtherFormatsRefused) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  std::string jpeg(1 << 16, '\0'), bmp(1 << 16, '\0');
+  for (auto [bytes, save] : {std::pair{&jpeg, 0}, std::pair{&bmp, 1}}) {
+    SDL_RWops* rw = SDL_RWFromMem(bytes->data(), static_cast<int>(bytes->size()));
+    save == 0 ? IMG_SaveJPG_RW(surface, rw, 0, 90) : SDL_SaveBMP_RW(surface, rw, 0);
+    bytes->resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+  }
+  SDL_FreeSurface(surface);
+  auto ordinary = Texture2D::LoadFromMemory(jpeg.data(), jpeg.size());
+  ASSERT_NE(ordinary, nullptr);
+  EXPECT_EQ(ordinary->width(), 40);
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = jpeg[sof + 7] = '\xEA';  // 60000 = 0xEA60 on each side
+  jpeg[sof + 6] = jpeg[sof + 8] = '\x60';
+  Log::Capture capture;
+  EXPECT_EQ(Texture2D::LoadFromMemory(jpeg.data(), jpeg.size()), nullptr);
+  EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 60000x60000"));
+  EXPECT_EQ(Texture2D::LoadFromMemory(bmp.data(), bmp.size()), nullptr);
+  EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes that are neither PNG nor JPEG"));
+}
+
 }  // namespace
 }  // namespace qb::platform

@@ -13,8 +13,9 @@
 namespace qb::platform {
 namespace {
 
-// Pictures that arrive as bytes (HTTP answers) come from outside: a few kilobytes of PNG can claim a size
-// whose pixels would not fit in memory, so sizes beyond these are refused.
+// Pictures that arrive as bytes (HTTP answers) come from outside: a few kilobytes of PNG or JPEG can claim a
+// size whose pixels would not fit in memory, so sizes beyond these are refused, judged by the header before
+// the decoder allocates anything. Formats whose size cannot be read that way are not taken from outside.
 constexpr uint32_t kMaxImageSide = 8192;
 constexpr uint64_t kMaxImagePixels = 4096ull * 4096ull;
 
@@ -30,6 +31,28 @@ bool PngHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& hei
   width = be32(b + 16);
   height = be32(b + 20);
   return true;
+}
+
+// The size a JPEG's frame header gives, found by walking its segments up to the first start-of-frame marker;
+// false for bytes that are no JPEG or end before one.
+bool JpegHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& height) {
+  if (size < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  for (size_t at = 2; at + 9 <= size;) {
+    if (b[at] != 0xFF) return false;
+    const uint8_t marker = b[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) {
+      height = uint32_t(b[at + 5]) << 8 | b[at + 6];
+      width = uint32_t(b[at + 7]) << 8 | b[at + 8];
+      return true;
+    }
+    at += 2 + (size_t(b[at + 2]) << 8 | b[at + 3]);
+  }
+  return false;
 }
 
 void LogRefusedSize(uint64_t width, uint64_t height) {
@@ -82,8 +105,13 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& filePath) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t size) {
-  if (uint32_t w = 0, h = 0; bytes && PngHeaderSize(static_cast<const uint8_t*>(bytes), size, w, h) &&
-                             !AcceptableImageSize(w, h)) {
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  uint32_t w = 0, h = 0;
+  if (!b || !(PngHeaderSize(b, size, w, h) || JpegHeaderSize(b, size, w, h))) {
+    Log::Warning("TEXTURE: Refused image bytes that are neither PNG nor JPEG");
+    return nullptr;
+  }
+  if (!AcceptableImageSize(w, h)) {
     LogRefusedSize(w, h);
     return nullptr;
   }
@@ -93,7 +121,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t s
     Log::Warning(std::string("TEXTURE: Failed to decode image bytes: ") + IMG_GetError());
     return nullptr;
   }
-  if (!AcceptableImageSize(uint64_t(surface->w), uint64_t(surface->h))) {  // the other formats, once decoded
+  if (!AcceptableImageSize(uint64_t(surface->w), uint64_t(surface->h))) {  // a decoder that disagreed with the header
     LogRefusedSize(uint64_t(surface->w), uint64_t(surface->h));
     SDL_FreeSurface(surface);
     return nullptr;

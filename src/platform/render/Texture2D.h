@@ -29,8 +29,9 @@ class Texture2D {
 
   // An image file (PNG etc.), flipped so row 0 is its bottom row; null and a "TEXTURE:" line on failure.
   static std::shared_ptr<Texture2D> Load(const std::string& filePath);
-  // Same for encoded image bytes (an HTTP answer); null and a log line when they do not decode, or when the
-  // picture is larger than 8192 on a side or 4096 x 4096 in all (a PNG is judged by its header, undecoded).
+  // Same for encoded image bytes (an HTTP answer), PNG or JPEG only; null and a log line for another format,
+  // bytes that do not decode, or a picture larger than 8192 on a side or 4096 x 4096 in all (judged by its
+  // header, before anything is decoded).
   static std::shared_ptr<Texture2D> LoadFromMemory(const void* bytes, size_t size);
   // Copies an SDL surface of any format, flipping it as Load does; null on failure. Does not take ownership.
   static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* surface);

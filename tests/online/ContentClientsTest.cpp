@@ -1,0 +1,215 @@
+// ContentClientsTest.cpp -- the clients of the content server: messages of the day (fetching, the offline
+// fallback, the fading display), the remote configuration's loop and its timing, and the credits fetch.
+#include <gtest/gtest.h>
+
+#include "online/ConfigurationReader.h"
+#include "online/CreditsReader.h"
+#include "online/MOTDStrings.h"
+#include "online/OnlineFixture.h"
+#include "persistence/SETTINGS.h"
+#include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
+#include "platform/io/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+#include "support/GuiQuery.h"
+
+namespace qb {
+namespace {
+
+using platform::Log::Capture;
+using platform::PlatformKind;
+using testing::Harness;
+using testing::ScriptedServer;
+using testing::StepUntil;
+using Texts = std::vector<std::string>;
+
+bool Idle() { return platform::Http::PendingCount() == 0; }
+
+TEST(MOTDStrings, MessagesAreTheLongLinesThatAreNotComments) {
+  EXPECT_EQ(MOTDStrings::ParseMessages("; a comment\nabc\n\nHello|World\n"), (Texts{"Hello\nWorld"}));
+  EXPECT_EQ(MOTDStrings::ParseMessages("abc\r\nab\r\n;x;y;z"), (Texts{"abc\r"}));  // a CR counts
+}
+
+class MOTDTest : public ::testing::Test {
+ protected:
+  explicit MOTDTest(PlatformKind kind = PlatformKind::LinuxPlayer) : h({.width = 320, .height = 240, .platform = kind}) {
+    testing::UseServer(server.Base());
+  }
+  void Fetch() {
+    MOTDStrings::Create();
+    h.Step();
+    ASSERT_TRUE(StepUntil(h, Idle));
+    h.Step();
+  }
+  ScriptedServer server;
+  Harness h;
+};
+
+TEST_F(MOTDTest, FilesAreMergedAndEachFetchedUntilItArrived) {
+  server.AnswerText("/motd/motd.txt", "From the maker\n");
+  server.AnswerText("/motd/quillbox_152.txt", "<html>portal</html>");
+  Capture log;
+  Fetch();
+  EXPECT_EQ(MOTDStrings::motd(), (Texts{"From the maker"}));
+  EXPECT_TRUE(log.Contains("Got HTML for MOTD, not using."));
+  EXPECT_TRUE(MOTDStrings::gotMotd);
+  EXPECT_FALSE(MOTDStrings::gotGame);
+  server.AnswerText("/motd/quillbox_152.txt", "From the product\n");
+  Fetch();  // the next main menu asks only for what has not arrived
+  EXPECT_EQ(MOTDStrings::motd(), (Texts{"From the maker", "From the product"}));
+  Fetch();
+  EXPECT_EQ(server.Count("/motd/motd.txt"), 1);
+  EXPECT_EQ(server.Count("/motd/quillbox_152.txt"), 2);
+  EXPECT_EQ(server.Count("/motd/android.txt") + server.Count("/motd/ios.txt"), 0);  // no platform file here
+}
+
+TEST_F(MOTDTest, FailedFetchesGiveTheOfflineMessagesOnce) {
+  Fetch();  // 404 for both
+  const Texts offline = MOTDStrings::ParseMessages(platform::Resources::ReadText(MOTDStrings::kOfflineResource));
+  ASSERT_FALSE(offline.empty());
+  EXPECT_EQ(MOTDStrings::motd(), offline);
+  EXPECT_TRUE(MOTDStrings::gotMotd && MOTDStrings::gotGame);
+}
+
+class MOTDOnAndroid : public MOTDTest {
+ protected:
+  MOTDOnAndroid() : MOTDTest(PlatformKind::Android) {}
+};
+
+TEST_F(MOTDOnAndroid, AsksForThePlatformFileToo) {
+  server.AnswerText("/motd/android.txt", "Android news\n");
+  Fetch();
+  EXPECT_EQ(server.Count("/motd/android.txt"), 1);
+  EXPECT_TRUE(MOTDStrings::gotPlatform);
+  EXPECT_NE(std::find(MOTDStrings::motd().begin(), MOTDStrings::motd().end(), "Android news"), MOTDStrings::motd().end());
+}
+
+// A component that draws the messages at a given running time, as the main menu does.
+class MotdDrawer : public platform::Component {
+ public:
+  MOTDStrings* motd = nullptr;
+  float time = 0;
+  void OnGUI() override { motd->GuiManual(time, {10, 10, 300, 60}); }
+};
+
+TEST_F(MOTDTest, EachMessageShowsFiveSecondsFadingInAndOut) {
+  server.AnswerText("/motd/motd.txt", "first\nsecond\nthird\n");
+  server.AnswerText("/motd/quillbox_152.txt", "");
+  Fetch();
+  ASSERT_EQ(MOTDStrings::motd().size(), 3u);
+  auto* drawer = platform::SceneObject::Create("drawer")->AddComponent<MotdDrawer>();
+  drawer->motd = platform::FindObjectOfType<MOTDStrings>();
+  const struct {
+    float time;
+    const char* shown;
+    float brightness;
+    bool changed;
+  } cases[] = {{12.2f, "third", 1, true}, {14.8f, "third", 0.5f, false}, {15.0f, "first", 0, true}, {5.1f, "second", 0.25f, true}};
+  for (const auto& c : cases) {
+    drawer->motd->messageChanged = false;
+    drawer->time = c.time;
+    h.Step();
+    std::vector<platform::GuiItem> drawn;
+    for (const auto& item : platform::Gui::LastPassItems())
+      if (item.text == c.shown) drawn.push_back(item);
+    ASSERT_EQ(drawn.size(), 5u) << c.time;  // four black outlines, then the text on top
+    EXPECT_EQ(drawn[0].tint, platform::Color::Black());
+    EXPECT_NEAR(drawn[4].tint.r, c.brightness, 1e-4) << c.time;
+    EXPECT_LT(drawn[4].depth, drawn[0].depth);
+    EXPECT_EQ(drawer->motd->messageChanged, c.changed) << c.time;
+  }
+}
+
+class ConfigurationReaderTest : public ::testing::Test {
+ protected:
+  // A long frame step, so hours of the reader's waits pass in a few thousand frames.
+  ConfigurationReaderTest() : h({.width = 64, .height = 64, .fixedDt = 1.0f / 3}) { testing::UseServer(server.Base()); }
+  int Fetches() { return server.Count("/quillbox/config_170.txt"); }
+  // Game seconds from now until the reader asks again.
+  float SecondsUntilNextFetch() {
+    const int before = Fetches();
+    const float start = platform::Time::time();
+    EXPECT_TRUE(StepUntil(h, [&] { return Fetches() > before; }, 30));
+    return platform::Time::time() - start;
+  }
+  ScriptedServer server;
+  Harness h;
+};
+
+TEST_F(ConfigurationReaderTest, StoresWhatChangedAndRaisesTheFlagOnce) {
+  server.AnswerText("/quillbox/config_170.txt", "disable:glim\n");
+  Capture log;
+  ConfigurationReader::Create();
+  ConfigurationReader::Create();  // one reader per app
+  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && Idle(); }));
+  h.Step();
+  EXPECT_EQ(SETTINGS::GetStoredRemoteConfig(), "disable:glim\n");
+  EXPECT_TRUE(log.Contains("Read in remote config file:\ndisable:glim"));
+  EXPECT_TRUE(ConfigurationReader::CheckAndResetUpdated());
+  EXPECT_FALSE(ConfigurationReader::CheckAndResetUpdated());
+  // The same text again, 131 to 299 minutes later: nothing new, so the flag stays down.
+  const float wait = SecondsUntilNextFetch();
+  EXPECT_GE(wait, 131 * 60);
+  EXPECT_LE(wait, 299 * 60 + 2);
+  StepUntil(h, Idle);
+  h.Step();
+  EXPECT_FALSE(ConfigurationReader::CheckAndResetUpdated());
+  EXPECT_EQ(platform::FindObjectsOfType<ConfigurationReader>().size(), 1u);
+}
+
+TEST_F(ConfigurationReaderTest, RetriesSoonerAfterAnHtmlPageThanAfterAnError) {
+  server.AnswerText("/quillbox/config_170.txt", "<html>portal</html>");
+  Capture log;
+  ConfigurationReader::Create();
+  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && Idle(); }));
+  server.AnswerText("/quillbox/config_170.txt", "down", 503);
+  const float afterHtml = SecondsUntilNextFetch();
+  EXPECT_NEAR(afterHtml, 720, 2);
+  EXPECT_TRUE(log.Contains("Got HTML for Configuration, not using."));
+  const float afterError = SecondsUntilNextFetch();
+  EXPECT_GE(afterError, 41 * 60);
+  EXPECT_LE(afterError, 110 * 60 + 2);
+  EXPECT_TRUE(log.Contains("Unable to read remote config file '" + server.Base() + "quillbox/config_170.txt'\nError:HTTP 503"));
+  EXPECT_EQ(SETTINGS::GetStoredRemoteConfig(), "");
+}
+
+class CreditsReaderTest : public ::testing::Test {
+ protected:
+  CreditsReaderTest() { testing::UseServer(server.Base()); }
+  void Fetch() {
+    CreditsReader::ResetStaticState();
+    ASSERT_NE(CreditsReader::Create(), nullptr);
+    ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
+  }
+  static std::string Stored() { return platform::Prefs::GetString(CreditsReader::s_CreditsKey, "(none)"); }
+  ScriptedServer server;
+  Harness h{{.width = 64, .height = 64}};
+};
+
+TEST_F(CreditsReaderTest, KeepsTextsLongerThanTwentyCharacters) {
+  server.AnswerText("/quillbox/credits.txt", std::string(21, 'c'));
+  Fetch();
+  EXPECT_EQ(Stored(), std::string(21, 'c'));
+  server.AnswerText("/quillbox/credits.txt", "<html>portal page, long enough</html>");
+  Fetch();
+  EXPECT_EQ(Stored(), std::string(21, 'c'));  // an HTML page changes nothing
+  server.AnswerText("/quillbox/credits.txt", "down", 500);
+  Fetch();
+  EXPECT_EQ(Stored(), std::string(21, 'c'));
+  server.AnswerText("/quillbox/credits.txt", std::string(20, 'c'));
+  Fetch();
+  EXPECT_EQ(Stored(), "(none)");  // too short: the built-in text shows again
+}
+
+TEST_F(CreditsReaderTest, OnePerRun) {
+  server.AnswerText("/quillbox/credits.txt", std::string(30, 'c'));
+  ASSERT_NE(CreditsReader::Create(), nullptr);
+  EXPECT_EQ(CreditsReader::Create(), nullptr);
+  ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
+  EXPECT_EQ(CreditsReader::Create(), nullptr);
+  EXPECT_EQ(server.Count("/quillbox/credits.txt"), 1);
+}
+
+}  // namespace
+}  // namespace qb
