@@ -1,6 +1,7 @@
 // ScoreboardsAndEventsTest.cpp -- finished games reaching the global table and (on iOS) the leaderboards
 // through a recording player-services stand-in; the app's events and when each goes out; the frame results
 // routing a game's events to the scoreboards and the event server; the installation's identifier.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "bridge/dispatcher1.h"
@@ -139,7 +140,8 @@ class AppEventTest : public ::testing::Test {
     server.AnswerText("/logevent", "stored\n");
     testing::UseServer(server.Base());
   }
-  // The appevent texts the server received, in order, once the posts in flight are done.
+  // The appevent texts the server received, once the posts in flight are done. Posts travel side by side, so
+  // the order in which they arrive is not fixed.
   std::vector<std::string> Received() {
     StepUntil(h, [] { return platform::Http::PendingCount() == 0; });
     std::vector<std::string> texts;
@@ -156,13 +158,12 @@ TEST_F(AppEventTest, LaunchReportGoesOncePerRunWithDeviceAndInterruptedPlays) {
   PauseLostFocusTracker::RecordPausedLostFocusThisSKU("qdx");
   AppEventHelper::AppLaunchedReportOnlyOnce();
   AppEventHelper::AppLaunchedReportOnlyOnce();
-  const auto texts = Received();
-  ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[0], "AppLaunched/lib:" + dispatcher1::libtest1_version + "/starts:0/gameovers:0/time:0s/enab:0/boot:10/menu:0");
-  EXPECT_TRUE(texts[1].starts_with("DeviceSpecifications/deviceModel:")) << texts[1];
-  EXPECT_EQ(texts[2], "PauseLostFocusDelayed:glim,qdx");
+  const std::string launch =
+      "AppLaunched/lib:" + dispatcher1::libtest1_version + "/starts:0/gameovers:0/time:0s/enab:0/boot:10/menu:0";
+  EXPECT_THAT(Received(), ::testing::UnorderedElementsAre(launch, ::testing::StartsWith("DeviceSpecifications/deviceModel:"),
+                                                          "PauseLostFocusDelayed:glim,qdx"));
   EXPECT_EQ(PauseLostFocusTracker::LastSessionSKUList(), "");
-  const auto fields = server.Seen()[0].fields;
+  const auto fields = server.Seen().at(0).fields;
   EXPECT_EQ(fields.at("gameid"), "quillbox");
   EXPECT_EQ(fields.at("platform"), "LinuxPlayer(320x240x96)");
   EXPECT_EQ(fields.at("userid"), AppEventIdentifier::MyGUID());
@@ -196,8 +197,7 @@ TEST_F(AppEventTest, FocusOnANewDaySendsTheLaunchReportAgain) {
   logger->OnApplicationFocus(true);
   const auto texts = Received();
   ASSERT_EQ(texts.size(), 4u);
-  EXPECT_TRUE(texts[2].starts_with("AppLaunched/"));
-  EXPECT_TRUE(texts[3].starts_with("DeviceSpecifications"));
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.starts_with("AppLaunched/"); }), 2);
   EXPECT_EQ(AppEventLogger::DailyTickDayOfYear(), 101);
 }
 
@@ -229,8 +229,8 @@ TEST_F(AppEventTest, FrameResultsRouteTheGamesEvents) {
   EXPECT_EQ(game->GetNumGameStarts(), 2);
   EXPECT_EQ(game->GetNumGameOvers(), 1);
   EXPECT_TRUE(log.Contains("HighScoreSocial.ReportNativeFinishgameEvent('finishgame:level3');"));
-  EXPECT_EQ(Received(), (std::vector<std::string>{"StartGame:LateReveal:glim", "bonus:x"}));
-  EXPECT_EQ(server.Seen()[1].fields.at("gameid"), "quillbox");
+  EXPECT_THAT(Received(), ::testing::UnorderedElementsAre("StartGame:LateReveal:glim", "bonus:x"));
+  for (const auto& r : server.Seen()) EXPECT_EQ(r.fields.at("gameid"), "quillbox");
 }
 
 TEST(AppEventIdentifier, FixedAtTheFirstCallAndNeverAShortStoredText) {
