@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiStyle.h"
 #include "platform/io/LaunchOptions.h"
+#include "platform/io/Resources.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
@@ -172,6 +176,41 @@ TEST(Engine, AWindowThatQuitsShotsItsLastFrameBeforePresentingIt) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetPixel(16, 12), (Color32{0, 255, 0, 255}));
   std::filesystem::remove(shot);
+  ResetStaticStateForTests();
+}
+
+// A window recording replayed headless relies on this: both backends blend a frame into the same pixels.
+TEST(Engine, AWindowAndTheHeadlessTargetGiveTheSamePicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto shoot = [](bool headless) {
+    ResetStaticStateForTests();
+    Resources::SetRoot(QB_TEST_RESOURCES_DIR);
+    SceneRegistry::Register("translucent-text", [] {
+      struct Text : Component {
+        void Start() override { Camera::main()->backgroundColor = {0.2f, 0.4f, 0.6f, 1}; }
+        void OnGUI() override {
+          GuiStyle style;
+          style.fontSize = 18;
+          Gui::Label({4, 4, 120, 30}, "Blend me", style);  // anti-aliased edges over a colour
+        }
+      };
+      SceneObject::Create("t")->AddComponent<Text>();
+    });
+    const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-backend.png";
+    Engine engine({.headless = headless, .frames = 2, .screenshotPath = shot.string(), .width = 128, .height = 40,
+                   .startScene = "translucent-text"});
+    Log::Capture quiet;
+    EXPECT_TRUE(engine.Init());
+    engine.Run();
+    std::ifstream in(shot, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(shot);
+    return png;
+  };
+  const std::string window = shoot(false);
+  EXPECT_FALSE(window.empty());
+  EXPECT_TRUE(window == shoot(true));
   ResetStaticStateForTests();
 }
 

@@ -57,7 +57,7 @@ TEST(RecordingFormat, KeysAreNumbersOrNamesAndLongTextIsCutLikeSdlCutsIt) {
   const ParsedRecording parsed = ParseRecording(std::string(kVersion) +
                                                 "# a hand-written file\n"
                                                 "\n"
-                                                "frame 1 key down 8\n"          // Backspace: digits are a number
+                                                "frame 1 key down 8  # Backspace\n"  // digits are a number
                                                 "frame 1 key down Left Ctrl\n"  // not one word: an error
                                                 "frame 2 key down leftctrl\n");
   ASSERT_EQ(parsed.lines.size(), 1u);

@@ -129,7 +129,8 @@ bool ReadQuoted(std::string_view line, size_t& i, std::string& word, std::string
   return false;
 }
 
-// Splits a line into words at spaces and tabs; a word in double quotes may hold spaces and escapes.
+// Splits a line into words at spaces and tabs; a word in double quotes may hold spaces and escapes, and a
+// '#' where a word would start begins a comment to the end of the line.
 bool SplitWords(std::string_view line, Words& words, std::string& error) {
   size_t i = 0;
   while (i < line.size()) {
@@ -137,6 +138,7 @@ bool SplitWords(std::string_view line, Words& words, std::string& error) {
       ++i;
       continue;
     }
+    if (line[i] == '#') break;
     std::string word;
     if (line[i] == '"') {
       if (!ReadQuoted(line, i, word, error)) return false;
@@ -376,10 +378,10 @@ ParsedRecording ParseRecording(std::string_view text) {
     const std::string_view line = Trimmed(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     ++lineNumber;
-    if (line.empty() || line.front() == '#') continue;
     Words words;
     std::string error;
     if (!SplitWords(line, words, error)) return fail(error);
+    if (words.empty()) continue;
     if (!sawVersion) {
       if (words.size() != 2 || words[0] != kRecordingMagic)
         return fail("a recording starts with '" + std::string(kRecordingMagic) + " " +

@@ -88,7 +88,9 @@ bool Engine::InitHeadless() {
 bool Engine::CreateHeadlessTarget(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The pixel format of a window's surface on X11: blending into it rounds as it does in a window, so a
+  // headless replay of a window run gives that run's very pixels (an alpha channel here would not).
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!renderer) {
     Log::Error(std::string("ENGINE: headless renderer failed: ") + SDL_GetError());
@@ -394,17 +396,22 @@ void Engine::Present() {
   if (!screenshotRequest_.empty()) {
     const std::string path = std::move(screenshotRequest_);
     screenshotRequest_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0)
-      Log::Info("ENGINE: screenshot written to '" + path + "'");
-    else
-      Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
   }
   SDL_RenderPresent(renderer_);
+}
+
+// Both backends' pictures leave through here, as the same RGBA PNG.
+bool Engine::WritePng(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = shot &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
 }
 
 bool Engine::Screenshot(const std::string& path) {
@@ -413,11 +420,7 @@ bool Engine::Screenshot(const std::string& path) {
     RequestScreenshot(path);
     return true;
   }
-  if (IMG_SavePNG(target_, path.c_str()) != 0) {
-    Log::Error("ENGINE: screenshot '" + path + "' failed: " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return WritePng(path);
 }
 
 void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = path; }
@@ -425,8 +428,10 @@ void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = p
 Color32 Engine::PixelAt(int x, int y) const {
   if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return {0, 0, 0, 255};
   const auto* row = static_cast<const uint8_t*>(target_->pixels) + size_t(y) * target_->pitch;
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + size_t(x) * 4, 4);
   Color32 c;
-  std::memcpy(&c, row + size_t(x) * 4, 4);
+  SDL_GetRGBA(pixel, target_->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }
 

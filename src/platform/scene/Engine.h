@@ -92,6 +92,7 @@ class Engine {
   void RunHooks(FrameHook where);
   void Render();
   void Present();
+  bool WritePng(const std::string& path);
   void UpdateScreenSize();
   void PaceFrame();
 
