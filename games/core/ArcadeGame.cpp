@@ -141,14 +141,17 @@ void ArcadeGame::StepInitials(const Input& in, Context&, Results& out) {
     else next();
   }
   if (dir) initials_[static_cast<size_t>(cursor_)] = StepInitial(initials_[static_cast<size_t>(cursor_)], dir);
-  // Keyboard presets put letters and digits on the hard keys ("d" is RIGHT, "1" FIRE1): such a press
-  // arrives as the key and as its character in one step, and counts once, as the key.
-  bool keyPressed = in.Pressed(key::kLeft | key::kRight | key::kUp | key::kDown | key::kFire1 | key::kFire2);
+  // Keyboard presets put letters and digits on the hard keys ("d" is RIGHT, "1" FIRE1), and Space is FIRE2
+  // on the default keys: such a key arrives as the key and as its character, its repeats as the character
+  // while the key stays held, and counts once, as the key.
+  bool keyHeld = in.Held(key::kLeft | key::kRight | key::kUp | key::kDown | key::kFire1 | key::kFire2);
   for (int code : in.typed) {
     if (phase_ != Phase::EnterInitials) break;
     if (code == intent::kReturn || code == intent::kAccept) next();
     else if ((code == 8 || code == intent::kCancel || code == intent::kBack) && cursor_ > 0) --cursor_;
-    else if (!keyPressed && code >= 0 && code < 128 &&
+    else if (keyHeld) continue;
+    else if (code == ' ') next();  // Space typed without its key (a remapped board) takes the letter too
+    else if (code >= 0 && code < 128 &&
              IsInitialChar(static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code))) {
       initials_[static_cast<size_t>(cursor_)] = static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code);
       next();
