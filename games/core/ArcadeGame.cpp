@@ -302,9 +302,10 @@ void ArcadeGame::DrawHud(Canvas& canvas, std::string_view wavePrefix) const {
   canvas.TextShadow(canvas.Width() / 2, 2, text, style.dim, style.shadow, 1, Align::Centre);
   std::string hearts(static_cast<size_t>(std::clamp(lives, 0, 6)), '{');
   canvas.TextShadow(canvas.Width() - 2, 2, hearts, pal::kLightRed, style.shadow, 1, Align::Right);
-  if (!wavePrefix.empty() && wave > 0)
-    canvas.TextShadow(canvas.Width() - 2, 11, std::string(wavePrefix) + std::to_string(wave), style.accent, style.shadow,
-                      1, Align::Right);
+  if (!wavePrefix.empty() && wave > 0) {
+    std::string label = std::string(wavePrefix) + std::to_string(wave);
+    canvas.TextShadow(canvas.Width() - 2, 11, label, style.accent, style.shadow, 1, Align::Right);
+  }
 }
 
 Bytes ArcadeGame::SaveData() const {

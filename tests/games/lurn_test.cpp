@@ -158,7 +158,8 @@ TEST_F(LurnFlight, ThrustHeldLongKeepsTheLanderOnThePicture) {
   for (int i = 0; i < 300; ++i) c = Step(kUp);
   int white = 0;
   for (int y = 0; y < 16; ++y)
-    for (int x = std::max(0, c.x - 3); x <= std::min(kWidth - 1, c.x + 3); ++x) white += lib.WorkBuffer()[y * kWidth + x] == kWhite;
+    for (int x = std::max(0, c.x - 3); x <= std::min(kWidth - 1, c.x + 3); ++x)
+      white += lib.WorkBuffer()[y * kWidth + x] == kWhite;
   EXPECT_GT(white, 6) << "no lander near the top at x " << c.x;
 }
 

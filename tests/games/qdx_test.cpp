@@ -227,7 +227,8 @@ TEST_F(Qdx, HelpNamesTheKeysThatCloseItAndTheyDo) {
     Step(0, {'?'});
     ASSERT_EQ(helpRows(), 1);
     bool named = false;
-    for (int r = 0; r < 25; ++r) named = named || Cells(lib).Row(r).find("? or Enter: back to the dungeon") != std::string::npos;
+    for (int r = 0; r < 25; ++r)
+      named = named || Cells(lib).Row(r).find("? or Enter: back to the dungeon") != std::string::npos;
     EXPECT_TRUE(named);
     Step(0, {code});
     EXPECT_EQ(helpRows(), 0);
