@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 
 #include "platform/device/Device.h"
 #include "platform/input/KeyCode.h"

@@ -81,7 +81,7 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return ParseSeconds(v, o.engine.fixedDt); }},
       {"--record", "FILE", "write this run's input events and frame times to FILE",
        [](LaunchOptions& o, const std::string& v) { return o.recordPath = v, !v.empty(); }},
-      {"--replay", "FILE", "feed FILE's recorded input instead of the devices; its header sets size, device, seed",
+      {"--replay", "FILE", "feed FILE's recorded input instead of the devices; its header sets how the run starts",
        [](LaunchOptions& o, const std::string& v) { return o.replayPath = v, !v.empty(); }},
       {"--seed", "N", "seed the shell's random numbers and GUIDs (default: a fresh seed, kept in recordings)",
        [](LaunchOptions& o, const std::string& v) { return ParseSeed(v, o.seed); }},
