@@ -13,7 +13,7 @@ CREATE TABLE IF NOT EXISTS scores (
   id BIGSERIAL PRIMARY KEY,
   gameid TEXT NOT NULL, score INTEGER NOT NULL, wire TEXT NOT NULL,
   platform TEXT NOT NULL, builddate TEXT NOT NULL, userid TEXT NOT NULL,
-  entryid TEXT UNIQUE, received TEXT NOT NULL);
+  entryid TEXT, received TEXT NOT NULL, UNIQUE (userid, entryid));
 CREATE INDEX IF NOT EXISTS scores_best ON scores (gameid, score DESC, id);
 CREATE TABLE IF NOT EXISTS events (
   id BIGSERIAL PRIMARY KEY,
@@ -26,7 +26,7 @@ constexpr const char* kSchemaUnlock = "SELECT pg_advisory_unlock(8470)";
 
 constexpr const char* kAddScore =
     "INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received) "
-    "VALUES ($1, $2::integer, $3, $4, $5, $6, $7, $8) ON CONFLICT (entryid) DO NOTHING";
+    "VALUES ($1, $2::integer, $3, $4, $5, $6, $7, $8) ON CONFLICT (userid, entryid) DO NOTHING";
 constexpr const char* kBest = "SELECT wire FROM scores WHERE gameid = $1 ORDER BY score DESC, id LIMIT 1";
 constexpr const char* kTop =
     "SELECT gameid, place, score, wire, platform, received FROM ("
@@ -69,6 +69,7 @@ class Connection {
       PQfinish(conn_);
       throw StoreError("postgresql: cannot connect: " + error);
     }
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
   }
   ~Connection() { PQfinish(conn_); }
 

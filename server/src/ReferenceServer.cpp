@@ -1,6 +1,10 @@
 // ReferenceServer.cpp -- the routes, the checks on what clients send, and the server's limits.
 #include "ReferenceServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -71,12 +75,13 @@ void Refuse(httplib::Response& res, int status, const std::string& reason) {
   res.set_content(reason + "\n", kText);
 }
 
-// Runs a store call; a failing store answers 503 and is logged.
-void WithStore(httplib::Response& res, const std::function<void()>& call) {
+// Runs a store call; a failing store answers 503, and only the log hears why.
+void WithStore(httplib::Response& res, const std::function<void(const std::string&)>& log,
+               const std::function<void()>& call) {
   try {
     call();
   } catch (const StoreError& e) {
-    std::fprintf(stderr, "quillbox-server: store failed: %s\n", e.what());
+    log(std::string("store failed: ") + e.what());
     Refuse(res, 503, "store unavailable");
   }
 }
@@ -111,12 +116,13 @@ ReferenceServer::ReferenceServer(const Options& options)
   http_.set_write_timeout(5, 0);
   http_.set_keep_alive_max_count(1000);
   http_.set_tcp_nodelay(true);  // an answer goes out in two writes; waiting for the ACK of the first costs 40 ms
-  http_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    if (res.status < 400 || res.status == 429) return;  // a flood would fill the log with its refusals
+  http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    // A flood would fill the log with its refusals; a connection closed before its request says nothing.
+    if (res.status < 400 || res.status == 429 || req.method.empty()) return;
     std::string reason = res.body;
     if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    std::fprintf(stderr, "quillbox-server: %d %s %s from %s: %s\n", res.status, req.method.c_str(),
-                 Printable(req.path).c_str(), req.remote_addr.c_str(), Printable(reason).c_str());
+    options_.log(std::to_string(res.status) + " " + req.method + " " + Printable(req.path) + " from " +
+                 req.remote_addr + ": " + Printable(reason));
   });
   InstallRoutes();
 }
@@ -148,7 +154,7 @@ void ReferenceServer::LogScore(const httplib::Request& req, httplib::Response& r
   if (entry.Score <= 0) return Refuse(res, 400, "appevent holds no positive Score");
   const ScoreRecord record{f["gameid"], entry.Score, entry.GetWireRepresentation(), f["platform"], f["builddate"],
                            f["userid"], f["entryid"]};
-  WithStore(res, [&] {
+  WithStore(res, options_.log, [&] {
     const bool stored = store_->AddScore(record) == Store::Added::Stored;
     res.set_content(stored ? "stored\n" : "already stored\n", kText);
   });
@@ -157,24 +163,56 @@ void ReferenceServer::LogScore(const httplib::Request& req, httplib::Response& r
 void ReferenceServer::GetBest(const httplib::Request& req, httplib::Response& res) {
   std::map<std::string, std::string> f;
   if (auto reason = ReadFields(req, kBestFields, f)) return Refuse(res, 400, *reason);
-  WithStore(res, [&] { res.set_content(store_->BestWire(f["gameid"]).value_or(""), kText); });
+  WithStore(res, options_.log, [&] { res.set_content(store_->BestWire(f["gameid"]).value_or(""), kText); });
 }
 
 void ReferenceServer::GetAll(const httplib::Request&, httplib::Response& res) {
-  WithStore(res, [&] { res.set_content(AllScoresPage(store_->TopScores(kTopPerGame)), "text/html; charset=utf-8"); });
+  WithStore(res, options_.log, [&] { res.set_content(AllScoresPage(store_->TopScores(kTopPerGame)), "text/html; charset=utf-8"); });
 }
 
 void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& res) {
   std::map<std::string, std::string> f;
   if (auto reason = ReadFields(req, kEventFields, f)) return Refuse(res, 400, *reason);
-  WithStore(res, [&] {
+  WithStore(res, options_.log, [&] {
     store_->AddEvent({f["gameid"], f["appevent"], f["platform"], f["builddate"], f["userid"]});
     res.set_content("stored\n", kText);
   });
 }
 
-bool ReferenceServer::Bind(const std::string& host, int port) { return http_.bind_to_port(host, port); }
-int ReferenceServer::BindToAnyPort(const std::string& host) { return http_.bind_to_any_port(host); }
+void ReferenceServer::LogToStderr(const std::string& line) { std::fprintf(stderr, "quillbox-server: %s\n", line.c_str()); }
+
+namespace {
+
+// cpp-httplib as Debian builds it listens with a backlog of 5, so a burst of new connections (a few dozen
+// clients at once) loses SYNs and waits a second for each retry. Linux lets a listening socket be given a
+// larger backlog by calling listen again; the library keeps the socket to itself, so it is found by its port.
+void WidenListenBacklog(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_storage address{};
+    socklen_t addressSize = sizeof address;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) continue;
+    const int bound = address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                    : ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    if (bound == port) listen(fd, SOMAXCONN);
+  }
+}
+
+}  // namespace
+
+bool ReferenceServer::Bind(const std::string& host, int port) {
+  if (!http_.bind_to_port(host, port)) return false;
+  WidenListenBacklog(port);
+  return true;
+}
+
+int ReferenceServer::BindToAnyPort(const std::string& host) {
+  const int port = http_.bind_to_any_port(host);
+  if (port > 0) WidenListenBacklog(port);
+  return port;
+}
 bool ReferenceServer::Listen() { return http_.listen_after_bind(); }
 void ReferenceServer::Stop() { http_.stop(); }
 

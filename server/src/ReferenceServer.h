@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace qb::server {
  *
  *   GET  /motd/NAME, /promos/NAME, /quillbox/NAME   files of those folders of the content folder
  *   POST /logscore   form: gameid, appevent (a score's wire representation), platform, builddate, userid,
- *                    entryid (optional; a score with an entry id already stored is not stored again)
+ *                    entryid (optional; a score whose userid and entry id are already stored is not stored again)
  *   GET  /getbestx?gameid=ID   the best score of that game as a wire representation; "" when it has none
  *   GET  /getallum   every game's best kTopPerGame scores as an HTML page
  *   POST /logevent   form: gameid, appevent (any event text), platform, builddate, userid
@@ -41,7 +42,9 @@ class ReferenceServer {
     double floodBurst = 40;
     int threads = 64;      // connections served at once (keep-alive connections hold one each)
     int connections = 8;   // database connections
+    std::function<void(const std::string& line)> log = LogToStderr;  // refusals and store failures
   };
+  static void LogToStderr(const std::string& line);
 
   explicit ReferenceServer(const Options& options);  // opens the store: throws StoreError
 

@@ -15,7 +15,7 @@ CREATE TABLE IF NOT EXISTS scores (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   gameid TEXT NOT NULL, score INTEGER NOT NULL, wire TEXT NOT NULL,
   platform TEXT NOT NULL, builddate TEXT NOT NULL, userid TEXT NOT NULL,
-  entryid TEXT UNIQUE, received TEXT NOT NULL);
+  entryid TEXT, received TEXT NOT NULL, UNIQUE (userid, entryid));
 CREATE INDEX IF NOT EXISTS scores_best ON scores (gameid, score DESC, id);
 CREATE TABLE IF NOT EXISTS events (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS events (
 
 constexpr const char* kAddScore =
     "INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (entryid) DO NOTHING";
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, entryid) DO NOTHING";
 constexpr const char* kBest = "SELECT wire FROM scores WHERE gameid = ? ORDER BY score DESC, id LIMIT 1";
 constexpr const char* kTop =
     "SELECT gameid, place, score, wire, platform, received FROM ("

@@ -39,7 +39,8 @@ struct StoreError : std::runtime_error {
 
 /*
  * Every statement binds its values as parameters; no text from a request is ever part of the SQL. A score
- * with an entry id is stored once: a second post with the same id changes nothing and reports Duplicate.
+ * with an entry id is stored once per installation: a second post with the same userid and entry id changes
+ * nothing and reports Duplicate (so two installations whose ids happened to match never drop each other's).
  * Safe to call from any thread; each store keeps a small pool of connections.
  */
 class Store {

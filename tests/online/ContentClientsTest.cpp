@@ -44,6 +44,7 @@ class MOTDTest : public ::testing::Test {
   }
   ScriptedServer server;
   Harness h;
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(MOTDTest, FilesAreMergedAndEachFetchedUntilItArrived) {
@@ -135,6 +136,7 @@ class ConfigurationReaderTest : public ::testing::Test {
   }
   ScriptedServer server;
   Harness h;
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(ConfigurationReaderTest, StoresWhatChangedAndRaisesTheFlagOnce) {
@@ -185,6 +187,7 @@ class CreditsReaderTest : public ::testing::Test {
   static std::string Stored() { return platform::Prefs::GetString(CreditsReader::s_CreditsKey, "(none)"); }
   ScriptedServer server;
   Harness h{{.width = 64, .height = 64}};
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(CreditsReaderTest, KeepsTextsLongerThanTwentyCharacters) {

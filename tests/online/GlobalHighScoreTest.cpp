@@ -61,6 +61,7 @@ class GlobalHighScoreTableTest : public ::testing::Test {
 
   ScriptedServer server;
   Harness h{{.width = 320, .height = 240}};
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(GlobalHighScoreTableTest, PostCarriesTheFiveFieldsAndAnEntryId) {

@@ -66,6 +66,7 @@ class PromoModuleTest : public ::testing::Test {
   ScriptedServer server;
   Harness h;
   PromoModule* promo = nullptr;
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(PromoModuleTest, MasterFileSetsTheRateAndListsWhatWasNotSeen) {

@@ -63,6 +63,7 @@ class HighScoreSocialTest : public ::testing::TestWithParam<PlatformKind> {
   HighScoreSocialTest() { PlayerServices::Install(&services); }
   Harness h{{.width = 64, .height = 64, .platform = GetParam()}};
   RecordingPlayerServices services;
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 class HighScoreSocialOnIOS : public HighScoreSocialTest {};
@@ -101,7 +102,9 @@ TEST_P(HighScoreSocialOnIOS, FinishEventsThatPostLessOrNothing) {
     HighScoreSocial::ReportNativeFinishgameEvent(c.event);
     EXPECT_EQ(PostedScores(), c.posted) << c.event;
     EXPECT_EQ(services.calls, c.calls) << c.event;
-    if (*c.warning) EXPECT_TRUE(log.Contains(c.warning)) << c.event;
+    if (*c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning)) << c.event;
+    }
   }
 }
 
@@ -151,6 +154,7 @@ class AppEventTest : public ::testing::Test {
 
   ScriptedServer server;
   Harness h{{.width = 320, .height = 240}};
+  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
 };
 
 TEST_F(AppEventTest, LaunchReportGoesOncePerRunWithDeviceAndInterruptedPlays) {

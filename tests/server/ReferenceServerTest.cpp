@@ -42,10 +42,14 @@ TEST_F(ReferenceServerTest, RepeatedEntryIdIsStoredOnce) {
   EXPECT_EQ(Post("/logscore", post)->body, "already stored\n");
   EXPECT_EQ(Post("/logscore", post)->status, 200);
   EXPECT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", "Score:700", "&entryid=another-id"))->body, "stored\n");
+  // The same id from another installation is another score.
+  std::string otherInstallation = post;
+  otherInstallation.replace(otherInstallation.find("userid=u1"), 9, "userid=u2");
+  EXPECT_EQ(Post("/logscore", otherInstallation)->body, "stored\n");
   // Posts without an id (the app's older peers) are each stored.
   EXPECT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", "Score:700"))->body, "stored\n");
   EXPECT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", "Score:700"))->body, "stored\n");
-  EXPECT_EQ(store().TopScores(50).size(), 4u);
+  EXPECT_EQ(store().TopScores(50).size(), 5u);
 }
 
 TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
@@ -78,6 +82,8 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
   EXPECT_EQ(Get("/getbestx")->status, 400);
   EXPECT_TRUE(store().TopScores(50).empty());
   EXPECT_TRUE(store().Events(10).empty());
+  EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 13);
+  EXPECT_EQ(LoggedLines("413 POST /logscore"), 1);
 }
 
 // Values only ever travel as bound parameters: text that looks like SQL is stored and read back as text.

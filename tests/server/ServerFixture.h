@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ReferenceServer.h"
 
@@ -42,6 +44,10 @@ class ServerFixture : public ::testing::Test {
   void Start(ReferenceServer::Options options) {
     StopServer();
     options.store = FreshStore(folder_);
+    options.log = [this](const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      serverLog_.push_back(line);
+    };
     if (options.contentDir.empty()) options.contentDir = folder_ + "/content";
     server_ = std::make_unique<ReferenceServer>(options);
     port_ = server_->BindToAnyPort("127.0.0.1");
@@ -73,12 +79,22 @@ class ServerFixture : public ::testing::Test {
 
   Store& store() { return server_->store(); }
 
+  int LoggedLines(const std::string& start) {
+    std::lock_guard lock(logMutex_);
+    int n = 0;
+    for (const std::string& line : serverLog_) n += line.starts_with(start);
+    return n;
+  }
+
   std::string folder_ = MakeFolder();
   std::unique_ptr<ReferenceServer> server_;
   std::thread thread_;
   int port_ = 0;
 
  private:
+  std::mutex logMutex_;
+  std::vector<std::string> serverLog_;  // guarded by logMutex_
+
   static std::string MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qb-server-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
