@@ -13,7 +13,7 @@ using qb::server::ReferenceServer;
 
 constexpr const char* kUsage =
     "usage: quillbox-server [options]\n"
-    "  --port N            port to listen on, default 8470\n"
+    "  --port N            port to listen on, default 8470 (0: any free port, printed at start)\n"
     "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
     "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
     "  --store SPEC        SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const std::string value = hasValue ? args[i + 1] : "";
     bool ok = hasValue;
     if (flag == "--port")
-      ok = ok && ParseNumber(value, port, 1, 65535);
+      ok = ok && ParseNumber(value, port, 0, 65535);
     else if (flag == "--bind")
       bind = value;
     else if (flag == "--content")
@@ -76,14 +76,15 @@ int main(int argc, char** argv) {
   options.floodBurst = 2 * options.floodRate;
   try {
     ReferenceServer server(options);
-    if (!server.Bind(bind, static_cast<int>(port))) {
+    const int bound = port == 0 ? server.BindToAnyPort(bind) : (server.Bind(bind, static_cast<int>(port)) ? static_cast<int>(port) : -1);
+    if (bound <= 0) {
       std::fprintf(stderr, "quillbox-server: cannot listen on %s:%d\n", bind.c_str(), static_cast<int>(port));
       return 1;
     }
     g_server = &server;
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
-    std::printf("quillbox-server: http://%s:%d/ store %s content %s\n", bind.c_str(), static_cast<int>(port),
+    std::printf("quillbox-server: http://%s:%d/ store %s content %s\n", bind.c_str(), bound,
                 qb::server::RedactedStore(options.store).c_str(),
                 options.contentDir.empty() ? "(none)" : options.contentDir.c_str());
     std::fflush(stdout);

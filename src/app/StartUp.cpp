@@ -3,6 +3,7 @@
 
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
+#include "online/GlobalHighScoreTable.h"
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/SceneManager.h"
@@ -23,6 +24,8 @@ bool LoadLibraryAndCatalogue() {
   platform::Log::Info("STARTUP: " + std::to_string(dispatcher1::MaxGames()) + " games shown: " + names);
   return true;
 }
+
+void StartOnlineServices() { GlobalHighScoreTable::SendQueuedScores(); }
 
 namespace {
 

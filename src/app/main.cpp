@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   if (!engine.Init()) return 1;
   qb::app::StartRecordedInput(engine, options, std::move(replay));
   if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty()) qb::app::StartPlay(options.playSku);
+  qb::app::StartOnlineServices();
   const int status = engine.Run();
   Http::Shutdown();
   Prefs::Close();
