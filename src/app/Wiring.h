@@ -17,8 +17,10 @@ namespace qb::app {
  *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
  *                                                    the SKUs of dispatcher1::AllEnabledGames
  *
- * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
- * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.
+ * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer, the
+ * sliding messages, the scoreboards and the event server themselves, the play screen hands its picture to
+ * the presentation surfaces, and the remote configuration reaches the catalogue through the stored text
+ * that ProductConfiguration reads at every rebuild.
  */
 void InstallWiring();
 
