@@ -163,7 +163,7 @@ void test1::ResetAndInitializeAppWithDataAndParameters() {
   Zelk2DGame* game = dispatcher1::currentgame();
   const std::optional<std::string> block = game ? game->GetDataBlock() : std::nullopt;
   if (block && !block->empty()) {
-    Info("Found datablock of length " + std::to_string(block->size()) + "... sending");
+    Info("Found datablock of length " + std::to_string(block->size() / 2) + "... sending");  // in bytes
     dispatcher1::entrypoint1(D1OP1::REWINDDATA, 0);
     for (size_t i = 0; i + 1 < block->size(); i += 2)
       dispatcher1::entrypoint1(D1OP1::WRITE1DATA, ((*block)[i] - 'A') * 16 + ((*block)[i + 1] - 'a'));
@@ -326,7 +326,7 @@ void test1::Update() {
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
   if (!STATE::running) {
-    ResumeFromStandInPause();
+    UpdateStandInPause();
     return;
   }
   NoteTypedCharacter();  // what is typed while paused belongs to the pause, not to the game
@@ -416,14 +416,33 @@ void test1::StopRunning() {
 
 /*
  * Stand-in for the pause menu, which takes over here once it exists (it installs seams.AttachPauseMenu and
- * resumes the game itself). Until then a second Escape resumes the way the menu's resume will: running
- * again, and input ignored for half a second. Touch devices have no Escape, so a new touch resumes there.
+ * resumes the game itself). Until then its two ways out work with the same keys the menu will use: resume
+ * (running again, input ignored for half a second) and quit to the game list. On a TV the accept button
+ * resumes and the escape button (B, Back) leaves; elsewhere Escape resumes (a new touch on touch devices,
+ * which have no Escape) and Q leaves.
  */
-void test1::ResumeFromStandInPause() {
-  if (!pausedWithoutMenu_ || !(EscapePressed() || (HasTouch() && NewTouchBegan()))) return;
+void test1::UpdateStandInPause() {
+  if (!pausedWithoutMenu_) return;
+  const MyInput* input = IsTV() ? MyInput::Instance() : nullptr;
+  const bool quit = IsTV() ? input && input->ButtonEscapeDown() : platform::Input::GetKeyDown(platform::KeyCode::Q);
+  if (quit) {
+    QuitToGameList();
+    return;
+  }
+  const bool resume = IsTV() ? input && input->AcceptButtonDown() : EscapePressed() || (HasTouch() && NewTouchBegan());
+  if (!resume) return;
   pausedWithoutMenu_ = false;
   STATE::running = true;
   temporarilyDeactivateTouches = kResumeFreezeSeconds;
+}
+
+void test1::QuitToGameList() { STATE::GotoScene(std::string(kMainMenuScene)); }
+
+// The stand-in pause's label names its keys for the device at hand.
+const char* test1::StandInPauseText() {
+  if (IsTV()) return "Paused (A resumes, B or Back quits to the game list)";
+  if (HasTouch()) return "Paused (tap to resume, Q quits to the game list)";
+  return "Paused (Escape resumes, Q quits to the game list)";
 }
 
 void test1::FlushPlayTime() {
@@ -448,6 +467,7 @@ void test1::OnApplicationQuit() {
 
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
+  STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
   if (!started_ || !enabled()) return;
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
@@ -462,8 +482,7 @@ void test1::OnGUI() {
   const float SH = static_cast<float>(platform::Screen::height());
   if (pausedWithoutMenu_) {
     platform::Gui::color = platform::Color::White();
-    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, HasTouch() ? "Paused (tap to resume)" : "Paused (Escape resumes)",
-                          OurStyles::LABELCJ(16));
+    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, StandInPauseText(), OurStyles::LABELCJ(16));
   }
   if (IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {

@@ -23,7 +23,7 @@ class PresentationSurface2;
 /*
  * What play needs from subsystems that come later. Each member left empty means that subsystem is not in
  * the app yet and play goes on without it: no touch controls, no side buttons, no overlays to clear or to
- * block touches, and the stand-in pause (Escape pauses, a second Escape resumes) instead of the pause menu.
+ * block touches, and the stand-in pause (resume, or quit to the game list) instead of the pause menu.
  * The subsystem installs its function here when it is built.
  */
 struct PlaySeams {
@@ -126,7 +126,9 @@ class test1 : public platform::Component {
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
   void UpdateCameraFollowing();
-  void ResumeFromStandInPause();
+  void UpdateStandInPause();  // the keys of the pause without a menu: resume, or quit to the game list
+  void QuitToGameList();
+  static const char* StandInPauseText();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
 
   bool started_ = false;   // Start got as far as driving the game
