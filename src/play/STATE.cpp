@@ -13,6 +13,7 @@
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
+#include "play/AttractMode.h"
 #include "play/MetaActions.h"
 
 namespace qb {
@@ -251,7 +252,7 @@ void STATE::process_oneframe_results(const std::string& results) {
   }
 }
 
-bool STATE::AttractModeRunning() { return targets.AttractModeIsRunning && targets.AttractModeIsRunning(); }
+bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }
 
 void STATE::DispatchOP1AndProcessResults(D1OP1 op, int arg) {
   process_oneframe_results(dispatcher1::entrypoint1(op, arg));

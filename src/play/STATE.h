@@ -45,7 +45,6 @@ struct FrameResultTargets {
   std::function<void(const std::string& event)> ReportNativeFinishgameEvent;  // platform leaderboards
   std::function<void(int msec)> SetWaitStateTime;  // play screen: test1.SetWaitStateTime
   std::function<void(bool suspendImmediately)> PauseTheGame;  // play screen: currentTest1->PauseTheGame
-  std::function<bool()> AttractModeIsRunning;  // attract demo: AttractMode.IsRunning (false when empty)
 };
 
 struct STATE {

@@ -30,6 +30,7 @@
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
+#include "ui/OrientationChangeSensor.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -226,8 +227,15 @@ void test1::BuildPresentationAndCamera() {
   PlaceSurface(u);
   STATE::SetPresentationVerticalLimits(0, 100);
   DriveCameraSizeModifier();
-  lastScreenW_ = platform::Screen::width();
-  lastScreenH_ = platform::Screen::height();
+  OrientationChangeSensor::Create(sceneObject(), [this] { RefitToScreen(); });
+}
+
+// A window resized within its orientation: the picture is fitted and placed for the new shape. (A turn
+// restarts the scene instead; Update sees it first.)
+void test1::RefitToScreen() {
+  referenceOrthoSize = BaseHalfHeight();
+  PlaceSurface(referenceOrthoSize);
+  DriveCameraSizeModifier();
 }
 
 // The camera's half-height before any zoom, by the device class and the screen's and the game's shapes.
@@ -315,14 +323,6 @@ void test1::Update() {
   if (ScreenIsLandscape() != LastLS) {
     STATE::GotoScene(std::string(kSceneName));  // the game restarts from the block saved on the way out
     return;
-  }
-  if (platform::Screen::width() != lastScreenW_ || platform::Screen::height() != lastScreenH_) {
-    // A window resized within its orientation: the picture is fitted and placed for the new shape.
-    lastScreenW_ = platform::Screen::width();
-    lastScreenH_ = platform::Screen::height();
-    referenceOrthoSize = BaseHalfHeight();
-    PlaceSurface(referenceOrthoSize);
-    DriveCameraSizeModifier();
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
   if (!STATE::running) {

@@ -122,6 +122,7 @@ class test1 : public platform::Component {
   void BuildPresentationAndCamera();
   float BaseHalfHeight() const;  // needs psb
   void PlaceSurface(float u);
+  void RefitToScreen();
   bool EscapePressed() const;
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
@@ -133,7 +134,6 @@ class test1 : public platform::Component {
 
   bool started_ = false;   // Start got as far as driving the game
   bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)
-  int lastScreenW_ = 0, lastScreenH_ = 0;
 };
 
 }  // namespace qb

@@ -12,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "play/AttractMode.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
 
@@ -61,7 +62,6 @@ class STATETest : public ::testing::Test {
     t.ReportNativeFinishgameEvent = [this](const std::string& e) { Record("leaderboard " + e); };
     t.SetWaitStateTime = [this](int ms) { Record("wait " + std::to_string(ms)); };
     t.PauseTheGame = [this](bool now) { Record(now ? "pause now" : "pause"); };
-    t.AttractModeIsRunning = [this] { return attract; };
   }
   void Record(const std::string& what) { calls.push_back(what); }
   std::vector<std::string> Run(const std::string& results) {
@@ -73,7 +73,6 @@ class STATETest : public ::testing::Test {
   Harness harness;  // 1280 x 720, device class pc
   std::shared_ptr<Zelk2DGame> game;
   std::vector<std::string> calls;
-  bool attract = false;
 };
 
 using Calls = std::vector<std::string>;
@@ -268,7 +267,7 @@ TEST_F(STATEOnTvTest, UserIntentGlyphsDrawTheControllerButtonAtTheGamePoint) {
 }
 
 TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying) {
-  attract = true;
+  AttractMode::Create();  // exists, not yet stepped
   ProductConfiguration::DisplayErrorMessages = true;
   Capture capture;
   const std::string all = "snd:zap;synth:x;msgy:0;msg:Hi;appevent:startgame;appevent:other;camera:1,2;wait:5;"
