@@ -8,6 +8,7 @@
 #include "platform/io/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface2.h"
@@ -20,6 +21,8 @@ namespace {
 
 AttractMode* running = nullptr;  // the demo in existence; set on Awake, cleared when it is destroyed
 
+const bool registered = platform::RegisterStaticReset([] { running = nullptr; });
+
 constexpr int kAllBits = 255;
 constexpr int kBitCount = 8;  // HARDKEY bits 0 to 7
 
@@ -29,7 +32,10 @@ AttractMode* AttractMode::Create() {
   return platform::SceneObject::Create("AttractMode.Create();")->AddComponent<AttractMode>();
 }
 
-bool AttractMode::IsRunning() { return running != nullptr; }
+bool AttractMode::IsRunning() {
+  (void)registered;
+  return running != nullptr;
+}
 
 void AttractMode::Awake() { running = this; }
 
@@ -53,7 +59,7 @@ void AttractMode::Update() {
   ChooseInput();
   STATE::DispatchOP1AndProcessResults(D1OP1::HARDKEYS, HardKeys);
   try {
-    dispatcher1::PinTextureAndCallNativeRenderColor(*ps->t2d(), PresentationSurface2::kSpan, false);
+    dispatcher1::PinTextureAndCallNativeRenderColor(*ps->t2d(), dispatcher1::kColourSpan, false);
   } catch (const std::exception& e) {
     platform::Log::Error(std::string("ATTRACT: the demo's picture could not be rendered: ") + e.what());
   }
