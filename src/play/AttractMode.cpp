@@ -6,6 +6,7 @@
 
 #include "bridge/dispatcher1.h"
 #include "platform/io/Log.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
@@ -89,7 +90,10 @@ void AttractMode::SelectGame() {
   platform::Log::Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
   CurrentGameResolution = dispatcher1::currentgameresolution();
   ps = PresentationSurface2::Create(static_cast<int>(CurrentGameResolution.x), static_cast<int>(CurrentGameResolution.y));
-  ps->SetRenderersEnabled(false);  // the menu draws the texture itself
+  // The menu draws the texture itself; the TV backdrop copy would show through the menu's gaps.
+  ps->SetRenderersEnabled(false);
+  if (ps->mrls) ps->mrls->SetEnabled(false);
+  if (ps->mrdim) ps->mrdim->SetEnabled(false);
   ps->SetTextureFilterMode(platform::FilterMode::Bilinear);
   STATE::DispatchOP1AndProcessResults(D1OP1::RESET, 1);
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);

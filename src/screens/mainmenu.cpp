@@ -2,6 +2,7 @@
 // The navigation routines the frame calls are in mainmenu_navigation.cpp.
 #include "screens/mainmenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -347,7 +348,12 @@ void mainmenu::GuiDetails() {
       Rect picture = r_appdetailtext;
       picture.y += 0.06f * sh;
       if (MR::LS()) picture.width *= 1.7f;
-      attractMode->ps->GuiRender(picture, MR::LS());
+      // A tall game made that wide would run over PLAY!: it is kept above the hint strip, narrower.
+      const PresentationSurface2& ps = *attractMode->ps;
+      const float room = d.y - picture.y;
+      if (ps.width > 0 && picture.width * static_cast<float>(ps.height) / static_cast<float>(ps.width) > room)
+        picture.width = std::max(0.0f, room) * static_cast<float>(ps.width) / static_cast<float>(ps.height);
+      ps.GuiRender(picture, MR::LS());
     }
     if (!IsTV()) Gui::Label(d, "Tap above for game details", OurStyles::LABELCJ(9));
   } else {
