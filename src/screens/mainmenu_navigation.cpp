@@ -61,7 +61,8 @@ void mainmenu::UpdateScrollControl() {
   } else {
     touchedInScrollArea = false;
   }
-  if (scrollToView) {
+  // A cursor not placed yet (no row drawn) pulls nothing, so the list comes back where it was left.
+  if (scrollToView && r_cursor.height > 0) {
     if (r_cursor.y < mainlistScrollPosition.y) mainlistScrollPosition.y = r_cursor.y;
     const float below = r_cursor.y + 1.5f * r_cursor.height;  // half a row of margin under the cursor
     if (below > mainlistScrollPosition.y + r_mainlist.height) mainlistScrollPosition.y = below - r_mainlist.height;
