@@ -89,7 +89,8 @@ void AttractMode::SelectGame() {
   dispatcher1::entrypoint1(D1OP1::SETGAMENO, game->gameno());
   platform::Log::Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
   CurrentGameResolution = dispatcher1::currentgameresolution();
-  ps = PresentationSurface2::Create(static_cast<int>(CurrentGameResolution.x), static_cast<int>(CurrentGameResolution.y));
+  ps = PresentationSurface2::Create(static_cast<int>(CurrentGameResolution.x),
+                                    static_cast<int>(CurrentGameResolution.y));
   // The menu draws the texture itself; the TV backdrop copy would show through the menu's gaps.
   ps->SetRenderersEnabled(false);
   if (ps->mrls) ps->mrls->SetEnabled(false);

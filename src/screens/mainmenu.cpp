@@ -99,7 +99,10 @@ std::string mainmenu::GetPlatformURL() {
 
 float mainmenu::gapheight() { return 0.14f * MR::W(); }
 
-Rect mainmenu::r_play() { return {MR::X() + 0.5f * MR::W(), MR::Y() + MR::H() - 0.28f * MR::W(), 0.5f * MR::W(), 0.28f * MR::W()}; }
+Rect mainmenu::r_play() {
+  const float W = MR::W();
+  return {MR::X() + 0.5f * W, MR::Y() + MR::H() - 0.28f * W, 0.5f * W, 0.28f * W};
+}
 
 Rect mainmenu::r_social() { return {MR::X(), MR::Y() + MR::H() - gapheight(), 0.5f * MR::W(), gapheight()}; }
 
@@ -286,7 +289,8 @@ void mainmenu::GuiList() {
   }
   bool newGameVisible = false, newGameAbove = false, newGameBelow = false;
   const dispatcher1::GameList& games = DisplayedGameList();
-  for (size_t i = 0; i < games.size(); ++i) GuiRow(static_cast<int>(i), *games[i], newGameVisible, newGameAbove, newGameBelow);
+  for (size_t i = 0; i < games.size(); ++i)
+    GuiRow(static_cast<int>(i), *games[i], newGameVisible, newGameAbove, newGameBelow);
   Gui::EndScrollView();
   Gui::color = Color::White();
   if (!newGameVisible) GuiNewGameArrows(newGameAbove, newGameBelow);
@@ -411,7 +415,9 @@ void mainmenu::GuiDividers() {
 // The TV's second column: the AUDIO step and the maker's other games, reached with a press to the left.
 void mainmenu::GuiTVMainmenuOptions() {
   const Rect first = MR::FR(0.01f, 0.2f, 0.2f, 0.08f);
-  auto row = [&](int n) { return Rect{first.x, first.y + 1.1f * static_cast<float>(n) * first.height, first.width, first.height}; };
+  auto row = [&](int n) {
+    return Rect{first.x, first.y + 1.1f * static_cast<float>(n) * first.height, first.width, first.height};
+  };
   ColorRect(row(0), grayish());
   Gui::Label(row(0), "OPTIONS", OurStyles::LABELCJ(20));
   ColorRect(row(1), Color::Black());
@@ -424,9 +430,9 @@ void mainmenu::GuiTVMainmenuOptions() {
       const Vector2 c = Centre(r_tvcursor_actual);
       if (c.x == 0 && c.y == 0) r_tvcursor_actual = r;
     }
-    const std::string text = option == TVOptions_AUDIO
-                                 ? std::string("AUDIO:\n") + ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel()))
-                                 : "CHECK OUT MY\nOTHER GAMES!";
+    const char* volume = ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel()));
+    const std::string text =
+        option == TVOptions_AUDIO ? std::string("AUDIO:\n") + volume : std::string("CHECK OUT MY\nOTHER GAMES!");
     Gui::Label(r, text, OurStyles::LABELCJ(10));
   }
 }

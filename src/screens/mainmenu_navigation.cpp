@@ -27,7 +27,8 @@ Vector2 PointerInGui() {
 }
 
 char FirstLetter(const Zelk2DGame* game) {
-  return game && !game->appname.empty() ? static_cast<char>(std::tolower(static_cast<unsigned char>(game->appname[0]))) : '\0';
+  if (!game || game->appname.empty()) return '\0';
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(game->appname[0])));
 }
 
 Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }

@@ -268,7 +268,8 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   const Rect at{std::round(x), std::round(y), w, h};
   const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   SDL_Texture* baked = white ? tex : guitext::TintedTexture(block, r, col.r, col.g, col.b, col.a);
-  if (baked && Copy(r, baked, block.width, block.height, c.matrix, at, 0, 1, 0, 1, SDL_Color{255, 255, 255, 255})) return;
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  if (baked && Copy(r, baked, block.width, block.height, c.matrix, at, 0, 1, 0, 1, kWhite)) return;
   Quad(r, tex, c.matrix, at, {0, 1, 0, 1}, col);
 }
 

@@ -220,7 +220,8 @@ TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign
 }
 
 SDL_Texture* TextureFor(TextBlock& b, SDL_Renderer* renderer) {
-  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation())) b.texture = b.tinted = nullptr;
+  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation()))
+    b.texture = b.tinted = nullptr;  // they died with their renderer
   if (b.texture || !renderer || b.lines.empty()) return b.texture;
   TTF_Font* font = Font(b.fontSize);
   if (!font) return nullptr;
@@ -228,9 +229,9 @@ SDL_Texture* TextureFor(TextBlock& b, SDL_Renderer* renderer) {
   if (!surface) return nullptr;
   b.texture = SDL_CreateTextureFromSurface(renderer, surface);
   b.whitePixels.resize(size_t(surface->w) * size_t(surface->h));
+  const auto* rows = static_cast<const uint8_t*>(surface->pixels);
   for (int y = 0; y < surface->h; ++y)
-    std::memcpy(b.whitePixels.data() + size_t(y) * surface->w, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
-                size_t(surface->w) * 4);
+    std::memcpy(b.whitePixels.data() + size_t(y) * surface->w, rows + y * surface->pitch, size_t(surface->w) * 4);
   SDL_FreeSurface(surface);
   if (!b.texture) return nullptr;
   SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);

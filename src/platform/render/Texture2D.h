@@ -45,7 +45,8 @@ class Texture2D {
   const Color32* data() const { return pixels_.data(); }
   Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
   void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
-  void Apply() { dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false; }  // the next NativeTexture() uploads the pixels
+  // The next NativeTexture() uploads the pixels; every copy made from them is made again when next asked for.
+  void Apply() { dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false; }
 
   FilterMode filterMode = FilterMode::Point;
   std::string name;  // for log lines and tests
