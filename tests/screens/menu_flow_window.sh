@@ -30,15 +30,16 @@ fail() {
   tail -n 20 "$log"
   exit 1
 }
-# Waits (at most 10 s) until the log has said "SCENE: loading 'NAME'" COUNT times in all.
-scene() {
-  local name=$1 count=$2
+# Waits (at most 10 s) until the log holds TEXT COUNT times.
+logged() {
+  local text=$1 count=$2
   for _ in $(seq 100); do
-    [ "$(grep -c "SCENE: loading '$name'" "$log" || true)" -ge "$count" ] && return 0
+    [ "$(grep -cF "$text" "$log" || true)" -ge "$count" ] && return 0
     sleep 0.1
   done
-  fail "no scene '$name' (visit $count)"
+  fail "the log never said '$text' ($count times)"
 }
+scene() { logged "SCENE: loading '$1'" "$2"; }
 key() {
   xdotool keydown "$1"
   sleep 0.1
@@ -62,7 +63,7 @@ sleep 0.5
 key Down; key Down; key Up  # Brov, Glim, LURN, back to Glim
 key z                       # Zess
 key g                       # Glim again, by its letter
-grep -q "Letter:g" "$log" || fail "the letter jump was not seen"
+logged "Letter:g" 1
 key Return
 scene gameoptions 1
 scene test1 1
