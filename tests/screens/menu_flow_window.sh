@@ -12,6 +12,9 @@ for tool in Xvfb xdotool sqlite3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 rm -rf "$out/data" && mkdir -p "$out"
+# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
+# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 log=$out/app.log
 
 Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
