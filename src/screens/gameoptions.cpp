@@ -4,6 +4,7 @@
 #include "audio/AUDIO.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
+#include "online/PromoModule.h"
 #include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
@@ -39,6 +40,11 @@ void gameoptions::GoBack() {
 
 void gameoptions::AdvanceDirectlyToPlay() { STATE::GotoScene(std::string(mainmenu::s_PlaygameTest1)); }
 
+void gameoptions::AdvanceWithPossiblePromoShowing() {
+  PromoModule::instance()->DisplayIfStaged([] { STATE::GotoScene(std::string(mainmenu::s_Mainmenu)); },
+                                           AdvanceDirectlyToPlay);
+}
+
 void gameoptions::GuiDisplayGameInfo(const platform::Rect& r) {
   Gui::Label(r, dispatcher1::currentgamename() + " (" + dispatcher1::currentgamesku() + ")", OurStyles::LABELCJ(18));
 }
@@ -61,7 +67,7 @@ void gameoptions::NextResolution() {
 void gameoptions::Start() {
   if (!(STATE::DebugModeEnabled && !IsTV())) {
     platform::Destroy(this);
-    AdvanceDirectlyToPlay();
+    AdvanceWithPossiblePromoShowing();
   }
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
   AUDIO::Purge();

@@ -1,6 +1,6 @@
 // gameoptions.h -- the "gameoptions" scene between choosing a game and playing it. In normal use it only
-// passes on to play; in debug mode on a non-TV device it is a developer screen showing the game's name and
-// SKU and cycling its display resolution before play.
+// lets a staged promotion show, then passes on to play; in debug mode on a non-TV device it is a developer
+// screen showing the game's name and SKU and cycling its display resolution before play.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@ class gameoptions : public platform::Component {
 
   static void GoBack();                // accept sound, to "mainmenu"
   static void AdvanceDirectlyToPlay();  // to "test1"
+  // A staged promotion first: taking it up leads back to "mainmenu", declining it (or none) on to play.
+  static void AdvanceWithPossiblePromoShowing();
   // "{name} ({SKU})" of the current game in r; the pause menu shows it too.
   static void GuiDisplayGameInfo(const platform::Rect& r);
   // The resolution button's list: three resolutions a line, the game's own marked " ->w,h<- ".

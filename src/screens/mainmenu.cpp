@@ -5,16 +5,24 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "audio/AUDIO.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
+#include "online/AppEventHelper.h"
+#include "online/ConfigurationReader.h"
+#include "online/GlobalHighScoreTable.h"
+#include "online/HighScoreSocial.h"
+#include "online/MOTDStrings.h"
+#include "online/PromoModule.h"
 #include "persistence/SETTINGS.h"
 #include "persistence/Statistics.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
+#include "platform/io/AppSettings.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
@@ -43,11 +51,7 @@ namespace {
 
 mainmenu* s_instance = nullptr;
 
-// The maker's links. They are settings; until a settings file can change them, these are their values.
-constexpr const char* kAppStoreDeveloperURL = "https://quillbox.example/appstore";
-constexpr const char* kPlayStoreDeveloperURL = "https://quillbox.example/playstore";
-constexpr const char* kFacebookPageURL = "https://quillbox.example/facebook";
-constexpr const char* kTwitterPageURL = "https://quillbox.example/twitter";
+constexpr float kMOTDHiddenSeconds = 8;  // after each change of message, the title shows again this long
 
 constexpr Color kRowTint{0.7f, 0.7f, 0.7f, 1};
 constexpr Color kDividerTint{0.7f, 0.7f, 0.7f, 1};
@@ -56,7 +60,8 @@ constexpr Color kNewGameArrowTint{1, 1, 0, 0.5f};
 constexpr float kDividerThickness = 2;
 constexpr int kBackgroundDepthStep = 20;
 constexpr int kCursorDepthStep = 10;
-constexpr int kSocialIcons = 2;  // Facebook and Twitter
+bool OnIOS() { return platform::Device::platformKind() == platform::PlatformKind::IPhonePlayer; }
+int SocialIcons() { return OnIOS() ? 3 : 2; }  // the leaderboard on iOS, then Facebook and Twitter
 
 float ScreenWidth() { return static_cast<float>(Screen::width()); }
 float ScreenHeight() { return static_cast<float>(Screen::height()); }
@@ -93,8 +98,8 @@ void mainmenu::GuiBack(const std::function<void()>& GoBack) {
 }
 
 std::string mainmenu::GetPlatformURL() {
-  return platform::Device::platformKind() == platform::PlatformKind::Android ? kPlayStoreDeveloperURL
-                                                                             : kAppStoreDeveloperURL;
+  const bool android = platform::Device::platformKind() == platform::PlatformKind::Android;
+  return platform::AppSettings::Get(android ? "PlayStoreDeveloperURL" : "AppStoreDeveloperURL");
 }
 
 float mainmenu::gapheight() { return 0.14f * MR::W(); }
@@ -147,9 +152,16 @@ void mainmenu::ReloadMainmenu() { loading::TriggerReloadAllGames(); }
 // ---- Start-up and the frame ----
 
 void mainmenu::Start() {
+  AppEventHelper::AppLaunchedReportOnlyOnce();
+  AppEventHelper::ReportDetailedGameStatistics();
   attractMode = AttractMode::Create();
   Statistics::SetMainmenuVisits(Statistics::MainmenuVisits() + 1);
+  motd = MOTDStrings::Create();
+  StartTask(MOTDDisplay());
   platform::Prefs::Save();
+  ConfigurationReader::Create();
+  PromoModule::instance()->CountAndPossiblyStage();
+  GlobalHighScoreTable::SendQueuedScores();
   AUDIO::Purge();
   SlidingMessage::Reset();
   doubleTapped = false;
@@ -167,7 +179,25 @@ void mainmenu::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
 }
 
+platform::Task mainmenu::MOTDDisplay() {
+  for (;;) {
+    MOTDShowNow = false;
+    co_await platform::Seconds(kMOTDHiddenSeconds);
+    if (!motd->ReadyForDisplay()) continue;
+    MOTDShowNow = true;
+    motd->messageChanged = false;
+    while (!motd->messageChanged) {
+      MOTDTimer += platform::Time::deltaTime();
+      co_await platform::NextFrame();
+    }
+  }
+}
+
 void mainmenu::Update() {
+  if (ConfigurationReader::CheckAndResetUpdated()) {
+    loading::TriggerReloadAllGames();
+    return;
+  }
   if (Input::touchCount() == 0 && !Input::GetMouseButton(0)) GenerateMetrics();  // not in the middle of a drag
   UpdateScrollControl();
   UpdateScrollKeys();
@@ -219,7 +249,8 @@ void mainmenu::GenerateMetrics() {
 Rect mainmenu::r_social_n(int x) const {
   const Rect row = r_social();
   const float h = 0.9f * row.height;
-  const float gap = (row.width - kSocialIcons * h) / (kSocialIcons + 1);
+  const float icons = static_cast<float>(SocialIcons());
+  const float gap = (row.width - icons * h) / (icons + 1);
   return {row.x + gap + (h + gap) * static_cast<float>(x), row.y + (row.height - h) / 2, h, h};
 }
 
@@ -260,6 +291,11 @@ void mainmenu::GuiTitle() {
   if (InvisibleButton(r_title)) {
     AUDIO::PlayAccept();
     platform::Device::OpenURL(GetPlatformURL());
+  }
+  if (MOTDShowNow) {
+    motd->GuiManual(MOTDTimer, r_title);
+    Gui::matrix = platform::Matrix2D::Identity();
+    return;
   }
   const float nudge = 0.005f * ScreenHeight();
   Gui::Label({r_title.x, r_title.y - nudge, r_title.width, 0.8f * r_title.height}, "QuillBox!", OurStyles::LABELCJ(32));
@@ -382,16 +418,21 @@ void mainmenu::GuiPlayAndOptions() {
 void mainmenu::GuiSocial() {
   struct Link {
     const LAZY::Picture& (*icon)();
-    const char* url;
+    std::function<void()> open;
   };
-  const Link links[kSocialIcons] = {{&LAZY::t2d_facebook, kFacebookPageURL}, {&LAZY::t2d_twitter, kTwitterPageURL}};
-  for (int i = 0; i < kSocialIcons; ++i) {
+  auto page = [](const char* setting) { return [setting] { platform::Device::OpenURL(platform::AppSettings::Get(setting)); }; };
+  std::vector<Link> links;
+  if (OnIOS())
+    links.push_back({&LAZY::t2d_gamecenter, [] { HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(dispatcher1::currentgamesku()); }});
+  links.push_back({&LAZY::t2d_facebook, page("FacebookPageURL")});
+  links.push_back({&LAZY::t2d_twitter, page("TwitterPageURL")});
+  for (int i = 0; i < static_cast<int>(links.size()); ++i) {
     const Rect slot = r_social_n(i);
     if (InvisibleButton(slot)) {
       AUDIO::PlayAccept();
-      platform::Device::OpenURL(links[i].url);
+      links[static_cast<size_t>(i)].open();
     }
-    Gui::DrawTexture(slot, links[i].icon());
+    Gui::DrawTexture(slot, links[static_cast<size_t>(i)].icon());
   }
 }
 

@@ -12,6 +12,7 @@
 namespace qb {
 
 class AttractMode;
+class MOTDStrings;
 
 class mainmenu : public platform::Component {
  public:
@@ -56,6 +57,9 @@ class mainmenu : public platform::Component {
 
   // ---- State ----
   AttractMode* attractMode = nullptr;  // owned by the scene
+  MOTDStrings* motd = nullptr;         // owned by the scene
+  bool MOTDShowNow = false;            // the title band shows the message of the day instead of the title
+  float MOTDTimer = 0;                 // running time handed to the message drawer; never reset
   platform::Vector2 mainlistScrollPosition;  // only y is used
   bool scrollToView = false;
   bool touchedInScrollArea = false;
@@ -104,7 +108,8 @@ class mainmenu : public platform::Component {
 
  private:
   bool IsTV() const;
-  bool Choosing() const;  // this frame's way of choosing the current game, by device and focus
+  bool Choosing() const;
+  platform::Task MOTDDisplay();  // hides the message for 8 seconds each time it changes  // this frame's way of choosing the current game, by device and focus
   void GuiBackgrounds();
   void GuiTitle();
   void GuiList();

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # end_to_end.sh BUILD_DIR -- the app against a real quillbox-server on 127.0.0.1, headless, driven by a
-# recorded-input file that plays Glim to its game over:
-#   1. with the server up, the finished game's score reaches getbestx and the getallum page, stored once;
-#   2. with the server stopped, the next game's score waits in the app's preferences store;
-#   3. once the server is back, the next start sends it, and it is stored exactly once however often the
+# recorded-input file that goes from the main menu into Glim and plays it to its game over. The server serves
+# server/content with two changes: the remote configuration disables Brov, and promotions come every second
+# visit (the player has made 9 main menu visits since the last one).
+#   1. With the server up: the remote configuration takes Brov off the list after the reload; the launch,
+#      device and statistics events arrive; the promotion is shown before play; the finished game's score
+#      reaches getbestx and the getallum page, stored once. A short menu run leaves the menu's picture, with
+#      the server's message of the day in its title band, in BUILD_DIR/online-end-to-end/menu.png.
+#   2. With the server stopped: the next game's score waits in the app's preferences store.
+#   3. Once the server is back, the next start sends it, and it is stored exactly once however often the
 #      app starts.
 # The three server settings come one from each layer: quillbox.conf, the environment and --set.
 set -euo pipefail
@@ -28,7 +33,7 @@ fail() {
 # Starts the server on $port (0 at first: any free port, which is then kept for the restart).
 port=0
 start_server() {
-  "$build/quillbox-server" --port "$port" --content "$here/../../server/content" --store "$work/server.sqlite3" \
+  "$build/quillbox-server" --port "$port" --content "$work/content" --store "$work/server.sqlite3" \
     >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
   for _ in $(seq 200); do
@@ -44,28 +49,43 @@ stop_server() {
   server_pid=""
 }
 
-# One run of the app: a Glim game to its game over with the given seed (each seed gives other identifiers).
+# One run of the app from the menu to Glim's game over, with the given seed (each seed gives other ids).
 play_glim() {
-  sed "s/^seed .*/seed $1/" "$here/glim_game_over.txt" >"$work/replay.txt"
+  sed "s/^seed .*/seed $1/" "$here/menu_to_game_over.txt" >"$work/replay.txt"
   QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
-    "$build/quillbox" --headless --replay "$work/replay.txt" --frames 12000 --data-dir "$work/data" \
+    "$build/quillbox" --headless --replay "$work/replay.txt" --frames 13000 --data-dir "$work/data" \
     --set "EventLogURL=http://127.0.0.1:$port/" >/dev/null 2>&1
 }
-# A short run that only starts the app (and so sends what is queued).
+# A run that only starts the app into the main menu (and so sends what is queued), for `frames` frames.
 start_app() {
   QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
-    "$build/quillbox" --headless --frames 120 --data-dir "$work/data" >/dev/null 2>&1
+    "$build/quillbox" --headless --frames "${1:-120}" --data-dir "$work/data" --size 640x480 \
+    --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" >/dev/null 2>&1
 }
+events() { sqlite3 "$work/server.sqlite3" "SELECT count(*) FROM events WHERE appevent LIKE '$1'"; }
 
 scores() { sqlite3 "$work/server.sqlite3" "$1"; }
 queued() { sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'" | grep -c entryid || true; }
 
-mkdir -p "$work/data"
+cp -r "$here/../../server/content" "$work/content"
+printf 'rate:2\npromo:welcome.txt\n' >"$work/content/promos/promos.txt"
+printf 'disable:brov\n' >"$work/content/quillbox/config_170.txt"
+mkdir -p "$work/data" "$build/online-end-to-end"
+sqlite3 "$work/data/prefs.sqlite3" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);
+  INSERT INTO prefs VALUES ('PromoCounter', 0, 9)"
 start_server
 printf 'ContentBaseURL = http://127.0.0.1:%s/\n' "$port" >"$work/data/quillbox.conf"
 
-# 1. Server up: the score is stored and shown.
+# 1. Server up: the menu with the server's message (8 s after it opens), then a game with all the rest.
+start_app 620 --screenshot "$build/online-end-to-end/menu.png"
+grep -q "Read in remote config file:" "$work/data/quillbox.log" || fail "no remote configuration read"
+grep -q "NOT adding game 'brov': not SKU-enabled" "$work/data/quillbox.log" || fail "Brov is still listed"
 play_glim 7
+grep -q "ShowPromoCoRo(); started" "$work/data/quillbox.log" || fail "no promotion shown before play"
+[ "$(events 'PromoDisplayed:welcome.txt')" = 1 ] || fail "no promotion event"
+[ "$(events 'AppLaunched/%')" -ge 2 ] || fail "no launch events"
+[ "$(events 'DeviceSpecifications/%')" -ge 2 ] || fail "no device events"
+[ "$(events 'Statistics:sku,launches,starts,gameovers,playtime%')" -ge 1 ] || fail "no statistics event"
 best=$(curl -sf "http://127.0.0.1:$port/getbestx?gameid=com.vexo.vexo1-glim")
 [[ "$best" =~ ^Score:[1-9][0-9]*( \| Wave:[0-9]+)?$ ]] || fail "getbestx answered '$best'"
 score=${best#Score:}
@@ -90,4 +110,5 @@ start_app
 [ "$(scores "SELECT count(*) FROM scores WHERE entryid = '$entry'")" = 1 ] || fail "the queued score is not stored once"
 [ "$(scores 'SELECT count(*) FROM scores')" = 2 ] || fail "expected two stored scores"
 
-echo "end_to_end: ok (score $score stored and shown; an offline score queued, then stored once on port $port)"
+echo "end_to_end: ok (Brov disabled, promotion shown, events in; score $score stored and shown; an offline" \
+  "score queued, then stored once; the menu's picture: $build/online-end-to-end/menu.png)"
