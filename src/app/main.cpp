@@ -6,6 +6,7 @@
 
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
+#include "app/Wiring.h"
 #include "audio/AUDIO.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   Log::Info("quillbox " + Device::appVersion() + " starting as " + Device::PlatformKindName(Device::platformKind()));
 
   qb::app::RegisterScenes();
+  qb::app::InstallWiring();
   qb::SlidingMessage::InstallFrameResultTargets();  // "msg:", "msgy:", "err:", "log:" and scene changes
   qb::AUDIO::InstallFrameResultTargets();           // "snd:" and "synth:"
   options.engine.startScene = ChooseStartScene(options.engine.startScene);

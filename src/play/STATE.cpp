@@ -14,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "play/MetaActions.h"
+#include "touch/UIButtonFactory.h"
 
 namespace qb {
 
@@ -82,13 +83,13 @@ void KeyLabel(const std::string&, const std::string& arg) {
     Log::Error("Failed parsing keylabel: into a hardkeybit.");
     return;
   }
-  Call(STATE::targets.ApplyButtonLabel, kKeyLabelKeys[*n], parts[1]);
+  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], parts[1]);
 }
 
 void Motion8(const std::string&, const std::string& arg) {
   const size_t length = CountCharacters(arg);
   if (length == 0 || length == 8)
-    Call(STATE::targets.SetMotion8characters, arg);
+    UIButtonFactory::SetMotion8characters(arg);
   else
     Log::Warning("motion8: did not receive 8 characters as argument.");
 }

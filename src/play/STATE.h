@@ -30,9 +30,6 @@ struct FrameResultTargets {
   std::function<void()> MuteAll;                                          // audio: AUDIO.MuteAll
   std::function<void(const std::string& name, float volume, float pitch)> PlaySound;  // audio: AUDIO.Play
   std::function<void(const std::string& command)> SynthCommand;           // audio: SYNTH.Command
-  // touch layouts: UIButtonFactory.ApplyButtonLabel; hardkey is one HARDKEY bit
-  std::function<void(int hardkey, const std::string& label)> ApplyButtonLabel;
-  std::function<void(const std::string& characters)> SetMotion8characters;  // touch: "" clears
   // sliding messages: SlidingMessage.Create; y is the screen y asked for by "msgy:", if any
   std::function<void(const std::string& text, std::optional<float> y)> CreateMessage;
   std::function<void(const std::string& text)> CreateBad;   // sliding messages: SlidingMessage.CreateBad

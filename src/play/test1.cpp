@@ -27,6 +27,7 @@
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
@@ -135,8 +136,8 @@ void test1::Start() {
 
   ResetAndInitializeAppWithDataAndParameters();
 
-  if (seams.ResetKeyLabelsToDefault) seams.ResetKeyLabelsToDefault();
-  if (seams.MakeAppropriateControls) seams.MakeAppropriateControls();
+  UIButtonFactory::ResetKeyLabelsToDefault();
+  UIButtonFactory::MakeAppropriateControls();
 
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
 

@@ -13,6 +13,7 @@
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "support/FakeGameLibrary.h"
+#include "touch/UIButtonFactory.h"
 #include "support/Harness.h"
 
 namespace qb {
@@ -45,8 +46,6 @@ class STATETest : public ::testing::Test {
       Record("play " + n + " " + std::to_string(v).substr(0, 3) + " " + std::to_string(p).substr(0, 3));
     };
     t.SynthCommand = [this](const std::string& c) { Record("synth " + c); };
-    t.ApplyButtonLabel = [this](int key, const std::string& l) { Record("label " + std::to_string(key) + " " + l); };
-    t.SetMotion8characters = [this](const std::string& c) { Record("motion8 '" + c + "'"); };
     t.CreateMessage = [this](const std::string& text, std::optional<float> y) {
       Record("msg " + text + (y ? " at " + std::to_string(static_cast<int>(*y)) : ""));
     };
@@ -77,6 +76,7 @@ class STATETest : public ::testing::Test {
 };
 
 using Calls = std::vector<std::string>;
+using Labels = std::map<int, std::string>;
 
 TEST_F(STATETest, CommandsRunInOrderAndUnknownOnesAreIgnored) {
   EXPECT_EQ(Run("snd:_;msg:Hi"), (Calls{"mute", "msg Hi"}));
@@ -87,30 +87,37 @@ TEST_F(STATETest, CommandsRunInOrderAndUnknownOnesAreIgnored) {
 TEST_F(STATETest, KeyLabelsNeedExactlyTwoPartsAndAKeyNumberFromZeroToFive) {
   struct Case {
     const char* command;
-    Calls calls;
+    Labels labels;
     bool error;
   };
   const Case cases[] = {
-      {"keylabel:0,L", {"label 8 L"}, false},  {"keylabel:1,R", {"label 16 R"}, false},
-      {"keylabel:2,U", {"label 2 U"}, false},  {"keylabel:3,D", {"label 4 D"}, false},
-      {"keylabel:4,jump", {"label 32 jump"}, false}, {"keylabel:5,", {"label 64 "}, false},
-      {"keylabel:6,X", {}, true},              {"keylabel:-1,X", {}, true},
-      {"keylabel:x,X", {}, true},              {"keylabel:1,A,B", {}, false},
+      {"keylabel:0,L", {{8, "L"}}, false},  {"keylabel:1,R", {{16, "R"}}, false},
+      {"keylabel:2,U", {{2, "U"}}, false},  {"keylabel:3,D", {{4, "D"}}, false},
+      {"keylabel:4,jump", {{32, "jump"}}, false}, {"keylabel:5,", {{64, ""}}, false},
+      {"keylabel:6,X", {}, true},           {"keylabel:-1,X", {}, true},
+      {"keylabel:x,X", {}, true},           {"keylabel:1,A,B", {}, false},
       {"keylabel:1", {}, false},
   };
   for (const auto& c : cases) {
     Capture capture;
-    EXPECT_EQ(Run(c.command), c.calls) << c.command;
+    UIButtonFactory::ResetKeyLabelsToDefault();
+    Run(c.command);
+    EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels(), c.labels) << c.command;
     EXPECT_EQ(capture.Contains("Failed parsing keylabel: into a hardkeybit."), c.error) << c.command;
   }
 }
 
 TEST_F(STATETest, Motion8TakesNoneOrExactlyEightCharacters) {
   Capture capture;
-  EXPECT_EQ(Run("motion8:;motion8:89632147;motion8:\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196"),
-            (Calls{"motion8 ''", "motion8 '89632147'", "motion8 '\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196'"}));
+  Run("motion8:89632147");
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"89632147");
+  Run("motion8:");
+  EXPECT_FALSE(UIButtonFactory::Motion8characters);
+  Run("motion8:\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");  // characters, not bytes
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");
   EXPECT_EQ(capture.Count("motion8: did not receive 8 characters as argument."), 0);
-  EXPECT_EQ(Run("motion8:1234567;motion8:123456789"), Calls{});
+  Run("motion8:1234567;motion8:123456789");
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");
   EXPECT_EQ(capture.Count("motion8: did not receive 8 characters as argument."), 2);
 }
 
@@ -273,9 +280,11 @@ TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying)
   Capture capture;
   const std::string all = "snd:zap;synth:x;msgy:0;msg:Hi;appevent:startgame;appevent:other;camera:1,2;wait:5;"
                           "metaaction:x;drawtexture:1,2,hero;userintent:1,2,accept;err:oops;log:note;"
-                          "keylabel:0,L;motion8:;fps:12;playing:1;setpalette:" +
+                          "keylabel:0,L;motion8:12345678;fps:12;playing:1;setpalette:" +
                           Hex("112233", 256);
-  EXPECT_EQ(Run(all), (Calls{"label 8 L", "motion8 ''"}));
+  EXPECT_EQ(Run(all), Calls{});
+  EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels(), (Labels{{8, "L"}}));
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"12345678");
   EXPECT_TRUE(STATE::playing);
   EXPECT_EQ(game->fps(), 12);
   EXPECT_EQ(game->current_palette()[7], (platform::Color32{0x11, 0x22, 0x33, 255}));
@@ -326,7 +335,8 @@ TEST_F(STATETest, CheatStepAndDispatchedCallsAreProcessed) {
   EXPECT_EQ(game->fps(), 12);
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
   STATE::DispatchOP2AndProcessResults(D1OP2::SET_CONTROLS, "");
-  EXPECT_EQ(calls, (Calls{"play hello 1.0 1.0", "label 64 fire"}));
+  EXPECT_EQ(calls, (Calls{"play hello 1.0 1.0"}));
+  EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels(), (Labels{{64, "fire"}}));
 }
 
 TEST_F(STATETest, DebugModeReachesTheConfigurationParameters) {

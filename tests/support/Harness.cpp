@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/Wiring.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/LaunchOptions.h"
@@ -56,6 +57,7 @@ Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(T
   if (options_.platform == PlatformKind::Android || options_.platform == PlatformKind::IPhonePlayer)
     Input::SetMouseIsFinger(true);
   if (!engine_.Init()) ADD_FAILURE() << "the headless engine did not start";
+  app::InstallWiring();
   hookId_ = engine_.AddHook(FrameHook::AfterEvents, [this] {
     auto pending = std::move(nextEvents_);
     nextEvents_.clear();
