@@ -1,6 +1,12 @@
 // Wiring.cpp -- fills every hook listed in Wiring.h.
 #include "app/Wiring.h"
 
+#include <string>
+#include <vector>
+
+#include "bridge/dispatcher1.h"
+#include "input/MyInput.h"
+#include "persistence/Statistics.h"
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "touch/PlayLink.h"
@@ -8,6 +14,12 @@
 namespace qb::app {
 
 namespace {
+
+std::vector<std::string> EnabledSkus() {
+  std::vector<std::string> skus;
+  for (const auto& game : dispatcher1::AllEnabledGames()) skus.push_back(game->appsku);
+  return skus;
+}
 
 void WireTouchToPlay() {
   PlayLink::hardkeys = &STATE::hardkeys;
@@ -25,6 +37,12 @@ void WireTouchToPlay() {
 
 }  // namespace
 
-void InstallWiring() { WireTouchToPlay(); }
+void InstallWiring() {
+  dispatcher1::resultsProcessor = STATE::process_oneframe_results;
+  dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
+  MyInput::gameRunning = [] { return STATE::running; };
+  Statistics::enabledSkus = EnabledSkus;
+  WireTouchToPlay();
+}
 
 }  // namespace qb::app

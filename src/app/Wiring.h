@@ -1,18 +1,32 @@
-// Wiring.h -- the one place that fills the hooks through which a lower subsystem calls a higher one.
-// main() and the test harness both call InstallWiring() once the engine is up, so tests run the real wiring;
+// Wiring.h -- the one place that connects subsystems whose calls run upward, against the include order
+// (platform, then input and persistence, then audio, ui and bridge, then presentation, touch and online, then
+// play, then screens). main() and the test harness both call InstallWiring, so tests run the app's own wiring;
 // a test that needs a stand-in replaces one hook after it.
 #pragma once
 
 namespace qb::app {
 
 /*
- * The hooks, by the subsystem that declares them:
+ * The hooks, each declared next to the code that calls it, and what InstallWiring puts there:
  *
- * touch (PlayLink): the touch controls feed the play state, which lives in play above them.
- *   hardkeys, running, playing, DebugModeEnabled, otherTouchInputAvailable, otherTouchInputXY and
- *   CurrentUIButtons point at STATE's fields; PauseMenuOpen asks whether STATE has a pause menu;
- *   SetAnalogChannel is test1::SetAnalogChannel; TriggerGlobalPause is STATE::TriggerGlobalPause (the MENU
- *   button); DispatchOP2AndProcessResults is STATE's (the labels asked for with SET_CONTROLS).
+ *   dispatcher1::resultsProcessor   bridge → play    a cheat step's answer is carried out:
+ *                                                    STATE::process_oneframe_results
+ *   dispatcher1::debugModeEnabled   bridge → play    the configuration parameters' developer mode:
+ *                                                    STATE::DebugModeEnabled
+ *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
+ *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
+ *                                                    the SKUs of dispatcher1::AllEnabledGames
+ *   PlayLink (every member)         touch → play     the touch controls feed the play state: hardkeys,
+ *                                                    running, playing, DebugModeEnabled,
+ *                                                    otherTouchInputAvailable, otherTouchInputXY and
+ *                                                    CurrentUIButtons point at STATE's fields; PauseMenuOpen
+ *                                                    asks STATE for a pause menu; SetAnalogChannel is
+ *                                                    test1::SetAnalogChannel; TriggerGlobalPause (the MENU
+ *                                                    button) and DispatchOP2AndProcessResults (the labels
+ *                                                    asked for with SET_CONTROLS) are STATE's
+ *
+ * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
+ * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.
  */
 void InstallWiring();
 

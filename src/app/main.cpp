@@ -7,7 +7,6 @@
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
 #include "app/Wiring.h"
-#include "audio/AUDIO.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
@@ -17,7 +16,6 @@
 #include "platform/io/Prefs.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "ui/SlidingMessage.h"
 
 namespace {
 
@@ -60,8 +58,6 @@ int main(int argc, char** argv) {
 
   qb::app::RegisterScenes();
   qb::app::InstallWiring();
-  qb::SlidingMessage::InstallFrameResultTargets();  // "msg:", "msgy:", "err:", "log:" and scene changes
-  qb::AUDIO::InstallFrameResultTargets();           // "snd:" and "synth:"
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;

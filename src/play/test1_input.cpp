@@ -103,11 +103,9 @@ void test1::UpdateUnicode() {
 void test1::UpdateMouseAndTouchIntoSurfaceTouchList() {
   numTouches = numTouchesQualifyingForPause = 0;
   for (const MicroTouch& touch : MicroTouch::GatherMicroTouches()) {
-    const Vector2 p{touch.position.x, touch.position.y};
-    if (seams.SideButtonsBlock && seams.SideButtonsBlock(p)) continue;
     // A finger that landed on a touch control stays the control's, wherever it slides.
     if (UIButtonOverlayManager::OwnerOf(touch)) continue;
-    AddTouchIfItHitsSurface(p);
+    AddTouchIfItHitsSurface({touch.position.x, touch.position.y});
   }
 }
 

@@ -34,9 +34,10 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-// Runs before the engine member is built, so the engine starts on clean static state.
+// Runs before the engine member is built, so the engine starts on clean static state with the app's wiring.
 const HarnessOptions& Prepare(const HarnessOptions& options) {
   ResetStaticStateForTests();
+  qb::app::InstallWiring();
   return options;
 }
 
@@ -57,7 +58,6 @@ Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(T
   if (options_.platform == PlatformKind::Android || options_.platform == PlatformKind::IPhonePlayer)
     Input::SetMouseIsFinger(true);
   if (!engine_.Init()) ADD_FAILURE() << "the headless engine did not start";
-  app::InstallWiring();
   hookId_ = engine_.AddHook(FrameHook::AfterEvents, [this] {
     auto pending = std::move(nextEvents_);
     nextEvents_.clear();
