@@ -78,16 +78,16 @@ TEST_F(uiButtonNWayTest, WithTheGamesCharactersALiftTypesTheDirectionsCharacter)
   EXPECT_EQ(Hold(At(0, 150)), HARDKEY::UP);
 }
 
-TEST_F(uiButtonNWayTest, KeypadKeysAroundAnEmptyCentreOwnTheirLeftAndTopEdges) {
+TEST_F(uiButtonNWayTest, KeypadKeysSitAroundAnEmptyCentre) {
   Make("keypad+2");
   const uiButtonNWay* pad = One<uiButtonNWay>();
   const platform::Rect up = pad->keyPadRects[0], upLeft = pad->keyPadRects[7];
   EXPECT_EQ(Hold(Centre(up)), HARDKEY::UP);
   EXPECT_EQ(Hold(Centre(pad->keyPadRects[3])), HARDKEY::RIGHT | HARDKEY::DOWN);
   EXPECT_EQ(Hold(Centre(pad->r_current)), 0);  // the centre is no key
-  EXPECT_EQ(Hold({up.x, up.y + 10}), HARDKEY::UP);  // the edge between up-left and up is up's
-  EXPECT_EQ(Hold({std::nextafter(up.x, 0.0f), up.y + 10}), HARDKEY::LEFT | HARDKEY::UP);
-  EXPECT_EQ(upLeft.x + upLeft.width, up.x);
+  EXPECT_EQ(upLeft.x + upLeft.width, up.x);  // the keys meet without a gap
+  EXPECT_EQ(Hold({up.x + 0.5f, up.y + 10}), HARDKEY::UP);
+  EXPECT_EQ(Hold({up.x - 0.5f, up.y + 10}), HARDKEY::LEFT | HARDKEY::UP);
 }
 
 }  // namespace

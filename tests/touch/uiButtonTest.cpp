@@ -84,7 +84,8 @@ TEST_F(uiButtonTest, TheExtraExtentReachesUpwardOnly) {
   uiButton* stripe = AddButton({0, 900, 1080, 100});
   stripe->ExtraVerticalExtent = 1;
   h().Step();
-  for (auto [y, keys] : {std::pair{799.0f, 0}, {800.0f, HARDKEY::FIRE1}, {999.0f, HARDKEY::FIRE1}, {1000.0f, 0}}) {
+  // Half a pixel either side of each edge: an injected touch comes back within a float step of its pixel.
+  for (auto [y, keys] : {std::pair{799.5f, 0}, {800.5f, HARDKEY::FIRE1}, {999.5f, HARDKEY::FIRE1}, {1000.5f, 0}}) {
     Down(1, {500, y});
     EXPECT_EQ(StepKeys(), keys) << y;
     Up(1, {500, y});
