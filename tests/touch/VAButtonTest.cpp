@@ -40,6 +40,20 @@ TEST_F(VAButtonTest, DeflectionIsMeasuredFromWhereTheFingerLanded) {
   EXPECT_EQ(stick->output, platform::Vector3{});
 }
 
+TEST_F(VAButtonTest, AConstrainedAxisNeverDeflects) {
+  Make("vab8+2");
+  One<VAButton>()->constrainX = true;
+  Down(1, {270, 1700});
+  StepKeys();
+  Move(1, {370, 1600});
+  EXPECT_EQ(StepKeys(), HARDKEY::UP);
+  EXPECT_EQ(One<VAButton>()->outputRaw.x, 0);
+  One<VAButton>()->constrainX = false;
+  One<VAButton>()->constrainY = true;
+  Move(1, {371, 1600});
+  EXPECT_EQ(StepKeys(), HARDKEY::RIGHT);
+}
+
 TEST_F(VAButtonTest, TheDeadZoneSilencesKeysButNotTheAnalogChannels) {
   Make("vab8+2");
   Down(1, {270, 1700});
