@@ -162,11 +162,24 @@ TEST_P(ContactSheet, EverySchemeKeepsItsControlsApartAndOffThePicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, ContactSheet, ::testing::Values(Shape{1080, 1920, 7}, Shape{2048, 1536, 6}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
-class OwnScheme : public ::testing::TestWithParam<std::string> {};
+struct GameScheme {
+  const char* sku;
+  const char* portrait;   // on a 1080 × 1920 phone, tall enough for the big pads
+  const char* landscape;  // on a 2048 × 1536 tablet
+};
 
-TEST_P(OwnScheme, EachGamesSchemeSitsBelowItsPictureOnAPhone) {
+class OwnScheme : public ::testing::TestWithParam<GameScheme> {};
+
+TEST_P(OwnScheme, EachGameGetsItsPreferredSchemeBelowItsPictureOnAPhone) {
+  const GameScheme& c = GetParam();
+  {
+    testing::Harness tablet({.width = 2048, .height = 1536, .device = "touch", .platform = platform::PlatformKind::Android});
+    ASSERT_TRUE(StartGame(tablet, c.sku)) << platform::NativeLibrary::Error();
+    EXPECT_EQ(ControlSchemes::GetName(dispatcher1::currentgame()->CurrentControlSchemeNo()), c.landscape);
+  }
   testing::Harness h({.width = 1080, .height = 1920, .device = "touch", .platform = platform::PlatformKind::Android});
-  ASSERT_TRUE(StartGame(h, GetParam())) << platform::NativeLibrary::Error();
+  ASSERT_TRUE(StartGame(h, c.sku)) << platform::NativeLibrary::Error();
+  EXPECT_EQ(ControlSchemes::GetName(dispatcher1::currentgame()->CurrentControlSchemeNo()), c.portrait);
   const auto controls = DrawnControls();
   ASSERT_FALSE(controls.empty());
   ExpectApart(controls);
@@ -174,7 +187,14 @@ TEST_P(OwnScheme, EachGamesSchemeSitsBelowItsPictureOnAPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLibrary, OwnScheme,
-                         ::testing::Values("glim", "brov", "zess", "qrv", "moxtide", "lurn", "pondrel", "qdx", "test"));
+                         ::testing::Values(GameScheme{"glim", "lr1", "lr1"}, GameScheme{"brov", "absfull", "strk-lr+1"},
+                                           GameScheme{"zess", "lr1", "lr1"}, GameScheme{"qrv", "edge2", "edge2"},
+                                           GameScheme{"moxtide", "v-analog", "v-analog"},
+                                           GameScheme{"lurn", "lunar1", "lunar1"},
+                                           GameScheme{"pondrel", "arcfull", "arcfull"},
+                                           GameScheme{"qdx", "keypadbig+2", "keypad+2"},
+                                           GameScheme{"test", "dpad8big+2", "dpad8+2"}),
+                         [](const auto& info) { return std::string(info.param.sku); });
 
 }  // namespace
 }  // namespace qb
