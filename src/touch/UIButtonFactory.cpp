@@ -13,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
 #include "touch/PlayLink.h"
+#include "touch/detail/SouthPaw.h"
 #include "touch/uiButton.h"
 #include "ui/MR.h"
 
@@ -32,17 +33,14 @@ struct SchemeLayout {
 constexpr int L = HARDKEY::LEFT, R = HARDKEY::RIGHT, U = HARDKEY::UP, D = HARDKEY::DOWN;
 constexpr int F1 = HARDKEY::FIRE1, F2 = HARDKEY::FIRE2;
 
-bool SP() {
-  const Zelk2DGame* game = dispatcher1::currentgame();
-  return game && game->SouthPaw();
-}
+using touch_detail::SouthPaw;
 
 const SchemeLayout kLayouts[] = {
     {"absfull", [] { F::MakeLayoutHorizontalPositionalStripe("linearbottom", 0, 1); }, {}},
-    {"abshalf", [] { F::MakeLayoutHorizontalPositionalStripe("linearbottom", SP() ? 0.5f : 0, 0.5f); }, {}},
+    {"abshalf", [] { F::MakeLayoutHorizontalPositionalStripe("linearbottom", SouthPaw() ? 0.5f : 0, 0.5f); }, {}},
     {"analog+2", [] { F::MakeLayoutAnalogSquare(), F::MakeLayoutFire1Fire2Horizontal(); }, {}},
     {"arcfull", [] { F::MakeLayoutHorizontalPositionalStripe("pondrel", 0, 1); }, {}},
-    {"archalf", [] { F::MakeLayoutHorizontalPositionalStripe("pondrel", SP() ? 0.5f : 0, 0.5f); }, {}},
+    {"archalf", [] { F::MakeLayoutHorizontalPositionalStripe("pondrel", SouthPaw() ? 0.5f : 0, 0.5f); }, {}},
     {"dpad2", F::MakeLayoutLegacyPalmOS, {U, D, F2, F1}},
     {"dpad2+1", F::MakeLayoutLegacyPalmOS, {U, D, F2}},
     {"dpad2+2", F::MakeLayoutLegacyPalmOS, {U, D}},
@@ -64,8 +62,8 @@ const SchemeLayout kLayouts[] = {
     {"keypad+2", [] { F::MakeLayoutDPADNWayFF(-8, false); }, {}},
     {"keypadbig+2", [] { F::MakeLayoutDPADNWayFF(-8, true); }, {}},
     {"legacy", F::MakeLayoutLegacyPalmOS, {}},
-    {"lr", [] { F::MakeLayoutLeftRightFire1(SP()); }, {F1}},
-    {"lr1", [] { F::MakeLayoutLeftRightFire1(SP()); }, {}},
+    {"lr", [] { F::MakeLayoutLeftRightFire1(SouthPaw()); }, {F1}},
+    {"lr1", [] { F::MakeLayoutLeftRightFire1(SouthPaw()); }, {}},
     {"lr21", F::MakeLayoutLeftRightFire12, {}},
     // The slider adds no button, so taking fire 1 away before or after it is the same.
     {"lunar1", [] { F::MakeLayoutDPADNWayFF(4, false), F::MakeLayoutAnalogVertical(); }, {F1}},

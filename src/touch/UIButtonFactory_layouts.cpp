@@ -11,6 +11,7 @@
 #include "touch/UIButtonFactory.h"
 #include "touch/UIButtonTank1.h"
 #include "touch/VAButton.h"
+#include "touch/detail/SouthPaw.h"
 #include "touch/uiButton.h"
 #include "touch/uiButtonNWay.h"
 #include "touch/uiButtonStroke.h"
@@ -23,19 +24,14 @@ namespace {
 
 using platform::Rect;
 
-// The metrics every builder starts from, read once per builder.
-struct Frame {
+// What every builder places by, read once when it runs.
+struct Metrics {
   float M = MR::MINAXIS();
   float FX = MR::FX();
   float FW = MR::FW();
   float B = MR::Y() + MR::H();
   float sw = static_cast<float>(platform::Screen::width());
-  bool SP = SouthPaw();
-
-  static bool SouthPaw() {
-    const Zelk2DGame* game = dispatcher1::currentgame();
-    return game && game->SouthPaw();
-  }
+  bool SP = touch_detail::SouthPaw();
 };
 
 template <class T>
@@ -62,7 +58,7 @@ void SetAnalogTarget(UIButtonAnalogBase* slider) {
 }  // namespace
 
 void UIButtonFactory::MakeLayoutLegacyPalmOS() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.2f * f.M;
   uiButton* buttons[] = {
       AddButton(HARDKEY::LEFT, f.FX, f.B - 1.5f * s, s),
@@ -78,7 +74,7 @@ void UIButtonFactory::MakeLayoutLegacyPalmOS() {
 }
 
 void UIButtonFactory::MakeLayoutLeftRightFire1(bool specificSouthpaw) {
-  const Frame f;
+  const Metrics f;
   const float s = 0.25f * f.M, g = 0.3f * f.M, y = f.B - s;
   const bool sp = specificSouthpaw;
   AddButton(HARDKEY::LEFT, sp ? f.FX + f.FW - (s + g) : f.FX, y, s);
@@ -87,7 +83,7 @@ void UIButtonFactory::MakeLayoutLeftRightFire1(bool specificSouthpaw) {
 }
 
 void UIButtonFactory::MakeLayoutLeftRightFire12() {
-  const Frame f;
+  const Metrics f;
   const float s = (MR::LS() ? 0.25f : 0.23f) * f.M;
   const float g = (MR::LS() ? 0.3f : 0.25f) * f.M;
   const float y = f.B - s;
@@ -98,7 +94,7 @@ void UIButtonFactory::MakeLayoutLeftRightFire12() {
 }
 
 void UIButtonFactory::MakeLayoutEdge2() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.3f * f.M;
   AddButton(HARDKEY::LEFT, f.FX, f.B - s, s);
   AddButton(HARDKEY::RIGHT, f.FX + f.FW - s, f.B - s, s);
@@ -106,7 +102,7 @@ void UIButtonFactory::MakeLayoutEdge2() {
 
 void UIButtonFactory::MakeLayoutUDONLY(bool center, bool useRectangularButtonGraphics, bool invertUpAndDown,
                                        bool mapFire12InsteadOfUpDown) {
-  const Frame f;
+  const Metrics f;
   const float u = 0.2f * f.M;
   const float w = useRectangularButtonGraphics ? 0.95f * 2 * u : u;
   const float h = useRectangularButtonGraphics ? 0.95f * u : u;
@@ -121,14 +117,14 @@ void UIButtonFactory::MakeLayoutUDONLY(bool center, bool useRectangularButtonGra
 }
 
 void UIButtonFactory::MakeLayoutFire1Fire2Horizontal() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.25f * f.M, y = f.B - s;
   AddButton(HARDKEY::FIRE1, f.SP ? f.FX : f.FX + f.FW - s, y, s);
   AddButton(HARDKEY::FIRE2, f.SP ? f.FX + s : f.FX + f.FW - 2 * s, y, s);
 }
 
 void UIButtonFactory::MakeLayoutFire1Fire2Vertical() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.3f * f.M;
   const float x = f.SP ? f.FX : f.FX + f.FW - s;
   AddButton(HARDKEY::FIRE1, x, f.B - s, s);
@@ -136,7 +132,7 @@ void UIButtonFactory::MakeLayoutFire1Fire2Vertical() {
 }
 
 void UIButtonFactory::MakeLayoutDPADNWayFF(int n, bool larger) {
-  const Frame f;
+  const Metrics f;
   const float d = (larger ? 0.6f : 0.42f) * f.M;
   if (uiButtonNWay* pad = Add<uiButtonNWay>()) {
     pad->NumDirections = n;
@@ -149,7 +145,7 @@ void UIButtonFactory::MakeLayoutDPADNWayFF(int n, bool larger) {
 }
 
 void UIButtonFactory::MakeLayoutHorizUD() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.3f * f.M, y = f.B - s;
   AddButton(HARDKEY::UP, f.SP ? f.FX + f.FW - s : f.FX, y, s);
   AddButton(HARDKEY::DOWN, f.SP ? f.FX : f.FX + f.FW - s, y, s);
@@ -157,7 +153,7 @@ void UIButtonFactory::MakeLayoutHorizUD() {
 
 void UIButtonFactory::MakeLayoutHorizontalPositionalStripe(const std::string& touchFilter, float leftFraction,
                                                            float widthFraction) {
-  const Frame f;
+  const Metrics f;
   const float h = 0.25f * f.M;
   uiButton* stripe = AddButton(HARDKEY::FIRE1, {f.FX + f.FW * leftFraction, f.B - h, f.FW * widthFraction, h});
   if (!stripe) return;
@@ -175,7 +171,7 @@ void UIButtonFactory::MakeLayoutVersus3() {
 }
 
 void UIButtonFactory::MakeLayoutStrokeLR(int numButtons) {
-  const Frame f;
+  const Metrics f;
   const float h = 0.42f * f.M;
   const float width = numButtons != 0 ? 0.7f * f.FW : f.FW;
   if (uiButtonStroke* stroke = Add<uiButtonStroke>()) {
@@ -190,7 +186,7 @@ void UIButtonFactory::MakeLayoutStrokeLR(int numButtons) {
 }
 
 void UIButtonFactory::MakeLayoutAnalogVertical() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.25f * f.M;
   UIButtonAnalogVertical* slider = Add<UIButtonAnalogVertical>();
   if (!slider) return;
@@ -200,7 +196,7 @@ void UIButtonFactory::MakeLayoutAnalogVertical() {
 }
 
 void UIButtonFactory::MakeLayoutAnalogHorizontal() {
-  const Frame f;
+  const Metrics f;
   const float w = 0.5f * f.M, h = 0.25f * f.M;
   UIButtonAnalogHorizontal* slider = Add<UIButtonAnalogHorizontal>();
   if (!slider) return;
@@ -210,7 +206,7 @@ void UIButtonFactory::MakeLayoutAnalogHorizontal() {
 }
 
 void UIButtonFactory::MakeLayoutAnalogSquare() {
-  const Frame f;
+  const Metrics f;
   const float s = 0.42f * f.M;
   UIButtonAnalogXY* square = Add<UIButtonAnalogXY>();
   if (!square) return;
@@ -221,7 +217,7 @@ void UIButtonFactory::MakeLayoutAnalogSquare() {
 // Both sides of the stick's area are fractions of the screen width.
 void UIButtonFactory::MakeLayoutVAButton(float VABXFraction, float VABYFraction, bool constrainX, bool constrainY,
                                          bool analog) {
-  const Frame f;
+  const Metrics f;
   VAButton* stick = Add<VAButton>();
   if (!stick) return;
   const float w = f.sw * VABXFraction, h = f.sw * VABYFraction;
