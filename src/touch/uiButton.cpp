@@ -84,25 +84,26 @@ void uiButton::Start() {
  * it is over no other control: onto the picture or off the screen the key stays held until the finger
  * lifts, while sliding onto the next button moves the press there.
  */
-bool uiButton::Counts(const MicroTouch& touch) const {
-  if (RequireEdgeTrigger && touch.phase != platform::TouchPhase::Began) return false;
-  if (UIButtonOverlayManager::IsPictureFinger(touch)) return false;
-  const platform::Vector2 gui{touch.position.x, static_cast<float>(platform::Screen::height()) - touch.position.y};
-  if (r_touchable().Contains(gui)) return true;
+void uiButton::Update() {
+  UpdateTweening();
+  if (txt == OFF) return;
+  for (const MicroTouch& touch : MicroTouch::GatherMicroTouches()) {
+    if (RequireEdgeTrigger && touch.phase != platform::TouchPhase::Began) continue;
+    if (UIButtonOverlayManager::IsPictureFinger(touch)) continue;
+    if (!CheckTouch(touch.position) && KeepsItsFinger(touch)) Press(touch.position);
+  }
+}
+
+bool uiButton::KeepsItsFinger(const MicroTouch& touch) const {
   return !RequireEdgeTrigger && UIButtonOverlayManager::OwnerOf(touch) == this &&
          !UIButtonOverlayManager::CheckBlockedAll(touch.position);
 }
 
-void uiButton::Update() {
-  UpdateTweening();
-  if (txt == OFF) return;
-  for (const MicroTouch& touch : MicroTouch::GatherMicroTouches())
-    if (Counts(touch)) Press(touch.position);
-}
-
-void uiButton::CheckTouch(platform::Vector3 pos) {
+bool uiButton::CheckTouch(platform::Vector3 pos) {
   const platform::Vector2 gui{pos.x, static_cast<float>(platform::Screen::height()) - pos.y};
-  if (r_touchable().Contains(gui)) Press(pos);
+  if (!r_touchable().Contains(gui)) return false;
+  Press(pos);
+  return true;
 }
 
 void uiButton::Press(platform::Vector3 pos) {

@@ -32,8 +32,8 @@ class uiButton : public UIButtonHideable {
   // One of the six hard keys; sets txt to the key's name. Anything else is logged and changes nothing.
   void set_bit(int hardkey);
 
-  // pos in pointer coordinates: presses the button when its touchable area holds the point.
-  void CheckTouch(platform::Vector3 pos);
+  // pos in pointer coordinates: presses the button when its touchable area holds the point; says whether.
+  bool CheckTouch(platform::Vector3 pos);
 
   void Start() override;
   void Update() override;
@@ -41,7 +41,7 @@ class uiButton : public UIButtonHideable {
 
  private:
   void Press(platform::Vector3 pos);
-  bool Counts(const MicroTouch& touch) const;
+  bool KeepsItsFinger(const MicroTouch& touch) const;  // its own finger, slid off onto no other control
   int bit_ = 0;
 };
 
