@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "touch/PlayLink.h"
+#include "screens/loading.h"
 
 namespace qb::app {
 
@@ -42,6 +44,7 @@ void InstallWiring() {
   dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
+  ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
   WireTouchToPlay();
 }
 

@@ -24,6 +24,8 @@ namespace qb::app {
  *                                                    test1::SetAnalogChannel; TriggerGlobalPause (the MENU
  *                                                    button) and DispatchOP2AndProcessResults (the labels
  *                                                    asked for with SET_CONTROLS) are STATE's
+ *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
+ *                                                    loading screen: loading::TriggerReloadAllGames
  *
  * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
  * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.
