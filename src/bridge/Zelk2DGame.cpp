@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bridge/ControlSchemes.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "persistence/Statistics.h"
@@ -11,7 +12,6 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
-#include "platform/scene/StaticState.h"
 
 namespace qb {
 
@@ -30,15 +30,9 @@ bool IsSafeSku(const std::string& sku) {
   return std::none_of(sku.begin(), sku.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-const bool registered = platform::RegisterStaticReset([] { Zelk2DGame::controlSchemes = {}; });
-
 }  // namespace
 
-ControlSchemeLookup Zelk2DGame::controlSchemes;
-
-Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {
-  (void)registered;
-}
+Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {}
 
 std::string Zelk2DGame::Orientation() {
   return platform::Screen::width() > platform::Screen::height() ? "landscape" : "portrait";
@@ -70,21 +64,26 @@ std::string Zelk2DGame::ZoomKey() const { return "landscape_zoom_size_key3:" + a
 std::string Zelk2DGame::CameraFollowingKey() const { return "enable_camera_following_key:" + appsku; }
 
 int Zelk2DGame::CurrentControlSchemeNo() const {
-  const int count = controlSchemes.Count ? controlSchemes.Count() : 0;
-  const int preferred = controlSchemes.FindControlScheme ? controlSchemes.FindControlScheme(preferred_control_scheme()) : 0;
-  const int stored = Prefs::GetInt(ControlSchemeKey(), preferred);
-  return std::clamp(stored, 0, std::max(count - 1, 0));
+  const int preferred = ControlSchemes::FindControlScheme(preferred_control_scheme());
+  return std::clamp(Prefs::GetInt(ControlSchemeKey(), preferred), 0, ControlSchemes::Count() - 1);
 }
 
 void Zelk2DGame::SetCurrentControlSchemeNo(int no) {
-  const int count = controlSchemes.Count ? controlSchemes.Count() : 0;
-  if (no < 0) no = std::max(count - 1, 0);
+  const int count = ControlSchemes::Count();
+  if (no < 0) no = count - 1;
   if (no >= count) no = 0;
   Prefs::SetInt(ControlSchemeKey(), no);
 }
 
+std::vector<int> Zelk2DGame::AcceptableControlSchemes() const {
+  std::vector<int> acceptable;
+  for (int which = 0; which < ControlSchemes::Count(); ++which)
+    if (ControlSchemes::SchemeFullySupports(which, controls_required.value_or(""))) acceptable.push_back(which);
+  return acceptable;
+}
+
 bool Zelk2DGame::CanSouthPaw() const {
-  const std::string name = controlSchemes.GetName ? controlSchemes.GetName(CurrentControlSchemeNo()) : "";
+  const std::string name = ControlSchemes::GetName(CurrentControlSchemeNo());
   return std::find(std::begin(kNoSouthpawSchemes), std::end(kNoSouthpawSchemes), name) == std::end(kNoSouthpawSchemes);
 }
 

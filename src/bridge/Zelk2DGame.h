@@ -15,15 +15,6 @@
 
 namespace qb {
 
-// The control-scheme catalogue as seen by the record. The touch module's ControlSchemes installs its
-// functions here when it exists; until then every member is empty: there are no schemes (count 0, the
-// scheme number reads 0, names are ""), and preferred names are not remapped for tall screens.
-struct ControlSchemeLookup {
-  std::function<int()> Count;
-  std::function<int(const std::string& name)> FindControlScheme;  // "" is looked up as the default scheme
-  std::function<std::string(int which)> GetName;                  // "" when out of range
-  std::function<std::string(const std::string& name)> CheckForTallScreenRemaps;
-};
 
 /*
  * Settings and counters are never cached here: every property reads or writes the preferences store (or
@@ -58,7 +49,6 @@ class Zelk2DGame {
   int preferred_zoom_level;
   bool UsesCameraFollowCommands = false;  // set by the game's first "camera:" command
 
-  static ControlSchemeLookup controlSchemes;  // installed by the touch module (see above)
 
   static std::string Orientation();             // "landscape" when the screen is wider than tall
   const std::string& preferred_control_scheme() const;  // for the current screen shape
@@ -77,8 +67,11 @@ class Zelk2DGame {
   std::string SouthpawKey() const;       // "SouthpawPrefsString_{orientation}_{sku}"
   std::string ZoomKey() const;           // "landscape_zoom_size_key3:{sku}"
   std::string CameraFollowingKey() const;  // "enable_camera_following_key:{sku}"
+  // The stored scheme number (ControlSchemes), by default the preferred scheme's, clamped to the catalogue.
   int CurrentControlSchemeNo() const;
   void SetCurrentControlSchemeNo(int no);  // wraps: below 0 stores the last, count or more stores 0
+  // Every scheme that provides all of controls_required, in catalogue order (all of them when it is unset).
+  std::vector<int> AcceptableControlSchemes() const;
   bool CanSouthPaw() const;
   bool SouthPaw() const;
   void SetSouthPaw(bool on);

@@ -20,6 +20,7 @@
 #include "play/AttractMode.h"
 #include "play/MetaActions.h"
 #include "play/test1.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -35,6 +36,9 @@ using protocol::Split;
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
 
+// The hard key each "keylabel:" number names.
+constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
+
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;  // continuation bytes are not characters
@@ -42,8 +46,7 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
-// Key labels, motion characters and texture draws are only checked here: the touch layouts and the overlays
-// carry them out once the app has them.
+// Texture draws are only checked here: the overlays carry them out once the app has them.
 
 void Sound(const std::string&, const std::string& arg) {
   if (arg == "_")
@@ -58,12 +61,19 @@ void KeyLabel(const std::string&, const std::string& arg) {
   const std::vector<std::string> parts = Split(arg, ',');
   if (parts.size() != 2) return;
   const std::optional<int> n = ParseInt(parts[0]);
-  if (!n || *n < 0 || *n > 5) Log::Error("Failed parsing keylabel: into a hardkeybit.");
+  if (!n || *n < 0 || *n > 5) {
+    Log::Error("Failed parsing keylabel: into a hardkeybit.");
+    return;
+  }
+  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], parts[1]);
 }
 
 void Motion8(const std::string&, const std::string& arg) {
   const size_t length = CountCharacters(arg);
-  if (length != 0 && length != 8) Log::Warning("motion8: did not receive 8 characters as argument.");
+  if (length == 0 || length == 8)
+    UIButtonFactory::SetMotion8characters(arg);
+  else
+    Log::Warning("motion8: did not receive 8 characters as argument.");
 }
 
 void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }

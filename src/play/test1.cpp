@@ -27,6 +27,7 @@
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
@@ -129,6 +130,9 @@ void test1::Start() {
   numTouches = numTouchesQualifyingForPause = 0;
 
   ResetAndInitializeAppWithDataAndParameters();
+
+  UIButtonFactory::ResetKeyLabelsToDefault();
+  UIButtonFactory::MakeAppropriateControls();
 
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
 

@@ -71,9 +71,7 @@ class CatalogueTest : public ::testing::Test {
 };
 
 TEST_F(CatalogueTest, MetadataItemsSetTheirFields) {
-  Zelk2DGame::controlSchemes.CheckForTallScreenRemaps = [](const std::string& n) {
-    return n == "dpad4+1" ? std::string("dpad4big+2") : n;
-  };
+  harness.Resize(1080, 1920);  // tall enough for the pad schemes' big forms
   struct Case {
     const char* line;
     std::function<void(const Zelk2DGame&)> check;

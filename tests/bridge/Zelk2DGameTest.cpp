@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bridge/ControlSchemes.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/io/DataFolder.h"
@@ -21,19 +22,8 @@ namespace Prefs = platform::Prefs;
 namespace DataFolder = platform::DataFolder;
 using testing::Harness;
 
-// A small scheme table in catalogue order, as the touch module will install the real one.
-const std::vector<std::string> kSchemes = {"absfull", "dpad4", "lr1", "none"};
-
-void InstallSchemes() {
-  Zelk2DGame::controlSchemes.Count = [] { return static_cast<int>(kSchemes.size()); };
-  Zelk2DGame::controlSchemes.FindControlScheme = [](const std::string& name) {
-    auto at = std::find(kSchemes.begin(), kSchemes.end(), name.empty() ? "dpad4" : name);
-    return at == kSchemes.end() ? 0 : static_cast<int>(at - kSchemes.begin());
-  };
-  Zelk2DGame::controlSchemes.GetName = [](int which) {
-    return which >= 0 && which < static_cast<int>(kSchemes.size()) ? kSchemes[static_cast<size_t>(which)] : "";
-  };
-}
+// Catalogue numbers of the schemes these tests use.
+constexpr int kAbsfull = 0, kDpad4 = 8, kLr1 = 27, kNone = 31, kLast = 41;
 
 class Zelk2DGameTest : public ::testing::Test {
  protected:
@@ -64,34 +54,51 @@ TEST_F(Zelk2DGameTest, StepRateReadsThirtyOutsideFiveToTwentyNine) {
 }
 
 TEST_F(Zelk2DGameTest, SchemeNumberDefaultsToThePreferredSchemeClampsAndWraps) {
-  InstallSchemes();
   EXPECT_EQ(game.ControlSchemeKey(), "ControlSchemeNo_landscape_glim");
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 2);  // lr1, the landscape preference
-  Prefs::SetInt(game.ControlSchemeKey(), 9);
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 3);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kLr1);  // the landscape preference
+  Prefs::SetInt(game.ControlSchemeKey(), 99);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kLast);
+  Prefs::SetInt(game.ControlSchemeKey(), -5);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), 0);
   game.SetCurrentControlSchemeNo(-1);
-  EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), 3);
-  game.SetCurrentControlSchemeNo(4);
+  EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), kLast);
+  game.SetCurrentControlSchemeNo(kLast + 1);
   EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), 0);
-  game.SetCurrentControlSchemeNo(1);
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 1);
+  game.SetCurrentControlSchemeNo(kDpad4);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kDpad4);
 
   harness.Resize(720, 1280);  // portrait has a key and a preference of its own
   EXPECT_EQ(game.ControlSchemeKey(), "ControlSchemeNo_portrait_glim");
   EXPECT_EQ(game.preferred_control_scheme(), "dpad4");
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 1);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kDpad4);
+  game.preferred_control_scheme_portrait = "";  // a game that names no scheme gets legacy
+  EXPECT_EQ(game.CurrentControlSchemeNo(), 25);
+}
+
+TEST_F(Zelk2DGameTest, AcceptableSchemesAreThoseProvidingEveryRequiredLetter) {
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int which : game.AcceptableControlSchemes()) out.push_back(ControlSchemes::GetName(which));
+    return out;
+  };
+  game.controls_required = "LRUD21";
+  EXPECT_EQ(names(), (std::vector<std::string>{"dpad4+2", "dpad4big+2", "dpad8+2", "dpad8big+2", "keypad+2",
+                                               "keypadbig+2", "legacy", "tank1", "vab8+2"}));
+  game.controls_required = "LRUDaxy";
+  EXPECT_EQ(names(), (std::vector<std::string>{"analog+2", "v-analog"}));
+  game.controls_required = std::nullopt;  // the metadata did not say: every scheme will do
+  EXPECT_EQ(game.AcceptableControlSchemes().size(), 42u);
 }
 
 TEST_F(Zelk2DGameTest, SouthpawReadsFalseUnderASchemeThatCannotSwap) {
-  InstallSchemes();
   EXPECT_EQ(game.SouthpawKey(), "SouthpawPrefsString_landscape_glim");
   Prefs::SetInt(game.SouthpawKey(), 1);
-  game.SetCurrentControlSchemeNo(0);  // absfull
+  game.SetCurrentControlSchemeNo(kAbsfull);
   EXPECT_FALSE(game.CanSouthPaw());
   EXPECT_FALSE(game.SouthPaw());
-  game.SetCurrentControlSchemeNo(3);  // none
+  game.SetCurrentControlSchemeNo(kNone);
   EXPECT_FALSE(game.SouthPaw());
-  game.SetCurrentControlSchemeNo(1);  // dpad4
+  game.SetCurrentControlSchemeNo(kDpad4);
   EXPECT_TRUE(game.CanSouthPaw());
   EXPECT_TRUE(game.SouthPaw());
   game.ToggleSouthpaw();

@@ -205,6 +205,7 @@ TEST_F(InputTest, MouseBecomesOneFingerWhenAskedTo) {
   Frame([] { Inject::PointerButton(0, true); });
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseFingerId);
   EXPECT_EQ(Input::GetTouch(0).position, (Vector2{50, 60}));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));  // still a mouse button too
 

@@ -103,7 +103,7 @@ void TouchDown(int64_t key, Vector2 pos) {
   InputContext& c = Ctx();
   int i = FindTouch(key);
   if (i >= 0 && c.touches[i].phase != TouchPhase::Ended && c.touches[i].phase != TouchPhase::Canceled) return;
-  c.touches.push_back({FreeFingerId(), pos, {}, TouchPhase::Began});
+  c.touches.push_back({key == kMouseFinger ? kMouseFingerId : FreeFingerId(), pos, {}, TouchPhase::Began});
   c.touchKeys.push_back(key);
 }
 

@@ -54,7 +54,9 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 
-// Touches from SDL finger events, plus the mouse as one finger while SetMouseIsFinger(true).
+// Touches from SDL finger events, plus the mouse as one finger while SetMouseIsFinger(true); that finger's
+// id is kMouseFingerId, so a control can tell the mouse from a finger whichever way it arrives.
+constexpr int kMouseFingerId = -99;
 int touchCount();
 Touch GetTouch(int index);  // a default Touch for an index out of range
 const std::vector<Touch>& touches();
