@@ -14,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "play/MetaActions.h"
+#include "play/test1.h"
 
 namespace qb {
 
@@ -104,7 +105,12 @@ void AppEvent(const std::string&, const std::string& event) {
     if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) Call(STATE::targets.StartGame_LateReveal, game->appsku);
     game->IncrementGameStart();
   } else if (event.starts_with("finishgame")) {
-    if (game) game->IncrementGameOver();
+    // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
+    if (game) {
+      game->IncrementGameOver();
+      game->SaveDataBlockNow();
+    }
+    if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
     Call(STATE::targets.ReportNativeFinishgameEvent, event);
   } else {
     Call(STATE::targets.SendAppEvent, event);
