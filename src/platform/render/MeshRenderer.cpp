@@ -14,9 +14,6 @@
 namespace qb::platform {
 namespace {
 
-uint8_t ToByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Scratch buffers reused every frame, so a steady scene allocates nothing while rendering.
 std::vector<SDL_Vertex> g_vertices;
@@ -125,7 +122,7 @@ void MeshRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
     const Vector2 p = camera.WorldToRenderPoint(toWorld.MultiplyPoint(mesh->vertices[i]));
     const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
     Color c = m.color;
-    if (useVertexColors && i < mesh->colors.size()) c = Multiply(c, mesh->colors[i]);
+    if (useVertexColors && i < mesh->colors.size()) c = c * mesh->colors[i];
     // Memory row 0 sits at SDL's t = 0 and is our v = 0, so v passes through unchanged.
     g_vertices[i] = {{p.x, p.y},
                      {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},

@@ -352,8 +352,7 @@ void Engine::RunHooks(FrameHook where) {
 void Engine::Render() {
   Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color::Black();
-  auto byte = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+  SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
   SDL_RenderClear(renderer_);
   if (camera) WorldRenderer::RenderAll(renderer_, *camera);
   // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws. Each
