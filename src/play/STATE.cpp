@@ -11,6 +11,7 @@
 #include "bridge/ProtocolText.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
@@ -31,6 +32,8 @@ using protocol::Split;
 
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
+
+uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
 
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
@@ -65,7 +68,18 @@ void Motion8(const std::string&, const std::string& arg) {
 
 void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
 
-void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL(arg); }
+// A web page opens at most once per press of the player's: a game that answers "url:" every step, or
+// without being asked, cannot start the browser in a loop.
+void Url(const std::string&, const std::string& arg) {
+  const uint64_t presses = platform::Input::pressCount();
+  if (presses == urlOpenedAtPress) {
+    Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
+                 dispatcher1::currentgamesku() + "')");
+    return;
+  }
+  urlOpenedAtPress = presses;
+  platform::Device::OpenURL(arg);
+}
 
 void AppEvent(const std::string&, const std::string& event) {
   Zelk2DGame* game = dispatcher1::currentgame();
@@ -192,6 +206,7 @@ void STATE::ResetStaticState() {
   currentTest1Paused = nullptr;
   SlidingMessageYPos.reset();
   PresentationScreenTop = PresentationScreenBottom = 0;
+  urlOpenedAtPress = 0;
 }
 
 void STATE::process_oneframe_results(const std::string& results) {
