@@ -88,9 +88,10 @@ void AppEvent(const std::string&, const std::string& event) {
     game->IncrementGameStart();
   } else if (event.starts_with("finishgame")) {
     // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
+    // The block goes last, so a block on disk with the new entry means the counts are there too.
     game->IncrementGameOver();
-    game->SaveDataBlockNow();
     if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
+    game->SaveDataBlockNow();
   }
 }
 
