@@ -134,7 +134,8 @@ std::optional<std::string> Zelk2DGame::GetDataBlock() {
       KeepDamagedDataBlock(why);
       break;
     case platform::DataFolder::ReadResult::Refused: KeepDamagedDataBlock(why); break;
-    case platform::DataFolder::ReadResult::Missing: Log::Error("GAME: no data block file '" + file + "'"); break;
+    // What every first start of a game finds, so it is only noted.
+    case platform::DataFolder::ReadResult::Missing: Log::Info("GAME: no data block file '" + file + "'"); break;
   }
   return FromOldPreferencesEntry(file);
 }
