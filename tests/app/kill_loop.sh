@@ -3,7 +3,7 @@
 # checks after each kill that nothing was lost: the high-score table with the new entry, the game-over count
 # and the play time are on disk, the preferences pass "pragma integrity_check", and the next start takes the
 # saved table back as it is. Each run plays Glim from a fresh data folder to a game over that enters the table
-# (qb_play_driver with glim_game_over.keys); the kill comes 0 to 700 ms after the game-over write, which spans
+# (the replay glim_game_over.replay); the kill comes 0 to 700 ms after the game-over write, which spans
 # the game-over screen, the initials entry with its own write, and the title pages after it. Every other kill
 # comes within 60 ms, where the initials are entered and saved.
 # Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS]; QB_KILL_SEED=N repeats a run's kill moments.
@@ -12,7 +12,7 @@ build=${1:-build}
 kills=${2:-24}
 seed=${QB_KILL_SEED:-$$}
 RANDOM=$seed
-keys=$(dirname "$0")/glim_game_over.keys
+replay=$(dirname "$0")/glim_game_over.replay
 block=appprefs_datablock_glim.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,12 +34,11 @@ afterInitials=0
 for ((i = 1; i <= kills; i++)); do
   data=$work/run$i
   mkdir "$data"
-  "$build/qb_play_driver" "$keys" --headless --play glim --size 320x240 --frames 1000000 --data-dir "$data" \
-    >"$work/driver.log" 2>&1 &
+  "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" >"$work/run.log" 2>&1 &
   pid=$!
   deadline=$((SECONDS + 30))
   until [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "run $i ended before its game over (see its log below)" "$(cat "$work/driver.log")"
+    kill -0 "$pid" 2>/dev/null || fail "run $i ended before its game over (see its log below)" "$(cat "$work/run.log")"
     [ $SECONDS -lt $deadline ] || fail "run $i: no game over within 30 s"
     sleep 0.002
   done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Holds the preferences store's write lock from another connection for 5 s while the app starts and plays Glim
-# to a game over (qb_play_driver with glim_game_over.keys). The app must keep the session in memory meanwhile and,
+# to a game over (the replay glim_game_over.replay). The app must keep the session in memory meanwhile and,
 # once the lock clears, write it: within 3 s the launch count, the game over and the play time are on disk, and
 # they stay there when the app is then killed (no help from a clean exit). The other connection's own write
 # stays too, the file passes "pragma integrity_check", and the log says "locked" once and "free again" once.
@@ -10,7 +10,7 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'kill -9 "${app:-}" "${locker:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 store=$work/prefs.sqlite3
-keys=$(dirname "$0")/glim_game_over.keys
+replay=$(dirname "$0")/glim_game_over.replay
 
 stored() { sqlite3 "$store" "SELECT value FROM prefs WHERE key = 'Statistics-glim-$1'"; }
 fail() {
@@ -31,8 +31,7 @@ fail() {
 locker=$!
 sleep 0.3  # the lock is taken
 
-"$build/qb_play_driver" "$keys" --headless --play glim --size 320x240 --frames 1000000 --data-dir "$work" \
-  >"$work/app.log" 2>&1 &
+"$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$work" >"$work/app.log" 2>&1 &
 app=$!
 sleep 2
 [ "$(stored NumLaunches)" = 1 ] || fail "the launch count reached the file while it was locked?"
