@@ -273,7 +273,8 @@ bool Open(const std::string& path) {
   if (IsDamage(rc) && KeepDamaged(ErrorText())) rc = Attach();
   if (rc == SQLITE_OK) return true;
   if (IsUnwritable(rc)) {
-    const std::string why = rc == SQLITE_READONLY && g.db ? "the file is read-only" : ErrorText();
+    // A file SQLite opened read-only leaves no error behind; the other cases name theirs.
+    const std::string why = g.db && sqlite3_errcode(g.db) == SQLITE_OK ? "the file is read-only" : ErrorText();
     if (ReadWithoutWriting(why)) return false;
   }
   Fail("opening");
