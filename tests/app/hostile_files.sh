@@ -3,10 +3,9 @@
 # system file, a link to /dev/zero, a FIFO, a folder, 100 MB, binary bytes, an odd length, an empty file. Each
 # time the app must run its 30 frames within a second, log exactly one error line (the one naming the block),
 # keep the bad file aside as it was, never send what it found to the game, and play: leave a fresh table.
-# Usage: tests/app/hostile_files.sh [BUILD_DIR]; QB_START_LIMIT_MS raises the one second (slow sanitizer builds).
+# Usage: tests/app/hostile_files.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
-limit=${QB_START_LIMIT_MS:-1000}
 block=appprefs_datablock_glim.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +42,7 @@ for c in "${cases[@]}"; do
   ms=$((($(date +%s%N) - start) / 1000000))
 
   problems=()
-  [ $ms -le "$limit" ] || problems+=("took ${ms} ms")
+  [ $ms -le 1000 ] || problems+=("took ${ms} ms")
   errors=$(grep '^ERROR' "$work/out.log" || true)
   [[ $errors == "ERROR: GAME: data block file '$block' "*"; kept as '$block.damaged-"* && $errors != *$'\n'* ]] \
     || problems+=("error lines: '${errors:0:300}'")
