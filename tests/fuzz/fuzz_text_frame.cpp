@@ -2,7 +2,7 @@
 // a text screen (the "TextModeSurfaceAhead:" header) from pixels, in play and out of it.
 // Input: byte 0 and 1 the resolution (1 + 2 × value a side), byte 2 bit 0 playing, bit 1 the header written
 // in front; the rest is the frame, zero-padded to width × height as the library's buffer would be.
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes;
   if (data[2] & 2) bytes.assign(std::begin("TextModeSurfaceAhead:"), std::end("TextModeSurfaceAhead:") - 1);
   bytes.insert(bytes.end(), data + 3, data + size);
-  std::memcpy(g_frame.data(), bytes.data(), std::min(bytes.size(), g_frame.size()));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), g_frame.size()), g_frame.begin());
   platform::NativeLibrary::InstallForTests({NoAnswer, NoAnswer2, FrameBuffer, NoColour});
   // Play makes the surface once for the game's resolution; so does this, keeping it while the size stays.
   static PresentationSurface1* surface = nullptr;
