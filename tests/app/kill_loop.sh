@@ -56,7 +56,7 @@ for ((i = 1; i <= kills; i++)); do
   awk -v s="$(stored "$data" SecondsPlayed2)" 'BEGIN { exit !(s > 0) }' || problems+=("no play time")
 
   app --frames 30 --data-dir "$data" >"$work/next.log" 2>&1
-  grep -q "Found datablock of length ${#kept}\.\.\. sending" "$work/next.log" || problems+=("the next start found no table")
+  grep -q "Found datablock of length $((${#kept} / 2))\.\.\. sending" "$work/next.log" || problems+=("the next start found no table")
   ! grep -q "damaged\|not taken back" "$work/next.log" || problems+=("the next start refused the table")
   [ "$(cat "$data/$block" 2>/dev/null)" = "$kept" ] || problems+=("the next start changed the table")
   [ "$(sqlite3 "$data/prefs.sqlite3" 'pragma integrity_check')" = ok ] || problems+=("preferences damaged after the next start")
