@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dispatcher1::UseGamesForTests({game});
   STATE::SetPresentationVerticalLimits(600, 100);
   const std::string answer(reinterpret_cast<const char*>(data), size);
-  // The first byte's lowest bit runs the answer as the attract demo would.
-  AttractMode::running = size > 0 && (data[0] & 1);
+  // The first byte's lowest bit runs the answer while the menu's demo exists, as the demo's steps are.
+  if (size > 0 && (data[0] & 1)) AttractMode::Create();
   STATE::process_oneframe_results(answer);
   return 0;
 }
