@@ -21,10 +21,12 @@ export DISPLAY=":$(cat "$out/display")"
   >"$out/window.log" 2>&1 &
 app=$!
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
+# The window shows once the app has started, which under the sanitizer build on a busy machine takes seconds.
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
   sleep 0.1
 done
+[ -n "$win" ] || { echo "no QuillBox window appeared in 30 s"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 1
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.1; }
