@@ -24,6 +24,19 @@ namespace {
 constexpr std::string_view kNoSouthpawSchemes[] = {"absfull", "arcfull",  "dpad2", "dpad2+1", "dpad2+2",
                                                     "edge2",   "edge2+ud", "edge2+du", "none", "versus3"};
 
+// Why text is not a block as the library writes it: two letters a byte, "A".."P" then "a".."p". "" when
+// it is one. An empty text is a block only for a game that announced none.
+std::string DamageIn(const std::string& text, int announcedSize) {
+  if (text.empty()) return announcedSize > 0 ? "is empty" : "";
+  if (text.size() % 2) return "has an odd length (" + std::to_string(text.size()) + " characters)";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char first = i % 2 ? 'a' : 'A';
+    if (text[i] < first || text[i] > first + 15)
+      return "is not a letter-coded block (character " + std::to_string(i + 1) + " is out of place)";
+  }
+  return {};
+}
+
 bool IsSafeSku(const std::string& sku) {
   if (sku.find('/') != std::string::npos || sku.find('\\') != std::string::npos) return false;
   if (sku.find("..") != std::string::npos) return false;
@@ -109,20 +122,35 @@ std::optional<std::string> Zelk2DGame::GetDataBlock() {
   if (appsku.empty()) return std::nullopt;
   const std::string file = DataBlockFileName();
   if (file.empty()) return std::nullopt;
-  std::string text;
-  if (platform::DataFolder::ReadAllText(file, text)) return text;
-  // An unreadable file is logged by the data folder as an error; a missing one is what every first start of a
-  // game finds, so it is only noted.
-  if (!platform::DataFolder::Exists(file)) Log::Info("GAME: no data block file '" + file + "'");
+  std::string text, why;
+  switch (platform::DataFolder::ReadStoredFile(file, text, why)) {
+    case platform::DataFolder::ReadResult::Read:
+      why = DamageIn(text, datablocksize);
+      if (why.empty()) {
+        lastBlock_ = text;
+        return text;
+      }
+      KeepDamagedDataBlock(why);
+      break;
+    case platform::DataFolder::ReadResult::Refused: KeepDamagedDataBlock(why); break;
+    // What every first start of a game finds, so it is only noted.
+    case platform::DataFolder::ReadResult::Missing: Log::Info("GAME: no data block file '" + file + "'"); break;
+  }
+  return FromOldPreferencesEntry(file);
+}
+
+// Step 4 of the read: a block kept in the preferences store by earlier versions moves into the file.
+std::optional<std::string> Zelk2DGame::FromOldPreferencesEntry(const std::string& file) {
   const std::string oldKey = s_DataBlockPrefix + appsku;
   if (!Prefs::HasKey(oldKey)) return std::nullopt;
-  text = Prefs::GetString(oldKey, "");
+  std::string text = Prefs::GetString(oldKey, "");
   Log::Info("GetDataBlock(): upgrading from Prefbank to file...");
   // The old entry goes only once the file holds the block, so a failed write loses nothing.
   if (platform::DataFolder::WriteAllText(file, text))
     Prefs::DeleteKey(oldKey);
   else
     Log::Error("GAME: could not write the data block file '" + file + "'; the old entry is kept");
+  lastBlock_ = text;
   return text;
 }
 
@@ -131,8 +159,32 @@ void Zelk2DGame::SetDataBlock(const std::string& text) {
   readabledb_.reset();
   const std::string file = DataBlockFileName();
   if (file.empty()) return;
+  // Remembered even when the write fails, so a read-only folder costs one failure per change, not one a second.
+  lastBlock_ = text;
   if (!platform::DataFolder::WriteAllText(file, text))
     Log::Error("GAME: could not write the data block file '" + file + "'");
+}
+
+bool Zelk2DGame::SaveDataBlockNow() {
+  if (appsku.empty()) return false;
+  const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);
+  if (block == lastBlock_) return false;
+  SetDataBlock(block);
+  return true;
+}
+
+void Zelk2DGame::KeepDamagedDataBlock(const std::string& why) {
+  const std::string file = DataBlockFileName();
+  if (file.empty()) return;
+  readabledb_.reset();
+  lastBlock_.reset();
+  const std::string kept = platform::DataFolder::MoveAside(platform::DataFolder::Path() + "/" + file);
+  if (kept.empty()) {
+    Log::Error("GAME: data block file '" + file + "' " + why + "; it could not be moved aside");
+    return;
+  }
+  Log::Error("GAME: data block file '" + file + "' " + why + "; kept as '" + kept.substr(kept.rfind('/') + 1) +
+             "', and " + appsku + " starts with a fresh one");
 }
 
 const std::string& Zelk2DGame::readabledb() {

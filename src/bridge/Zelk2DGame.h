@@ -24,6 +24,12 @@ namespace qb {
  * The data block is kept in the data folder as "appprefs_datablock_" + SKU + ".txt". The SKU comes from
  * the game, so it is checked before it becomes part of a file name: a SKU with "/", "\", "..", or a
  * control character is refused with a "GAME:" error line and its block is neither read nor written.
+ *
+ * The block holds the player's high scores, so a damaged one is kept, never written over: a file the data
+ * folder refuses (a link, a FIFO, a folder, too large), text that is not two letters a byte, or an empty file
+ * where the game announced a block, is moved aside as "...txt.damaged-YYYYMMDD-HHMMSS" with one "GAME:" line
+ * and reads as absent. Play does the same with a block the game did not take back as stored (its checksum
+ * failed). The game's block is saved as it changes (SaveDataBlockNow), not only when play ends.
  */
 class Zelk2DGame {
  public:
@@ -85,6 +91,11 @@ class Zelk2DGame {
   std::string DataBlockFileName() const;  // "" (and an error line) when the SKU is refused
   std::optional<std::string> GetDataBlock();
   void SetDataBlock(const std::string& text);
+  // Asks the library for the block (GETDATA: the library's current game, so call it for the current game)
+  // and writes it when it differs from the block last read or written. True when it had changed.
+  bool SaveDataBlockNow();
+  // Moves the block file aside as damaged; why ends the log line ("was not taken back by the game").
+  void KeepDamagedDataBlock(const std::string& why);
   const std::string& readabledb();  // cached until the next SetDataBlock
 
   std::string appdetailtext();
@@ -104,11 +115,14 @@ class Zelk2DGame {
   std::string ToString() const;  // "[Zelk2DGame: gameno=.., name=.., sku=.." (no closing bracket)
 
  private:
+  std::optional<std::string> FromOldPreferencesEntry(const std::string& file);
+
   int gameno_;
   std::optional<Palette> palette_;
   int fps_ = 0;
   int whichResolution_ = 0;
   std::optional<std::string> readabledb_;
+  std::optional<std::string> lastBlock_;  // the block last read from or written to the file; set by Get/SetDataBlock
 };
 
 }  // namespace qb

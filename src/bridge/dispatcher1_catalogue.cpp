@@ -159,6 +159,11 @@ int QueryMaxGames() {
     return 0;
   }
   Log::Info("Parsed maxgames as " + std::to_string(*count));
+  if (*count > dispatcher1::MaxCatalogueGames) {
+    Log::Error("CATALOGUE: the library claims " + std::to_string(*count) + " games; only the first " +
+               std::to_string(dispatcher1::MaxCatalogueGames) + " are read");
+    return dispatcher1::MaxCatalogueGames;
+  }
   return *count;
 }
 

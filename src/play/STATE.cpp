@@ -14,6 +14,7 @@
 #include "online/HighScoreSocial.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
@@ -38,6 +39,7 @@ constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may
 
 // The hard key each "keylabel:" number names.
 constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
+uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
 
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
@@ -78,7 +80,18 @@ void Motion8(const std::string&, const std::string& arg) {
 
 void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
 
-void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL(arg); }
+// A web page opens at most once per press of the player's: a game that answers "url:" every step, or
+// without being asked, cannot start the browser in a loop.
+void Url(const std::string&, const std::string& arg) {
+  const uint64_t presses = platform::Input::pressCount();
+  if (presses == urlOpenedAtPress) {
+    Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
+                 dispatcher1::currentgamesku() + "')");
+    return;
+  }
+  urlOpenedAtPress = presses;
+  platform::Device::OpenURL(arg);
+}
 
 // Starts and game overs are counted here (a late-revealed game's first start is also reported); a finished
 // game goes on to the scoreboards and any other event to the event server.
@@ -89,7 +102,13 @@ void AppEvent(const std::string&, const std::string& event) {
     if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) AppEventHelper::StartGame_LateReveal(game->appsku);
     game->IncrementGameStart();
   } else if (event.starts_with("finishgame")) {
-    if (game) game->IncrementGameOver();
+    if (game) {
+      // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
+      // The block goes last, so a block on disk with the new entry means the counts are there too.
+      game->IncrementGameOver();
+      if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
+      game->SaveDataBlockNow();
+    }
     HighScoreSocial::ReportNativeFinishgameEvent(event);
   } else {
     AppEventLogger::SendAppEvent(event, AppEventHelper::GetGameID());
@@ -207,6 +226,7 @@ void STATE::ResetStaticState() {
   currentTest1Paused = nullptr;
   SlidingMessageYPos.reset();
   PresentationScreenTop = PresentationScreenBottom = 0;
+  urlOpenedAtPress = 0;
 }
 
 void STATE::process_oneframe_results(const std::string& results) {

@@ -303,6 +303,17 @@ TEST(CatalogueBuild, UnparsableGameCountBuildsAnEmptyCatalogue) {
   }
 }
 
+TEST(CatalogueBuild, AGameCountBeyondTheCapIsCutToItWithOneLine) {
+  Harness harness;
+  FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETMAXGAMES, "max:100000000");
+  Capture capture;
+  dispatcher1::AllEnabledGames();
+  EXPECT_EQ(fake.CountOf(D1OP1::SETGAMENO), dispatcher1::MaxCatalogueGames);
+  EXPECT_EQ(static_cast<int>(dispatcher1::AllGamesOnChip().size()), dispatcher1::MaxCatalogueGames);
+  EXPECT_EQ(capture.Count("CATALOGUE: the library claims 100000000 games; only the first 256 are read"), 1);
+}
+
 // A library that refuses our opcode table is asked nothing more: its game answers could mean anything.
 TEST(CatalogueBuild, VersionErrorStoresTheCriticalErrorTextAndStopsTheBuild) {
   struct Case {

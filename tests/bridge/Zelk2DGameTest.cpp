@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "bridge/ControlSchemes.h"
 #include "bridge/dispatcher1.h"
@@ -12,6 +16,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
+#include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
 
 namespace qb {
@@ -143,11 +148,79 @@ TEST_F(Zelk2DGameTest, DataBlockIsKeptInItsFileAndDescribedByByteCount) {
   EXPECT_EQ(game.readabledb(), "Datastore size: 2");
   DataFolder::WriteAllText("appprefs_datablock_glim.txt", "AaAaAa");
   EXPECT_EQ(game.readabledb(), "Datastore size: 2");  // cached until the next SetDataBlock
-  game.SetDataBlock("A");
-  EXPECT_EQ(game.readabledb(), "Datastore: None");
   game.SetDataBlock("");
   EXPECT_EQ(game.GetDataBlock(), "");  // an empty file is a block, though it describes as none
   EXPECT_EQ(game.readabledb(), "Datastore: None");
+}
+
+// What a damaged or planted block file can be. Each is refused with one line, kept aside as it was (a link
+// as a link), reads as absent, and the next write goes to a fresh file beside it.
+TEST_F(Zelk2DGameTest, DamagedBlockFileIsKeptAsideAndReadsAsAbsent) {
+  namespace fs = std::filesystem;
+  const std::string path = harness.dataDir() + "/appprefs_datablock_glim.txt";
+  auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"link to a system file", [&] { fs::create_symlink("/etc/passwd", path); }, "is a symbolic link"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "is a symbolic link"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+      {"folder", [&] { fs::create_directory(path); }, "is a folder"},
+      {"too large", [&] { write(std::string(DataFolder::kMaxReadBytes + 2, 'A')); }, "more than the"},
+      {"binary", [&] { write(std::string("\x7f" "ELF\0\x01\xff\xfe", 8)); }, "is not a letter-coded block (character 1"},
+      {"letters out of place", [&] { write("BaPpaB"); }, "is not a letter-coded block (character 5"},
+      {"odd length", [&] { write("BaPpB"); }, "has an odd length (5 characters)"},
+      {"empty", [&] { write(""); }, "is empty"},
+  };
+  game.datablocksize = 47;  // announced by the game, so an empty file is not its block
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Capture capture;
+    EXPECT_FALSE(game.GetDataBlock());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    const std::string& line = capture.Lines()[0].text;
+    EXPECT_TRUE(line.starts_with("GAME: data block file 'appprefs_datablock_glim.txt' ")) << line;
+    EXPECT_NE(line.find(c.line), std::string::npos) << line;
+    EXPECT_NE(line.find("; kept as 'appprefs_datablock_glim.txt.damaged-"), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    game.SetDataBlock("PpPp");
+    EXPECT_EQ(game.GetDataBlock(), "PpPp");
+    std::vector<std::string> files = DataFiles();
+    EXPECT_EQ(files.size(), 2u) << "the fresh block and the damaged one beside it";
+    for (const auto& name : files)
+      if (name != "appprefs_datablock_glim.txt") fs::remove_all(harness.dataDir() + "/" + name);
+    fs::remove(path);
+  }
+  fs::create_symlink("/etc/passwd", path);
+  game.GetDataBlock();
+  for (const auto& name : DataFiles()) EXPECT_TRUE(fs::is_symlink(harness.dataDir() + "/" + name)) << "moved as a link";
+}
+
+TEST_F(Zelk2DGameTest, AnEmptyFileIsTheBlockOfAGameThatAnnouncedNone) {
+  game.SetDataBlock("");
+  Capture capture;
+  EXPECT_EQ(game.GetDataBlock(), "");
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+// GETDATA is asked each time; the file is written only when the answer differs from the last block read or
+// written, so a steady block costs no disk writes.
+TEST_F(Zelk2DGameTest, SaveDataBlockNowWritesOnlyAChangedBlock) {
+  testing::FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETDATA, "BaPp");
+  DataFolder::WriteAllText("appprefs_datablock_glim.txt", "BaPp");
+  ASSERT_EQ(game.GetDataBlock(), "BaPp");
+  EXPECT_FALSE(game.SaveDataBlockNow());
+  fake.Answer(D1OP1::GETDATA, "BbPp");
+  EXPECT_TRUE(game.SaveDataBlockNow());
+  EXPECT_EQ(DataFolder::ReadAllText("appprefs_datablock_glim.txt"), "BbPp");
+  DataFolder::WriteAllText("appprefs_datablock_glim.txt", "changed behind our back");
+  EXPECT_FALSE(game.SaveDataBlockNow());
+  EXPECT_EQ(fake.CountOf(D1OP1::GETDATA), 3);
 }
 
 TEST_F(Zelk2DGameTest, OldPreferencesEntryMovesIntoTheFileOnFirstRead) {

@@ -15,6 +15,7 @@
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/device/Device.h"
+#include "platform/input/KeyCode.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -22,6 +23,7 @@
 #include "play/test1.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
+#include "support/HarnessInput.h"
 #include "touch/UIButtonFactory.h"
 #include "ui/SlidingMessage.h"
 
@@ -134,15 +136,23 @@ TEST_F(STATETest, PlayingFollowsTheNumberAndABadNumberMeansNotPlaying) {
   }
 }
 
-TEST_F(STATETest, UrlOpensTheBrowser) {
+// One page per press of the player's: a game that asks every step opens the browser once, not 150 times.
+TEST_F(STATETest, UrlOpensTheBrowserOncePerPressOfThePlayers) {
   std::vector<std::string> opened;
   platform::Device::SetLauncherForTests([&](const std::vector<std::string>& argv) {
     opened.push_back(argv.back());
     return true;
   });
-  Run("url:https://example.com/glim");
+  Capture capture;
+  Run("url:https://example.com/unasked");
+  testing::TapKey(harness, int(platform::KeyCode::Return));
+  for (int step = 0; step < 150; ++step) Run("url:https://example.com/glim");
+  testing::TouchBegin(harness, 1, {10, 10});
+  harness.Step();
+  Run("url:https://example.com/second");
   platform::Device::SetLauncherForTests(nullptr);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/glim"});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/glim", "https://example.com/second"}));
+  EXPECT_EQ(capture.Count("url: not opened, as the player pressed nothing since the last page (from 'glim')"), 150);
 }
 
 TEST_F(STATETest, AppEventsCountStartsAndGameOvers) {

@@ -5,6 +5,7 @@
 
 #include <SDL_events.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ bool GetKeyUp(int code);
 inline bool GetKey(KeyCode code) { return GetKey(static_cast<int>(code)); }
 inline bool GetKeyDown(KeyCode code) { return GetKeyDown(static_cast<int>(code)); }
 inline bool GetKeyUp(KeyCode code) { return GetKeyUp(static_cast<int>(code)); }
+
+// Presses since start-up: keys, mouse and controller buttons going down, touches beginning. What must follow a
+// player's own action (opening a web page) notes the count it acted on and waits for it to grow.
+uint64_t pressCount();
 
 // This frame's typed characters in UTF-8, "\r" for Return and "\b" for Backspace, in typing order.
 // Valid until the next BeginFrame.
