@@ -8,6 +8,7 @@
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
 #include "play/STATE.h"
+#include "ui/BuildDate.h"
 
 namespace qb::app {
 
@@ -26,6 +27,7 @@ void InstallWiring() {
   dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
+  BuildDate::libraryVersion = [] { return dispatcher1::libtest1_version; };
 }
 
 }  // namespace qb::app

@@ -28,6 +28,7 @@
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
 #include "ui/ColorSchemes.h"
+#include "ui/DrawTextures.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
 #include "ui/SlidingMessage.h"
@@ -361,7 +362,10 @@ void test1::GameStep() {
   UpdateSingleSurfaceTouch();
   UpdateMapKeyboardToHardKeys();
   SendAndClearHardKeys();
-  if (STATE::running) STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+  if (STATE::running) {
+    DrawTextures::Instance()->Clear();  // what the game drew lasts one step unless it asks again
+    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+  }
   try {
     if (ps1) ps1->PresentGameFrame(STATE::playing);
     if (ps2) ps2->PresentGameFrame();

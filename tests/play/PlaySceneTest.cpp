@@ -20,6 +20,7 @@
 #include "presentation/PresentationSurface2.h"
 #include "support/GuiQuery.h"
 #include "support/HarnessInput.h"
+#include "ui/DrawTextures.h"
 
 namespace qb {
 namespace {
@@ -301,6 +302,17 @@ TEST_F(PlayScene, PlayTimeCountsOnlyStepsWhileAGameIsPlayedAndReachesTheStatisti
   STATE::playing = false;
   h().Step(1);
   EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 1.0f, 1.5f / 30);
+}
+
+TEST_F(PlayScene, APictureTheGameDrawsLastsOneStep) {
+  Boot({}, 160, 200, "glim", 30);
+  Play();
+  fake->Queue(D1OP1::ONEFRAME, "drawtexture:80,100,smiley");
+  h().Step(2);
+  ASSERT_EQ(fake->CountOf(D1OP1::ONEFRAME), 1);
+  EXPECT_EQ(DrawTextures::Instance()->GraphicEntryList().size(), 1u);
+  h().Step(2);  // the next step asks for nothing
+  EXPECT_TRUE(DrawTextures::Instance()->GraphicEntryList().empty());
 }
 
 // ---- Pausing ----
