@@ -18,6 +18,10 @@ namespace qb::app {
  *                                                    the SKUs of dispatcher1::AllEnabledGames
  *   BuildDate::libraryVersion       ui → bridge      the version label names the game library:
  *                                                    dispatcher1::libtest1_version
+ *   test1::attachPauseMenu          play → screens   pausing shows the pause menu: Test1Paused::Attach
+ *   test1::createSideButtons        play → screens   play starts with the side buttons beside the picture:
+ *                                                    Test1SideButtons::Create, acting on that play scene,
+ *                                                    whose CheckBlockedAll keeps their touches off the game
  *
  * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
  * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.

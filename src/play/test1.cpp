@@ -43,7 +43,6 @@ using platform::Vector3;
 namespace {
 
 constexpr const char* kMainMenuScene = "mainmenu";
-constexpr float kResumeFreezeSeconds = 0.5f;
 
 const bool registered = platform::RegisterStaticReset([] { test1::ResetStaticState(); });
 
@@ -69,12 +68,6 @@ void GameSize(int& gw, int& gh) {
   const Vector2 r = dispatcher1::currentgameresolution();
   gw = static_cast<int>(r.x);
   gh = static_cast<int>(r.y);
-}
-
-bool NewTouchBegan() {
-  for (const platform::Touch& touch : platform::Input::touches())
-    if (touch.phase == platform::TouchPhase::Began) return true;
-  return false;
 }
 
 }  // namespace
@@ -134,6 +127,7 @@ void test1::Start() {
 
   Statistics::TallySingleLaunch(game->appsku);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
+  if (createSideButtons) t1sb = createSideButtons(*this);
   started_ = true;
 }
 
@@ -311,10 +305,7 @@ void test1::Update() {
     DriveCameraSizeModifier();
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
-  if (!STATE::running) {
-    ResumeFromStandInPause();
-    return;
-  }
+  if (!STATE::running) return;
   NoteTypedCharacter();  // what is typed while paused belongs to the pause, not to the game
   if (temporarilyDeactivateTouches > 0) {
     temporarilyDeactivateTouches -= platform::Time::deltaTime();
@@ -384,9 +375,9 @@ void test1::PauseTheGame(bool suspendImmediately) {
     return;
   }
   // Without a main menu to go back to, an immediate suspension pauses like any other, so play can resume.
-  if (STATE::currentTest1Paused || pausedWithoutMenu_) return;
+  if (STATE::currentTest1Paused) return;
   AUDIO::PlayAccept();
-  pausedWithoutMenu_ = true;
+  if (attachPauseMenu) attachPauseMenu(sceneObject());
 }
 
 void test1::StopRunning() {
@@ -394,18 +385,6 @@ void test1::StopRunning() {
   if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
   FlushPlayTime();
   STATE::running = false;
-}
-
-/*
- * Stand-in for the pause menu, which takes over here once it exists (and resumes the game itself). Until
- * then a second Escape resumes the way the menu's resume will: running
- * again, and input ignored for half a second. Touch devices have no Escape, so a new touch resumes there.
- */
-void test1::ResumeFromStandInPause() {
-  if (!pausedWithoutMenu_ || !(EscapePressed() || (HasTouch() && NewTouchBegan()))) return;
-  pausedWithoutMenu_ = false;
-  STATE::running = true;
-  temporarilyDeactivateTouches = kResumeFreezeSeconds;
 }
 
 void test1::FlushPlayTime() {
@@ -442,11 +421,6 @@ void test1::OnGUI() {
   if (!started_) return;
   const float SW = static_cast<float>(platform::Screen::width());
   const float SH = static_cast<float>(platform::Screen::height());
-  if (pausedWithoutMenu_) {
-    platform::Gui::color = platform::Color::White();
-    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, HasTouch() ? "Paused (tap to resume)" : "Paused (Escape resumes)",
-                          OurStyles::LABELCJ(16));
-  }
   if (IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {
     const float bottom = theMainCamera->WorldToScreenPoint(TheBottomEdge->transform().position()).y;

@@ -124,7 +124,8 @@ void test1::UpdateUnicode() {
 
 void test1::UpdateMouseAndTouchIntoSurfaceTouchList() {
   numTouches = numTouchesQualifyingForPause = 0;
-  for (const Vector2& p : GatherTouchPositions()) AddTouchIfItHitsSurface(p);
+  for (const Vector2& p : GatherTouchPositions())
+    if (!(t1sb && t1sb(p))) AddTouchIfItHitsSurface(p);
 }
 
 void test1::AddTouchIfItHitsSurface(Vector2 pointer) {

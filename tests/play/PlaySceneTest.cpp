@@ -317,44 +317,13 @@ TEST_F(PlayScene, APictureTheGameDrawsLastsOneStep) {
 
 // ---- Pausing ----
 
-TEST_F(PlayScene, EscapePausesASecondEscapeResumesAfterHalfASecondWithoutInput) {
-  Boot({});
-  Play();
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
-  EXPECT_TRUE(testing::GuiShows(h(), "Paused"));
-  fake->ClearCalls();
-  h().Step(30);
-  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
-
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_TRUE(STATE::running);
-  fake->ClearCalls();
-  h().Step(28);  // the freeze: 0.5 s at 60 frames, two of them spent inside TapKey
-  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
-  h().Step(6);
-  EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
-}
-
-TEST_F(PlayScene, OnATouchDeviceThePauseSaysATapResumesAndATapDoes) {
-  Boot({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid});
-  Play();
-  play()->PauseTheGame(false);
-  h().Step(1);
-  EXPECT_TRUE(testing::GuiShows(h(), "tap to resume"));
-  EXPECT_FALSE(testing::GuiShows(h(), "Escape"));
-  testing::TapAtGui(h(), {540, 960});
-  EXPECT_TRUE(STATE::running);
-}
-
 TEST_F(PlayScene, AGlobalPauseReachesOnlyARunningPlayScene) {
   Boot({});
   STATE::TriggerGlobalPause();  // no play scene yet: nothing to pause
   Play();
   STATE::TriggerGlobalPause();
   EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
+  EXPECT_NE(STATE::currentTest1Paused, nullptr);
 }
 
 TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {
@@ -362,7 +331,7 @@ TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {
   Play();
   play()->OnApplicationFocus(false);
   EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
+  EXPECT_NE(STATE::currentTest1Paused, nullptr);
   testing::TapKey(h(), int(KeyCode::Escape));
   EXPECT_TRUE(STATE::running);
 
