@@ -225,7 +225,7 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   std::string error;
   ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "720x1280",
                                   "--device", "tv", "--platform", "android", "--data-dir", "/tmp/d", "--library",
-                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02"},
+                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02", "--controller-mappings", "/tmp/pads.txt"},
                                  o, error))
       << error;
   EXPECT_TRUE(o.engine.headless);
@@ -240,6 +240,7 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.libraryPath, "/tmp/l.so");
   EXPECT_EQ(o.engine.startScene, "mainmenu");
   EXPECT_FLOAT_EQ(o.engine.fixedDt, 0.02f);
+  EXPECT_EQ(o.engine.controllerMappings, "/tmp/pads.txt");
 }
 
 TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
