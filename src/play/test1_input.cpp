@@ -26,17 +26,7 @@ namespace {
 
 // The desktop kinds fold the primary mouse button in as one more touch.
 bool MouseCountsAsTouch() {
-  using platform::PlatformKind;
-  switch (platform::Device::platformKind()) {
-    case PlatformKind::LinuxPlayer:
-    case PlatformKind::WindowsPlayer:
-    case PlatformKind::OSXPlayer:
-    case PlatformKind::WindowsEditor:
-    case PlatformKind::OSXEditor:
-      return !platform::Input::mouseIsFinger();  // already a platform touch otherwise
-    default:
-      return false;
-  }
+  return platform::Device::isDesktop() && !platform::Input::mouseIsFinger();  // already a platform touch otherwise
 }
 
 // Every current touch position in pointer coordinates: the mouse first where it counts, then the platform's.
