@@ -88,7 +88,9 @@ bool Engine::InitHeadless() {
 bool Engine::CreateHeadlessTarget(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The pixel format of a window's surface on X11: blending into it rounds as it does in a window, so a
+  // headless replay of a window run gives that run's very pixels (an alpha channel here would not).
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!renderer) {
     Log::Error(std::string("ENGINE: headless renderer failed: ") + SDL_GetError());
@@ -171,6 +173,9 @@ bool Engine::InitWindowed() {
 }
 
 void Engine::Shutdown() {
+  Input::SetRecorder(nullptr);
+  recorder_.reset();
+  replay_.reset();
   if (initialised_) {
     World::ApplicationQuitPass();
     World::DestroyAll();
@@ -212,9 +217,13 @@ void Engine::PaceFrame() {
 }
 
 void Engine::RunFrame() {
-  // 1. Advance time: deltaTime is the real frame time (headless: the fixed step), capped at 1/3 s.
-  Time::BeginFrame(FrameSeconds());
-  // 2. Pump events into Input (window events are handled here too); test injection runs before EndEvents.
+  // 1. Advance time: deltaTime is the real frame time (headless: the fixed step; a replay: the recorded
+  //    step), capped at 1/3 s.
+  const float seconds = FrameSeconds();
+  Time::BeginFrame(seconds);
+  if (recorder_) recorder_->BeginFrame(seconds);
+  // 2. Pump events into Input (window events are handled here too), from the devices or the replay; test
+  //    injection runs before EndEvents.
   Input::BeginFrame();
   PumpEvents();
   RunHooks(FrameHook::AfterEvents);
@@ -235,23 +244,21 @@ void Engine::RunFrame() {
   // 9. End-of-frame callbacks, then the deferred destroys.
   RunHooks(FrameHook::EndOfFrame);
   World::RunDeferredDestroys();
-  // 10. Present (a requested screenshot is read just before).
+  // 10. Present (a requested screenshot, or the run's final one, is read just before).
   Present();
+  if (recorder_) recorder_->EndFrame();
 }
 
 int Engine::Run() {
   if (!initialised_ && !Init()) return 1;
   while (!quitRequested_) {
-    const bool last = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
-    if (last && !options_.screenshotPath.empty()) {
-      RequestScreenshot(options_.screenshotPath);
-      wroteFinalScreenshot_ = true;
-    }
+    lastFrame_ = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
     RunFrame();
-    if (last) break;
+    if (lastFrame_) break;
     PaceFrame();
   }
   if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
+  if (recorder_) recorder_->Finish();
   Shutdown();
   return 0;
 }
@@ -262,20 +269,35 @@ void Engine::Quit() {
 }
 
 float Engine::FrameSeconds() {
-  if (options_.headless) return options_.fixedDt;
+  std::optional<float> replayed = replay_ ? replay_->BeginFrame() : std::nullopt;
+  if (options_.headless) return replayed.value_or(options_.fixedDt);
   const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
   const double dt = lastFrameTime_ < 0 ? options_.fixedDt : now - lastFrameTime_;
   lastFrameTime_ = now;
-  return float(dt);
+  return replayed.value_or(float(dt));
 }
 
 void Engine::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    HandleEngineEvent(event);
-    Input::HandleEvent(event);
+    if (replay_ && event.type != SDL_QUIT) continue;  // the replay stands in for the devices
+    Dispatch(event);
   }
+  if (replay_) replay_->PlayFrame([this](const SDL_Event& e) { Dispatch(e); });
 }
+
+// Live and replayed events take this one path, so a replay exercises the same code a player does.
+void Engine::Dispatch(const SDL_Event& event) {
+  HandleEngineEvent(event);
+  Input::HandleEvent(event);
+}
+
+void Engine::RecordInput(std::unique_ptr<InputRecorder> recorder) {
+  recorder_ = std::move(recorder);
+  Input::SetRecorder(recorder_.get());
+}
+
+void Engine::ReplayInput(std::unique_ptr<InputReplay> replay) { replay_ = std::move(replay); }
 
 void Engine::HandleEngineEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -290,7 +312,11 @@ void Engine::HandleEngineEvent(const SDL_Event& event) {
 // Window events become the app-wide notices components see: size, focus, and the system's pause.
 void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A replayed change resizes the picture as the recorded window was resized; a live one already happened.
+      if (replay_) Resize(event.data1, event.data2);
+      UpdateScreenSize();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focusLost_ = true;
       World::ApplicationFocusPass(false);
@@ -363,20 +389,30 @@ void Engine::Render() {
 }
 
 void Engine::Present() {
+  // The run's final screenshot is read before the present: a window's back buffer is undefined after it.
+  if ((lastFrame_ || quitRequested_) && !options_.screenshotPath.empty() && !wroteFinalScreenshot_) {
+    RequestScreenshot(options_.screenshotPath);
+    wroteFinalScreenshot_ = true;
+  }
   if (!screenshotRequest_.empty()) {
     const std::string path = std::move(screenshotRequest_);
     screenshotRequest_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0)
-      Log::Info("ENGINE: screenshot written to '" + path + "'");
-    else
-      Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
   }
   SDL_RenderPresent(renderer_);
+}
+
+// Both backends' pictures leave through here, as the same RGBA PNG.
+bool Engine::WritePng(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = shot &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
 }
 
 bool Engine::Screenshot(const std::string& path) {
@@ -385,11 +421,7 @@ bool Engine::Screenshot(const std::string& path) {
     RequestScreenshot(path);
     return true;
   }
-  if (IMG_SavePNG(target_, path.c_str()) != 0) {
-    Log::Error("ENGINE: screenshot '" + path + "' failed: " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return WritePng(path);
 }
 
 void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = path; }
@@ -397,8 +429,10 @@ void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = p
 Color32 Engine::PixelAt(int x, int y) const {
   if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return {0, 0, 0, 255};
   const auto* row = static_cast<const uint8_t*>(target_->pixels) + size_t(y) * target_->pitch;
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + size_t(x) * 4, 4);
   Color32 c;
-  std::memcpy(&c, row + size_t(x) * 4, 4);
+  SDL_GetRGBA(pixel, target_->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }
 

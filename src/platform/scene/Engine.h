@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Types.h"
+#include "platform/input/InputRecording.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -61,6 +63,12 @@ class Engine {
   int AddHook(FrameHook where, std::function<void()> fn);  // returns an id for RemoveHook
   void RemoveHook(int id);
 
+  // Recorded input, from the next frame on. A recorder gets every frame's step and every input event; a
+  // replay gives each frame its recorded step and events instead of the live devices (closing the window
+  // still quits), and once it is over the run goes on with no input. Owned until Shutdown.
+  void RecordInput(std::unique_ptr<InputRecorder> recorder);
+  void ReplayInput(std::unique_ptr<InputReplay> replay);
+
   const EngineOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -78,12 +86,14 @@ class Engine {
   bool CreateHeadlessTarget(int width, int height);
   float FrameSeconds();
   void PumpEvents();
+  void Dispatch(const SDL_Event& event);
   void HandleEngineEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void SetSystemPaused(bool paused);
   void RunHooks(FrameHook where);
   void Render();
   void Present();
+  bool WritePng(const std::string& path);
   void UpdateScreenSize();
   void PaceFrame();
 
@@ -96,6 +106,7 @@ class Engine {
   SDL_Renderer* renderer_ = nullptr;
   std::string rendererDescription_;
   std::string screenshotRequest_;
+  bool lastFrame_ = false;     // set by Run for the frame the frame limit ends on
   bool wroteFinalScreenshot_ = false;
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
   bool focusLost_ = false;     // set on the first focus loss: from then on a focus gain is a change too
@@ -104,6 +115,8 @@ class Engine {
   uint64_t nextFrameDue_ = 0;  // performance-counter tick the next paced frame may start at
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<InputReplay> replay_;
 };
 
 }  // namespace qb::platform
