@@ -5,6 +5,7 @@
 
 #include "bridge/dispatcher1.h"
 #include "platform/gui/Gui.h"
+#include "platform/io/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/MR.h"
 #include "ui/MyGUIDepths.h"
@@ -51,6 +52,8 @@ void SelectAvailableCheat::OnGUI() {
   for (int n = 0; n < shown; ++n) {
     const CheatKey cheat = (*game->cheatKeys)[static_cast<size_t>(n)];  // a copy: the step may rebuild the list
     if (!platform::Gui::Button(MyR(n), cheat.description, OurStyles::BUTTONBASE(10))) continue;
+    platform::Log::Info("CHEAT: '" + platform::Log::Printable(cheat.description) + "' sent to " +
+                        platform::Log::Printable(dispatcher1::currentgamesku()));
     dispatcher1::SendCheatKeystrokeAndPumpOneFrame(static_cast<unsigned char>(cheat.key));
     if (cheat.restartPlay && ResumeGame) ResumeGame();
     return;
