@@ -13,6 +13,7 @@
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
+#include "platform/io/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "play/test1.h"
@@ -88,6 +89,7 @@ Rect Test1Paused::BR(int n) {
 }
 
 void Test1Paused::Start() {
+  platform::Log::Info("PAUSE: menu over " + platform::Log::Printable(dispatcher1::currentgamesku()));
   AUDIO::MuteAll();
   pauseMode = PauseMode::MAIN_PAUSE_MENU;
   if (const Zelk2DGame* game = dispatcher1::currentgame()) saveControlSchemeNo = game->CurrentControlSchemeNo();

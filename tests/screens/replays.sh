@@ -11,12 +11,12 @@ rm -rf "$out"
 mkdir -p "$out"
 failed=0
 
-# shoot NAME FRAME: the replay NAME.txt run headless up to FRAME, its picture NAME_FRAME.png; the data
-# folder of the last run stays in OUT/NAME for the checks.
+# shoot NAME FRAME [FILE]: the replay FILE (tests/screens/replays/NAME.txt unless given) run headless up to
+# FRAME, its picture NAME_FRAME.png and log NAME_FRAME.log; the data folder of the last run stays in OUT/NAME.
 shoot() {
-  local name=$1 frame=$2
+  local name=$1 frame=$2 file=${3:-$here/replays/$1.txt}
   rm -rf "$out/$name"
-  "$build/quillbox" --headless --replay "$here/replays/$name.txt" --frames "$frame" --data-dir "$out/$name" \
+  "$build/quillbox" --headless --replay "$file" --frames "$frame" --data-dir "$out/$name" \
     --screenshot "$out/${name}_$frame.png" >"$out/${name}_$frame.log" 2>&1
   echo "$out/${name}_$frame.png"
 }
@@ -28,6 +28,37 @@ expect_log() {
     failed=1
   fi
 }
+
+# The pause menu over every game on a PC (Escape), a phone in portrait (three fingers on the picture) and a
+# TV (the controller's Start), each from a replay made here.
+pause_replay() {
+  local sku=$1 shape=$2
+  {
+    echo "quillbox-input 1"
+    case $shape in
+      pc) printf 'size 1280x720\ndevice pc\nplatform linux\n' ;;
+      phone) printf 'size 1080x1920\ndevice touch\nplatform android\n' ;;
+      tv) printf 'size 1920x1080\ndevice tv\nplatform linux\n' ;;
+    esac
+    printf 'seed 7\nplay %s\nframe 1 dt 0.016666668\n' "$sku"
+    case $shape in
+      pc) printf 'frame 90 key down escape\nframe 92 key up escape\n' ;;
+      phone)
+        for f in 1 2 3; do echo "frame 90 finger down $f $((300 + 200 * f)) 400"; done
+        for f in 1 2 3; do echo "frame 92 finger up $f $((300 + 200 * f)) 400"; done
+        ;;
+      tv) printf 'frame 2 controller 0 connect "Pad"\nframe 90 controller 0 button start down\n'
+          printf 'frame 92 controller 0 button start up\n' ;;
+    esac
+  } >"$out/pause_${sku}_$shape.txt"
+}
+for sku in brov glim lurn moxtide pondrel qdx qrv zess; do
+  for shape in pc phone tv; do
+    pause_replay "$sku" "$shape"
+    shoot "pause_${sku}_$shape" 120 "$out/pause_${sku}_$shape.txt" >/dev/null
+    expect_log "pause_${sku}_$shape" 120 "PAUSE: menu over $sku"
+  done
+done
 
 shoot cheat_glim_pc 200
 shoot cheat_glim_pc 300
