@@ -107,6 +107,7 @@ void Test1Paused::ResumeGame() {
     pauseMode = PauseMode::MAIN_PAUSE_MENU;
     return;
   }
+  platform::Log::Info("PAUSE: play resumes");
   STATE::running = true;
   test1::temporarilyDeactivateTouches = kResumeFreezeSeconds;
   if (sac) platform::Destroy(sac);
@@ -115,7 +116,10 @@ void Test1Paused::ResumeGame() {
   platform::Destroy(this);
 }
 
-void Test1Paused::QuitToGameList() { STATE::GotoScene(std::string(kGameListScene)); }
+void Test1Paused::QuitToGameList() {
+  platform::Log::Info("PAUSE: back to the game list");
+  STATE::GotoScene(std::string(kGameListScene));
+}
 
 void Test1Paused::DoQuitAppropriateForBuild() { QuitToGameList(); }
 
@@ -303,6 +307,7 @@ void Test1Paused::GuiResetButton() {
     return;
   }
   confirmingReset = false;
+  platform::Log::Info("PAUSE: game reset");
   dispatcher1::entrypoint1(D1OP1::RESET, 0);
   ResumeGame();
 }
