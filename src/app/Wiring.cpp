@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
@@ -13,6 +14,7 @@
 #include "screens/Test1Paused.h"
 #include "screens/Test1SideButtons.h"
 #include "ui/BuildDate.h"
+#include "screens/loading.h"
 
 namespace qb::app {
 
@@ -49,6 +51,7 @@ void InstallWiring() {
   BuildDate::libraryVersion = [] { return dispatcher1::libtest1_version; };
   test1::attachPauseMenu = [](platform::SceneObject* playObject) { Test1Paused::Attach(playObject); };
   test1::createSideButtons = CreateSideButtons;
+  ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
 }
 
 }  // namespace qb::app

@@ -22,6 +22,8 @@ namespace qb::app {
  *   test1::createSideButtons        play → screens   play starts with the side buttons beside the picture:
  *                                                    Test1SideButtons::Create, acting on that play scene,
  *                                                    whose CheckBlockedAll keeps their touches off the game
+ *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
+ *                                                    loading screen: loading::TriggerReloadAllGames
  *
  * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
  * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.

@@ -31,6 +31,7 @@
 #include "ui/DrawTextures.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
+#include "ui/OrientationChangeSensor.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -143,7 +144,7 @@ void test1::ResetAndInitializeAppWithDataAndParameters() {
   Zelk2DGame* game = dispatcher1::currentgame();
   const std::optional<std::string> block = game ? game->GetDataBlock() : std::nullopt;
   if (block && !block->empty()) {
-    Info("Found datablock of length " + std::to_string(block->size()) + "... sending");
+    Info("Found datablock of length " + std::to_string(block->size() / 2) + "... sending");  // in bytes
     dispatcher1::entrypoint1(D1OP1::REWINDDATA, 0);
     for (size_t i = 0; i + 1 < block->size(); i += 2)
       dispatcher1::entrypoint1(D1OP1::WRITE1DATA, ((*block)[i] - 'A') * 16 + ((*block)[i + 1] - 'a'));
@@ -206,8 +207,15 @@ void test1::BuildPresentationAndCamera() {
   PlaceSurface(u);
   STATE::SetPresentationVerticalLimits(0, 100);
   DriveCameraSizeModifier();
-  lastScreenW_ = platform::Screen::width();
-  lastScreenH_ = platform::Screen::height();
+  OrientationChangeSensor::Create(sceneObject(), [this] { RefitToScreen(); });
+}
+
+// A window resized within its orientation: the picture is fitted and placed for the new shape. (A turn
+// restarts the scene instead; Update sees it first.)
+void test1::RefitToScreen() {
+  referenceOrthoSize = BaseHalfHeight();
+  PlaceSurface(referenceOrthoSize);
+  DriveCameraSizeModifier();
 }
 
 // The camera's half-height before any zoom, by the device class and the screen's and the game's shapes.
@@ -295,14 +303,6 @@ void test1::Update() {
   if (ScreenIsLandscape() != LastLS) {
     STATE::GotoScene(std::string(kSceneName));  // the game restarts from the block saved on the way out
     return;
-  }
-  if (platform::Screen::width() != lastScreenW_ || platform::Screen::height() != lastScreenH_) {
-    // A window resized within its orientation: the picture is fitted and placed for the new shape.
-    lastScreenW_ = platform::Screen::width();
-    lastScreenH_ = platform::Screen::height();
-    referenceOrthoSize = BaseHalfHeight();
-    PlaceSurface(referenceOrthoSize);
-    DriveCameraSizeModifier();
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
   if (!STATE::running) return;
@@ -409,6 +409,7 @@ void test1::OnApplicationQuit() {
 
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
+  STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
   if (!started_ || !enabled()) return;
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));

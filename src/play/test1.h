@@ -107,6 +107,7 @@ class test1 : public platform::Component {
   void BuildPresentationAndCamera();
   float BaseHalfHeight() const;  // needs psb
   void PlaceSurface(float u);
+  void RefitToScreen();
   bool EscapePressed() const;
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
@@ -114,7 +115,6 @@ class test1 : public platform::Component {
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
 
   bool started_ = false;   // Start got as far as driving the game
-  int lastScreenW_ = 0, lastScreenH_ = 0;
 };
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -78,7 +79,7 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   for (const auto& line : log.Lines())
     if (line.text == "test1: testing1:ok" || line.text == "res:160x200") answers.push_back(line.text);
   EXPECT_EQ(answers, (std::vector<std::string>{"test1: testing1:ok", "res:160x200"}));
-  EXPECT_TRUE(log.Contains("Found datablock of length 5... sending"));
+  EXPECT_TRUE(log.Contains("Found datablock of length 2... sending"));
   EXPECT_TRUE(log.Contains("Datablock has been sent."));
   EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
   EXPECT_TRUE(STATE::running);
@@ -408,6 +409,7 @@ TEST_F(PlayScene, LeavingTheSceneTellsTheGameAndSavesItsDataBlock) {
   EXPECT_EQ(calls.back().opcode, int(D1OP1::GETDATA));
   EXPECT_EQ(ReadFile(BlockPath()), "BcDe");
   EXPECT_EQ(STATE::currentTest1, nullptr);
+  EXPECT_FALSE(STATE::running) << "the menus' escape rules would take them for play";
 }
 
 TEST_F(PlayScene, ClosingTheWindowSavesTheDataBlockAndThePlayTime) {
