@@ -61,6 +61,7 @@ platform::Task AttentionGetter::Animate() {
 
 void AttentionGetter::OnGUI() {
   platform::Gui::depth = kDepthAboveEverything;
+  platform::Gui::clickThrough = true;  // the burst flies over the list, whose rows must still take taps
   const platform::Vector3 target = transform().position();
   for (const MyParticle& p : particles) {
     const platform::Vector3 at = p.position + (target - p.position) * alpha;

@@ -4,6 +4,7 @@
 # store. Look at the pictures as well.
 # Usage: tests/screens/replays.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
+command -v sqlite3 >/dev/null || { echo "skipped: sqlite3 is not installed (scripts/setup installs it)"; exit 77; }
 build=${1:-build}
 out=${2:-screen-replays}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,5 +64,19 @@ done
 shoot cheat_glim_pc 200
 shoot cheat_glim_pc 300
 expect_log cheat_glim_pc 300 "CHEAT: 'Extra life' sent to glim"
+
+shoot options_pc 120
+expect_log options_pc 120 "SCENE: loading 'options'"
+shoot options_phone 120
+expect_log options_phone 120 "SCENE: loading 'options'"
+for frame in 50 100 150 180; do shoot credits_pc $frame; done
+expect_log credits_pc 180 "SCENE: loading 'options'"
+for frame in 50 90 150; do shoot keycodemapping_pc $frame; done
+expect_log keycodemapping_pc 150 "SCENE: loading 'mainmenu'"
+fire1=$(sqlite3 "$out/keycodemapping_pc/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'kcFire1'")
+if [ "$fire1" != 102 ]; then
+  echo "FAIL: keycodemapping_pc: the store holds kcFire1 '$fire1', not 102 (F)" >&2
+  failed=1
+fi
 
 exit $failed
