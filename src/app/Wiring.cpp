@@ -14,6 +14,7 @@
 #include "screens/Test1Paused.h"
 #include "screens/Test1SideButtons.h"
 #include "ui/BuildDate.h"
+#include "touch/PlayLink.h"
 #include "screens/loading.h"
 
 namespace qb::app {
@@ -41,6 +42,20 @@ std::function<bool(platform::Vector2)> CreateSideButtons(test1& play) {
   return [buttons](platform::Vector2 pointer) { return buttons->CheckBlockedAll(pointer); };
 }
 
+void WireTouchToPlay() {
+  PlayLink::hardkeys = &STATE::hardkeys;
+  PlayLink::running = &STATE::running;
+  PlayLink::playing = &STATE::playing;
+  PlayLink::DebugModeEnabled = &STATE::DebugModeEnabled;
+  PlayLink::otherTouchInputAvailable = &STATE::otherTouchInputAvailable;
+  PlayLink::otherTouchInputXY = &STATE::otherTouchInputXY;
+  PlayLink::CurrentUIButtons = &STATE::CurrentUIButtons;
+  PlayLink::PauseMenuOpen = [] { return STATE::currentTest1Paused != nullptr; };
+  PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
+  PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;
+  PlayLink::DispatchOP2AndProcessResults = &STATE::DispatchOP2AndProcessResults;
+}
+
 }  // namespace
 
 void InstallWiring() {
@@ -52,6 +67,7 @@ void InstallWiring() {
   test1::attachPauseMenu = [](platform::SceneObject* playObject) { Test1Paused::Attach(playObject); };
   test1::createSideButtons = CreateSideButtons;
   ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
+  WireTouchToPlay();
 }
 
 }  // namespace qb::app

@@ -22,6 +22,14 @@ namespace qb::app {
  *   test1::createSideButtons        play → screens   play starts with the side buttons beside the picture:
  *                                                    Test1SideButtons::Create, acting on that play scene,
  *                                                    whose CheckBlockedAll keeps their touches off the game
+ *   PlayLink (every member)         touch → play     the touch controls feed the play state: hardkeys,
+ *                                                    running, playing, DebugModeEnabled,
+ *                                                    otherTouchInputAvailable, otherTouchInputXY and
+ *                                                    CurrentUIButtons point at STATE's fields; PauseMenuOpen
+ *                                                    asks STATE for a pause menu; SetAnalogChannel is
+ *                                                    test1::SetAnalogChannel; TriggerGlobalPause (the MENU
+ *                                                    button) and DispatchOP2AndProcessResults (the labels
+ *                                                    asked for with SET_CONTROLS) are STATE's
  *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
  *                                                    loading screen: loading::TriggerReloadAllGames
  *

@@ -13,12 +13,14 @@
 #include "input/configure.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "play/AttractMode.h"
 #include "play/MetaActions.h"
 #include "play/test1.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/DrawTextures.h"
 #include "ui/SlidingMessage.h"
 
@@ -34,6 +36,10 @@ using protocol::Split;
 
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
+
+// The hard key each "keylabel:" number names.
+constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
+uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
 
 // The controller glyph each "userintent:" name asks for; the combined directions are drawn larger.
 struct IntentGlyph {
@@ -63,8 +69,8 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
-// Key labels, motion characters and events other than starts and game overs are only checked here: the
-// touch layouts and the online clients carry them out once the app has them.
+// Events other than starts and game overs are only checked here: the online clients carry them out once the
+// app has them.
 
 void Sound(const std::string&, const std::string& arg) {
   if (arg == "_")
@@ -79,25 +85,48 @@ void KeyLabel(const std::string&, const std::string& arg) {
   const std::vector<std::string> parts = Split(arg, ',');
   if (parts.size() != 2) return;
   const std::optional<int> n = ParseInt(parts[0]);
-  if (!n || *n < 0 || *n > 5) Log::Error("Failed parsing keylabel: into a hardkeybit.");
+  if (!n || *n < 0 || *n > 5) {
+    Log::Error("Failed parsing keylabel: into a hardkeybit.");
+    return;
+  }
+  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], parts[1]);
 }
 
 void Motion8(const std::string&, const std::string& arg) {
   const size_t length = CountCharacters(arg);
-  if (length != 0 && length != 8) Log::Warning("motion8: did not receive 8 characters as argument.");
+  if (length == 0 || length == 8)
+    UIButtonFactory::SetMotion8characters(arg);
+  else
+    Log::Warning("motion8: did not receive 8 characters as argument.");
 }
 
 void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
 
-void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL(arg); }
+// A web page opens at most once per press of the player's: a game that answers "url:" every step, or
+// without being asked, cannot start the browser in a loop.
+void Url(const std::string&, const std::string& arg) {
+  const uint64_t presses = platform::Input::pressCount();
+  if (presses == urlOpenedAtPress) {
+    Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
+                 dispatcher1::currentgamesku() + "')");
+    return;
+  }
+  urlOpenedAtPress = presses;
+  platform::Device::OpenURL(arg);
+}
 
 void AppEvent(const std::string&, const std::string& event) {
   Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) return;
-  if (event.starts_with("startgame"))
+  if (event.starts_with("startgame")) {
     game->IncrementGameStart();
-  else if (event.starts_with("finishgame"))
+  } else if (event.starts_with("finishgame")) {
+    // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
+    // The block goes last, so a block on disk with the new entry means the counts are there too.
     game->IncrementGameOver();
+    if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
+    game->SaveDataBlockNow();
+  }
 }
 
 void Fps(const std::string&, const std::string& arg) {
@@ -226,6 +255,7 @@ void STATE::ResetStaticState() {
   currentTest1Paused = nullptr;
   SlidingMessageYPos.reset();
   PresentationScreenTop = PresentationScreenBottom = 0;
+  urlOpenedAtPress = 0;
 }
 
 void STATE::process_oneframe_results(const std::string& results) {

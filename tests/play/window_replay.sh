@@ -7,6 +7,9 @@ build=${1:-build}
 out=${2:-window-replay}
 rm -rf "$out"
 mkdir -p "$out"
+# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
+# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
 xvfb=$!
