@@ -17,6 +17,8 @@
 #include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "play/test1.h"
+#include "touch/UIButtonFactory.h"
+#include "screens/AdjustGameControls.h"
 #include "screens/SelectAvailableCheat.h"
 #include "screens/Test1SideButtons.h"
 #include "ui/DrawTextures.h"
@@ -48,6 +50,11 @@ constexpr int kPanelCatchDepth = MyGUIDepths::PAUSE_BUTTONS + 1;
 bool IsTV() {
   const configure* device = configure::Instance();
   return device && device->TV;
+}
+
+bool OnMonitor() {
+  const configure* device = configure::Instance();
+  return !device || device->TV || device->PC;
 }
 
 std::string VolumeName() { return ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel())); }
@@ -93,6 +100,7 @@ void Test1Paused::Start() {
   AUDIO::MuteAll();
   pauseMode = PauseMode::MAIN_PAUSE_MENU;
   if (const Zelk2DGame* game = dispatcher1::currentgame()) saveControlSchemeNo = game->CurrentControlSchemeNo();
+  saveMotion8characters = UIButtonFactory::Motion8characters;
   DrawTextures::Instance()->Clear();
 }
 
@@ -102,7 +110,9 @@ void Test1Paused::OnDestroy() {
 
 // ---- Actions ----
 
+// A rebuilt layout clears the pad's typed characters; the game set them once and does not send them again.
 void Test1Paused::ResumeGame() {
+  UIButtonFactory::Motion8characters = saveMotion8characters;
   if (pauseMode != PauseMode::MAIN_PAUSE_MENU) {
     pauseMode = PauseMode::MAIN_PAUSE_MENU;
     return;
@@ -110,7 +120,9 @@ void Test1Paused::ResumeGame() {
   platform::Log::Info("PAUSE: play resumes");
   STATE::running = true;
   test1::temporarilyDeactivateTouches = kResumeFreezeSeconds;
+  if (agc) platform::Destroy(agc);
   if (sac) platform::Destroy(sac);
+  agc = nullptr;
   sac = nullptr;
   if (STATE::currentTest1Paused == this) STATE::currentTest1Paused = nullptr;
   platform::Destroy(this);
@@ -122,6 +134,12 @@ void Test1Paused::QuitToGameList() {
 }
 
 void Test1Paused::DoQuitAppropriateForBuild() { QuitToGameList(); }
+
+void Test1Paused::EnterControls() {
+  confirmingReset = false;
+  if (!agc) agc = AdjustGameControls::Attach(sceneObject(), [] { return BR(1).y; });
+  pauseMode = PauseMode::ADJUSTING_CONTROLS;
+}
 
 void Test1Paused::EnterCheats() {
   confirmingReset = false;
@@ -144,8 +162,14 @@ void Test1Paused::Update() {
     Tick_CTRLR_TV();
     return;
   }
+  if (agc) agc->SetEnabled(pauseMode == PauseMode::ADJUSTING_CONTROLS);
   if (sac) sac->SetEnabled(pauseMode == PauseMode::SELECTING_CHEAT);
   if (platform::Input::GetKeyDown(KeyCode::Escape) || platform::Input::GetKeyDown(KeyCode::Return)) {
+    // Leaving the controls page by key gives up what was tried there; ACCEPT keeps it.
+    if (pauseMode == PauseMode::ADJUSTING_CONTROLS) {
+      if (Zelk2DGame* game = dispatcher1::currentgame()) game->SetCurrentControlSchemeNo(saveControlSchemeNo);
+      UIButtonFactory::MakeAppropriateControls();
+    }
     ResumeGame();
     return;
   }
@@ -154,6 +178,10 @@ void Test1Paused::Update() {
     return;
   }
   if (pauseMode != PauseMode::MAIN_PAUSE_MENU) return;
+  if (platform::Input::GetKeyDown(KeyCode::C)) {
+    EnterControls();
+    return;
+  }
   const std::optional<float> press = PrimaryPressHeight();
   if (press && *press < kLowTapHeight * MR::MINAXIS()) ResumeGame();
 }
@@ -228,6 +256,7 @@ void Test1Paused::GuiShared() {
              dispatcher1::currentgamename() + " (" + dispatcher1::currentgamesku() + ")", OurStyles::LABELCJ(18));
   Gui::matrix = platform::Matrix2D::Identity();
   GuiResumeButton();
+  if (pauseMode == PauseMode::ADJUSTING_CONTROLS && agc) agc->GuiControlSwap(BR(3), fs1);
   if (MR::LS()) GuiLandscapeLeaveButton();
 }
 
@@ -259,6 +288,7 @@ void Test1Paused::GuiLandscapeLeaveButton() {
 
 void Test1Paused::GuiMainPause() {
   Gui::color = Color::White();
+  GuiControlsButton();
   GuiCheatsButton();
   if (Gui::Button(BR(4), "AUDIO:\n" + VolumeName(), OurStyles::BUTTONBASE(fs2))) {
     AUDIO::PlayAccept();
@@ -277,6 +307,15 @@ void Test1Paused::GuiMainPause() {
   if (Gui::Button(MR::SR(0, 0, 1, 1), "", OurStyles::BUTTONBASE(fs1))) confirmingReset = false;
   Gui::color = Color::White();
   Gui::depth = depth;
+}
+
+// Touch controls exist only off monitors (a TV or a PC): only there is there anything to adjust.
+void Test1Paused::GuiControlsButton() {
+  if (OnMonitor()) return;
+  if (Gui::Button(BR(0), "CONTROLS", OurStyles::BUTTONBASE(fs1))) {
+    AUDIO::PlayAccept();
+    EnterControls();
+  }
 }
 
 void Test1Paused::GuiCheatsButton() {

@@ -4,11 +4,15 @@
 // wiring); resuming destroys it.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
 
 namespace qb {
 
+class AdjustGameControls;
 class SelectAvailableCheat;
 
 enum class PauseMode : int { MAIN_PAUSE_MENU = 0, ADJUSTING_CONTROLS = 1, SELECTING_CHEAT = 2 };
@@ -27,11 +31,14 @@ class Test1Paused : public platform::Component {
   void ResumeGame();
   void QuitToGameList();
   void DoQuitAppropriateForBuild();  // this build carries many games: the game list
+  void EnterControls();              // the controls page, made on first use
   static platform::Rect BR(int n);  // the grid: two columns of three rows, n = column × 3 + row
 
   PauseMode pauseMode = PauseMode::MAIN_PAUSE_MENU;
-  SelectAvailableCheat* sac = nullptr;  // made on first use, kept until resume; owned by the scene object
+  AdjustGameControls* agc = nullptr;    // made on first use, kept until resume; owned by the scene object
+  SelectAvailableCheat* sac = nullptr;  // the same
   int saveControlSchemeNo = 0;
+  std::optional<std::u32string> saveMotion8characters;  // the pad's typed characters when the menu opened
   int fs1 = 16;
   int fs2 = 14;
   bool confirmingReset = false;
@@ -51,6 +58,7 @@ class Test1Paused : public platform::Component {
   void GuiResumeButton();
   void GuiLandscapeLeaveButton();
   void GuiMainPause();
+  void GuiControlsButton();
   void GuiCheatsButton();
   void GuiResetButton();
 };

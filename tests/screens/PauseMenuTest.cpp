@@ -19,6 +19,7 @@
 #include "support/GuiQuery.h"
 #include "support/HarnessInput.h"
 #include "ui/DrawTextures.h"
+#include "ui/MR.h"
 
 namespace qb {
 namespace {
@@ -69,7 +70,11 @@ TEST_F(PauseMenu, EveryWayOfPausingShowsTheSameMenuAndResumingFreezesInputForHal
          const int pad = testing::ConnectController(h);
          testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_START);
        }},
-      {"the touch controls' MENU button", kPhoneLandscape, [](testing::Harness&) { STATE::TriggerGlobalPause(); }},
+      {"the touch controls' MENU button", kPhoneLandscape,
+       [](testing::Harness& h) {
+         const float s = 0.23f * MR::MINAXIS();  // bottom left, off a round
+         testing::TapAtGui(h, {MR::FX() + s / 2, MR::Y() + MR::H() - s / 2});
+       }},
       {"a three-finger tap", kPhoneLandscape,
        [](testing::Harness& h) {
          for (int f = 0; f < 3; ++f) testing::TouchBegin(h, 10 + f, {800.0f + 100 * f, 900});

@@ -65,6 +65,21 @@ shoot cheat_glim_pc 200
 shoot cheat_glim_pc 300
 expect_log cheat_glim_pc 300 "CHEAT: 'Extra life' sent to glim"
 
+for frame in 100 140 200 240; do shoot controls_glim_phone $frame; done
+expect_log controls_glim_phone 240 "CONTROLS: glim portrait scheme"
+[ "$(grep -c "CONTROLS: glim portrait scheme" "$out/controls_glim_phone_240.log")" = 2 ] || {
+  echo "FAIL: controls_glim_phone: Next did not step the carousel twice" >&2
+  failed=1
+}
+scheme=$(sqlite3 "$out/controls_glim_phone/prefs.sqlite3" \
+  "SELECT value FROM prefs WHERE key = 'ControlSchemeNo_portrait_glim'")
+landscape=$(sqlite3 "$out/controls_glim_phone/prefs.sqlite3" \
+  "SELECT count(*) FROM prefs WHERE key = 'ControlSchemeNo_landscape_glim'")
+if [ -z "$scheme" ] || [ "$landscape" != 0 ]; then
+  echo "FAIL: controls_glim_phone: the portrait choice is '$scheme', landscape entries $landscape" >&2
+  failed=1
+fi
+
 shoot options_pc 120
 expect_log options_pc 120 "SCENE: loading 'options'"
 shoot options_phone 120
