@@ -31,7 +31,7 @@ expect_log() {
 }
 
 # The pause menu over every game on a PC (Escape), a phone in portrait (three fingers on the picture) and a
-# TV (the controller's Start), each from a replay made here.
+# TV (the controller's Start), each from a replay made here; on the TV also the title just before.
 pause_replay() {
   local sku=$1 shape=$2
   {
@@ -56,6 +56,8 @@ pause_replay() {
 for sku in brov glim lurn moxtide pondrel qdx qrv zess; do
   for shape in pc phone tv; do
     pause_replay "$sku" "$shape"
+    # On a TV the title before the pause shows the controller glyph in its prompt.
+    [ "$shape" = tv ] && shoot "pause_${sku}_$shape" 80 "$out/pause_${sku}_$shape.txt" >/dev/null
     shoot "pause_${sku}_$shape" 120 "$out/pause_${sku}_$shape.txt" >/dev/null
     expect_log "pause_${sku}_$shape" 120 "PAUSE: menu over $sku"
   done
