@@ -83,12 +83,15 @@ play_glim() {
 "$app_bin" --data-dir "$out/data" --size 1280x720 --device pc >"$log" 2>&1 &
 app=$!
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
+# The window shows once the app has started, which under the sanitizer build on a busy machine takes seconds;
+# a window that goes again before it takes the focus is looked for anew.
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1 || true)
+  [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null && break
+  win=""
   sleep 0.1
 done
-[ -n "$win" ] || fail "no window"
-xdotool windowfocus --sync "$win"
+[ -n "$win" ] || fail "no QuillBox window took the focus in 30 s"
 scene mainmenu 1
 sleep 0.5
 volume=$(pref AudioVolumeLevel)
