@@ -1,5 +1,6 @@
-// ProtocolText.h -- the two ways the library's answers and the configuration texts are cut up: lists split
-// at one separator, and decimal integers. Shared by the catalogue, the product configuration and STATE.
+// ProtocolText.h -- the ways the library's answers and the configuration texts are cut up and measured:
+// lists split at one separator, decimal integers and lengths in characters. Shared by the catalogue, the
+// product configuration, STATE and the online readers.
 #pragma once
 
 #include <charconv>
@@ -26,6 +27,13 @@ inline std::optional<int> ParseInt(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// Characters, not bytes: UTF-8 continuation bytes are not counted.
+inline size_t CountCharacters(std::string_view utf8) {
+  size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
 }
 
 }  // namespace qb::protocol

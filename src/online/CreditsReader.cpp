@@ -1,7 +1,9 @@
 // CreditsReader.cpp -- the one credits fetch of a run.
 #include "online/CreditsReader.h"
 
+#include "bridge/ProtocolText.h"
 #include "online/HtmlAnswer.h"
+#include "persistence/SETTINGS.h"
 #include "platform/io/AppSettings.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
@@ -19,13 +21,6 @@ namespace Log = platform::Log;
 namespace Prefs = platform::Prefs;
 
 [[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { CreditsReader::ResetStaticState(); });
-
-// Characters, not bytes, as the credits screen counts them: UTF-8 continuation bytes are not characters.
-size_t CountCharacters(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
 
 }  // namespace
 
@@ -47,12 +42,12 @@ platform::Task CreditsReader::Fetch() {
     Log::Warning("Unable to read remote credits file,\n'" + request->error() + "'");
   } else if (IsHtmlAnswer(text)) {
     Log::Info("Got HTML for Credits, not using.");
-  } else if (const size_t length = CountCharacters(text); length >= kShortestKept) {
-    Prefs::SetString(s_CreditsKey, text);
+  } else if (const size_t length = protocol::CountCharacters(text); length >= kShortestKept) {
+    Prefs::SetString(SETTINGS::s_CreditsKey, text);
     Prefs::Save();
     Log::Info("Got " + std::to_string(length) + " bytes of credits text");
   } else {
-    Prefs::DeleteKey(s_CreditsKey);
+    Prefs::DeleteKey(SETTINGS::s_CreditsKey);
   }
   platform::Destroy(sceneObject());
 }

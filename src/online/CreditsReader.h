@@ -9,7 +9,6 @@ namespace qb {
 class CreditsReader : public platform::Component {
  public:
   static constexpr const char* kObjectName = "CreditsReader.Create();";
-  static constexpr const char* s_CreditsKey = "CreditsText";
   static constexpr size_t kShortestKept = 21;  // a text of 20 characters or fewer deletes the stored one
 
   static bool HaveLaunched;  // a reader was started in this run

@@ -184,7 +184,7 @@ class CreditsReaderTest : public ::testing::Test {
     ASSERT_NE(CreditsReader::Create(), nullptr);
     ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
   }
-  static std::string Stored() { return platform::Prefs::GetString(CreditsReader::s_CreditsKey, "(none)"); }
+  static std::string Stored() { return platform::Prefs::GetString(SETTINGS::s_CreditsKey, "(none)"); }
   ScriptedServer server;
   Harness h{{.width = 64, .height = 64}};
   platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture

@@ -91,6 +91,8 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return o.engine.startScene = v, !v.empty(); }},
       {"--play", "SKU", "play the game with this SKU at once (developers and testers)",
        [](LaunchOptions& o, const std::string& v) { return o.playSku = v, !v.empty(); }},
+      {"--controller-mappings", "FILE", "extra game controller mappings (SDL's controller database format)",
+       [](LaunchOptions& o, const std::string& v) { return o.engine.controllerMappings = v, !v.empty(); }},
       {"--set", "Name=value", "a setting for this run (repeatable; see settings below)",
        [](LaunchOptions& o, const std::string& v) { return o.settings.push_back(v), true; }},
       {"--fixed-dt", "S", "headless frame time in seconds, default 1/60",

@@ -117,6 +117,8 @@ bool Engine::InitWindowed() {
     Log::Error(std::string("ENGINE: SDL init failed: ") + SDL_GetError());
     return false;
   }
+  // Before the first events: the pads already plugged in are then judged with these mappings too.
+  if (!options_.controllerMappings.empty()) Input::AddControllerMappingsFromFile(options_.controllerMappings);
   auto makeWindow = [this] {
     return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                             options_.height, SDL_WINDOW_RESIZABLE);
