@@ -236,6 +236,32 @@ TEST(Engine, RunStopsAfterTheFrameLimitAndShotsTheLastFrame) {
   ResetStaticStateForTests();
 }
 
+TEST(Engine, RunWritesTheLastFramesGuiTexts) {
+  ResetStaticStateForTests();
+  Resources::SetRoot(QB_TEST_RESOURCES_DIR);
+  const auto texts = std::filesystem::temp_directory_path() / "qb-engine-test-gui-texts.txt";
+  std::filesystem::remove(texts);
+  SceneRegistry::Register("labels", [] {
+    struct Labels : Component {
+      void OnGUI() override {
+        Gui::Label({0, 0, 60, 10}, "frame " + std::to_string(Time::frameCount()), GuiStyle{});
+        Gui::Label({0, 10, 60, 20}, "two\nlines", GuiStyle{});
+        Gui::Button({0, 30, 60, 10}, "OK", GuiStyle{});
+      }
+    };
+    SceneObject::Create("l")->AddComponent<Labels>();
+  });
+  Engine engine({.headless = true, .frames = 4, .guiTextsPath = texts.string(), .width = 64, .height = 48,
+                 .startScene = "labels"});
+  ASSERT_TRUE(engine.Init());
+  EXPECT_EQ(engine.Run(), 0);
+  std::ifstream in(texts, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "frame 4\ntwo\\nlines\nOK\n");
+  std::filesystem::remove(texts);
+  ResetStaticStateForTests();
+}
+
 TEST(Engine, ClosingTheWindowRequestsQuit) {
   testing::Harness h;
   h.Step();

@@ -73,6 +73,8 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return ParsePositive(v, o.engine.frames); }},
       {"--screenshot", "PATH", "write the last frame as PNG to PATH",
        [](LaunchOptions& o, const std::string& v) { return o.engine.screenshotPath = v, !v.empty(); }},
+      {"--gui-texts", "PATH", "write the last frame's label and button texts to PATH, one a line",
+       [](LaunchOptions& o, const std::string& v) { return o.engine.guiTextsPath = v, !v.empty(); }},
       {"--size", "WxH", "window (screen) size in pixels, each side 1 to 4096, default 1280x720",
        [](LaunchOptions& o, const std::string& v) { return ParseSize(v, o.engine.width, o.engine.height); }},
       {"--device", "tv|pc|touch", "device class for this run (overrides the configuration)",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/audio/Mixer.h"
 #include "platform/device/Device.h"
@@ -260,6 +261,7 @@ int Engine::Run() {
     PaceFrame();
   }
   if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
+  if (!options_.guiTextsPath.empty()) WriteGuiTexts(options_.guiTextsPath);
   if (recorder_) recorder_->Finish();
   Shutdown();
   return 0;
@@ -415,6 +417,23 @@ bool Engine::WritePng(const std::string& path) {
   if (!ok) Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;
+}
+
+// One text a line in drawing-call order, a line feed inside a text written as "\n": what a script checks
+// beside the picture.
+void Engine::WriteGuiTexts(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const GuiItem& item : Gui::LastPassItems()) {
+    if (item.text.empty()) continue;
+    for (char c : item.text) {
+      if (c == '\n')
+        out << "\\n";
+      else
+        out << c;
+    }
+    out << '\n';
+  }
+  if (!out) Log::Error("ENGINE: GUI texts '" + path + "' could not be written");
 }
 
 bool Engine::Screenshot(const std::string& path) {

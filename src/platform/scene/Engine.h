@@ -22,6 +22,7 @@ struct EngineOptions {
   bool headless = false;       // software renderer on an offscreen surface; no window, no video, no audio device
   int frames = 0;              // stop after this many frames; 0 runs until Quit
   std::string screenshotPath = {};  // PNG of the last frame, written when the run ends
+  std::string guiTextsPath = {};    // the last frame's label and button texts, written when the run ends
   int width = 1280, height = 720;
   float fixedDt = 1.0f / 60;   // headless frame time
   std::string startScene = {};      // loaded at step 3 of the first frame when registered
@@ -94,6 +95,7 @@ class Engine {
   void Render();
   void Present();
   bool WritePng(const std::string& path);
+  void WriteGuiTexts(const std::string& path);
   void UpdateScreenSize();
   void PaceFrame();
 
