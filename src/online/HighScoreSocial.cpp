@@ -2,9 +2,9 @@
 // platform leaderboard.
 #include "online/HighScoreSocial.h"
 
-#include <charconv>
 #include <vector>
 
+#include "bridge/ProtocolText.h"
 #include "online/GlobalHighScoreEntry.h"
 #include "online/GlobalHighScoreTable.h"
 #include "online/PlayerServices.h"
@@ -17,24 +17,10 @@ namespace qb {
 namespace {
 
 namespace Log = platform::Log;
+using protocol::ParseInt;
+using protocol::Split;
 
 bool OnIOS() { return platform::Device::platformKind() == platform::PlatformKind::IPhonePlayer; }
-
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(delimiter, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 struct FinishEvent {
   std::string sku;

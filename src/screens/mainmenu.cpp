@@ -436,10 +436,14 @@ void mainmenu::GuiSocial() {
     const LAZY::Picture& (*icon)();
     std::function<void()> open;
   };
-  auto page = [](const char* setting) { return [setting] { platform::Device::OpenURL(platform::AppSettings::Get(setting)); }; };
+  auto page = [](const char* setting) {
+    return [setting] { platform::Device::OpenURL(platform::AppSettings::Get(setting)); };
+  };
   std::vector<Link> links;
-  if (OnIOS())
-    links.push_back({&LAZY::t2d_gamecenter, [] { HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(dispatcher1::currentgamesku()); }});
+  if (OnIOS()) {
+    links.push_back({&LAZY::t2d_gamecenter,
+                     [] { HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(dispatcher1::currentgamesku()); }});
+  }
   links.push_back({&LAZY::t2d_facebook, page("FacebookPageURL")});
   links.push_back({&LAZY::t2d_twitter, page("TwitterPageURL")});
   for (int i = 0; i < static_cast<int>(links.size()); ++i) {

@@ -109,8 +109,8 @@ class mainmenu : public platform::Component {
 
  private:
   bool IsTV() const;
-  bool Choosing() const;
-  platform::Task MOTDDisplay();  // hides the message for 8 seconds each time it changes  // this frame's way of choosing the current game, by device and focus
+  bool Choosing() const;  // this frame's way of choosing the current game, by device and focus
+  platform::Task MOTDDisplay();  // hides the message for 8 seconds each time it changes
   void GuiBackgrounds();
   void GuiTitle();
   void GuiList();

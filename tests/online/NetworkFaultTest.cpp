@@ -3,8 +3,6 @@
 // waiting on the network, and each client ends as its failure rules say. Prints each fault's slowest frame.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include "platform/io/Resources.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Time.h"
+#include "support/ImageBytes.h"
 
 namespace qb {
 namespace {
@@ -40,17 +39,6 @@ int ClosedPort() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   close(fd);
   return ntohs(address.sin_port);
-}
-
-std::string Png(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  std::string buffer(1 << 16, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return buffer;
 }
 
 enum class Fault { Refused, NeverAnswers, SlowDrip, NotFound, PortalPage, FiftyMegabytes, CutShort, NotAPicture, HugePicture };
@@ -112,7 +100,7 @@ Handler Misbehave(Fault fault, ScriptedServer& server) {
       return [](const httplib::Request&, httplib::Response& res) { res.set_content("GIF? no: text", "image/png"); };
     case Fault::HugePicture:
       return [](const httplib::Request&, httplib::Response& res) {
-        std::string png = Png(2, 2);
+        std::string png = testing::PictureBytes(2, 2);
         for (size_t at : {16u, 20u}) png.replace(at, 4, std::string("\x00\x01\x86\xA0", 4));  // 100000
         res.set_content(png, "image/png");
       };

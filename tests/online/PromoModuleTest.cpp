@@ -2,8 +2,6 @@
 // file's lines, pictures that cannot be used, the full-screen display and its answers, and TV builds.
 #include "online/PromoModule.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "online/OnlineFixture.h"
@@ -12,6 +10,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
 #include "support/GuiQuery.h"
+#include "support/ImageBytes.h"
 
 namespace qb {
 namespace {
@@ -19,21 +18,9 @@ namespace {
 using platform::Log::Capture;
 using platform::PlatformKind;
 using testing::Harness;
+using testing::PictureBytes;
 using testing::ScriptedServer;
 using testing::StepUntil;
-
-// A w × h opaque PNG (or, with jpeg, a JPEG), as a promotion's picture.
-std::string Picture(int w, int h, bool jpeg = false) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-  std::string buffer(1 << 16, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  jpeg ? IMG_SaveJPG_RW(s, rw, 0, 90) : IMG_SavePNG_RW(s, rw, 0);
-  buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return buffer;
-}
 
 // A real picture whose header claims a size of side × side pixels.
 std::string ClaimingSize(std::string picture, uint32_t side, bool jpeg) {
@@ -119,7 +106,7 @@ TEST_F(PromoOnAndroid, AndroidLinkWinsUntilAPlainLinkFollows) {
 
 // A picture that cannot be used leaves the blank one; the promotion is still staged.
 TEST_F(PromoModuleTest, PictureThatCannotBeUsedLeavesTheBlankOne) {
-  const std::string png = Picture(64, 32), jpeg = Picture(64, 32, true);
+  const std::string png = PictureBytes(64, 32), jpeg = PictureBytes(64, 32, true);
   const struct {
     const char* what;
     std::string bytes;
@@ -145,7 +132,7 @@ TEST_F(PromoModuleTest, PictureThatCannotBeUsedLeavesTheBlankOne) {
 }
 
 TEST_F(PromoModuleTest, ShownOnceWithItsPictureAndDeclineGoesOnToPlay) {
-  server.Answer("/promos/pic.png", [png = Picture(64, 32)](const httplib::Request&, httplib::Response& res) {
+  server.Answer("/promos/pic.png", [png = PictureBytes(64, 32)](const httplib::Request&, httplib::Response& res) {
     res.set_content(png, "image/png");
   });
   Stage("image:pic.png\ntitle:Big news\ntext:Read|all\nno:Play now\nyes:Go there\nurl:http://site/\n");

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -19,6 +18,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
+#include "support/ImageBytes.h"
 
 namespace qb::platform {
 namespace {
@@ -32,13 +32,9 @@ std::string MakePng() {
                              {255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 128}};
   for (int y = 0; y < 2; ++y)
     std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch, pixels + y * 3, 3 * sizeof(Color32));
-  std::string buffer(4096, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
+  std::string bytes = testing::EncodeImage(s);
   SDL_FreeSurface(s);
-  return buffer;
+  return bytes;
 }
 
 class HttpTest : public ::testing::Test {

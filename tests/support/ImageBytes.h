@@ -1,0 +1,14 @@
+// ImageBytes.h -- pictures as encoded bytes, the way a server sends them: for the tests of the HTTP client
+// and of the online clients that fetch pictures.
+#pragma once
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace qb::testing {
+
+std::string EncodeImage(SDL_Surface* surface, bool jpeg = false);  // PNG (or JPEG) bytes; does not free surface
+std::string PictureBytes(int w, int h, bool jpeg = false);         // an opaque red w × h picture, encoded
+
+}  // namespace qb::testing
