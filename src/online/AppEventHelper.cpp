@@ -100,14 +100,6 @@ std::string AppEventHelper::GetGameID() {
   return c && c->TV ? "quillboxtv" : "quillbox";
 }
 
-std::string AppEventHelper::GetAppID() { return "com.vexo.vexo1"; }
-
-void AppEventHelper::LogEventSimple(const std::string& s) { Send(s); }
-
-void AppEventHelper::StartGame(const std::string&) {}
-
-std::string AppEventHelper::Sanitize(const std::string& s) { return s; }
-
 void AppEventHelper::ResetStaticState() {
   launched = false;
   GameCountReported = 0;

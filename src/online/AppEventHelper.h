@@ -25,10 +25,6 @@ struct AppEventHelper {
   static std::string DeviceSpecificationsText();  // facts that cannot be read are left out
 
   static std::string GetGameID();  // "quillboxtv" on a TV build, else "quillbox"
-  static std::string GetAppID();   // "com.vexo.vexo1"
-  static void LogEventSimple(const std::string& s);
-  static void StartGame(const std::string& sku);  // does nothing
-  static std::string Sanitize(const std::string& s);  // s unchanged
 
   static void ResetStaticState();
 };

@@ -35,10 +35,6 @@ void AppEventLogger::SendAppEvent(const std::string& eventName, const std::strin
   platform::Http::PostForm(platform::AppSettings::Get("EventLogURL") + "logevent", ReportFields::Make(gameID, eventName));
 }
 
-void AppEventLogger::SendAppEventGeneric(const std::string& eventName, const std::string& gameID) {
-  SendAppEvent(eventName, gameID);
-}
-
 int AppEventLogger::DayOfYear() { return platform::Time::Now().dayOfYear; }
 
 int AppEventLogger::DailyTickDayOfYear() { return platform::Prefs::GetInt(s_DailyTickDayOfYear, -1); }

@@ -18,7 +18,6 @@ class AppEventLogger : public platform::Component {
   // The first event of a run makes the sender and stores today as the daily tick. Inside the development
   // editor nothing is posted. The answer and any error are ignored.
   static void SendAppEvent(const std::string& eventName, const std::string& gameID);
-  static void SendAppEventGeneric(const std::string& eventName, const std::string& gameID);
 
   static int DayOfYear();  // today, local time, 1 to 366
   static int DailyTickDayOfYear();  // -1 until the first event

@@ -143,9 +143,7 @@ platform::Task GlobalHighScoreTable::GetBest(GlobalHighScoreEntry ghse, Callback
   if (callback) callback(GlobalHighScoreEntry::FromWire(modeID, request->text()));
 }
 
-void GlobalHighScoreTable::DumpCachedEntryFor(const GlobalHighScoreEntry& ghse) { g.bests.erase(MakeGameID(ghse.ModeID)); }
 
-std::string GlobalHighScoreTable::GetAllScoresURL() { return ScoreServer() + "getallum"; }
 
 const GlobalHighScoreTable::BestsMap& GlobalHighScoreTable::Bests() { return g.bests; }
 

@@ -37,8 +37,6 @@ class GlobalHighScoreTable : public platform::Component {
   // an HTML page calls nothing.
   static void SimpleUpdateGlobalHighScore(const GlobalHighScoreEntry& ghse, Callback callback);
   static void RetrieveGlobalHighScore(const GlobalHighScoreEntry& ghse, Callback callback);
-  static void DumpCachedEntryFor(const GlobalHighScoreEntry& ghse);
-  static std::string GetAllScoresURL();  // ScoreServerBaseURL + "getallum", for a browser
   static const BestsMap& Bests();
 
   // Sends the queued posts again, oldest first, skipping those already on their way; stops at the first that

@@ -99,8 +99,6 @@ void HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(const std::string& 
   PlayerServices::Current().Authenticate(ProcessAuthentication);
 }
 
-void HighScoreSocial::DoShowLeaderboardUI(const std::string&) {}
-
 void HighScoreSocial::DoReportScore(int score, const std::string& leaderboardid) {
   PlayerServices::Current().ReportScore(static_cast<long long>(score), leaderboardid, [score](bool success) {
     Log::Info(success ? "Reported score " + std::to_string(score) + " successfully" : "Failed to report score");

@@ -23,7 +23,6 @@ struct HighScoreSocial {
   static void AuthenticateAndReportScore(int score, const std::string& leaderboardid);
   static void AuthenticateAndReportProgress(const std::string& achievementID, double progressAmount);
   static void AuthenticateAndShowLeaderboardUIForSKU(const std::string& sku);
-  static void DoShowLeaderboardUI(const std::string& leaderboardid);  // does nothing: no leaderboard screen here
   static void DoReportScore(int score, const std::string& leaderboardid);
   static void DoReportProgress(const std::string& achievementID, double progressAmount);
   static void ProcessAuthentication(bool success);

@@ -11,7 +11,7 @@
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "input/keycodemapping.h"
-#include "persistence/PauseLostFocusTracker.h"
+#include "online/AppEventHelper.h"
 #include "persistence/SETTINGS.h"
 #include "persistence/Statistics.h"
 #include "platform/device/Device.h"
@@ -397,7 +397,7 @@ void test1::PauseTheGame(bool suspendImmediately) {
 
 void test1::StopRunning() {
   const std::string sku = dispatcher1::currentgamesku();
-  if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
+  if (STATE::running && !sku.empty()) AppEventHelper::PauseLostFocus(sku);
   FlushPlayTime();
   STATE::running = false;
 }
