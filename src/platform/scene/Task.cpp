@@ -24,7 +24,9 @@ struct SchedulerState {
   int nextId = 1;
   int resuming = 0;  // depth of task code on the stack; frames are never destroyed from inside themselves
 };
-SchedulerState g;
+// Never destroyed: when the process exits from inside a library (X11 ends it on a lost display), the scene
+// objects' static list goes after this file's statics, and their components still stop their tasks here.
+SchedulerState& g = *new SchedulerState;
 
 void DestroyFrame(Task::Handle h) {
   if (!h) return;
