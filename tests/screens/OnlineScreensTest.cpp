@@ -1,7 +1,7 @@
 // OnlineScreensTest.cpp -- the screens' online calls against a scripted server on 127.0.0.1: the messages of
 // the day in the main menu's title band (hidden 8 seconds after each change), a new remote configuration
-// rebuilding the list, the launch report once per run, the social links' settings, and the promotion between
-// the game options and play.
+// rebuilding the list, the launch report once per run, the social links' settings, the promotion between
+// the game options and play, and the credits the options screen fetches for the credits screen.
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
@@ -107,6 +107,22 @@ TEST_F(OnlineScreens, StagedPromotionShowsBetweenGameOptionsAndPlay) {
   EXPECT_EQ(Scene(), "gameoptions");
   ASSERT_TRUE(testing::TapButton(h(), "Just play"));
   EXPECT_TRUE(StepUntilScene("test1"));
+}
+
+TEST_F(OnlineScreens, OptionsFetchTheServersCreditsOncePerRunForTheCreditsScreen) {
+  server.AnswerText("/quillbox/credits.txt", "From the server, page one///and page two");
+  for (int visit = 0; visit < 2; ++visit) {
+    h().LoadScene("options");
+    testing::StepUntil(h(), [] { return platform::Http::PendingCount() == 0; });
+    h().Step(2);
+  }
+  int fetches = 0;
+  for (const auto& r : server.Seen()) fetches += r.path == "/quillbox/credits.txt";
+  EXPECT_EQ(fetches, 1);
+  h().LoadScene("credits");
+  h().Step(2);
+  EXPECT_TRUE(testing::FindLabel(h(), "From the server, page one"));
+  EXPECT_TRUE(testing::FindLabel(h(), "Page 1/2"));
 }
 
 }  // namespace
