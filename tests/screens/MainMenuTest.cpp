@@ -232,6 +232,8 @@ TEST_F(MainMenu, TheDetailsPanelTogglesBetweenTheDemoAndTheGamesText) {
   EXPECT_EQ(SETTINGS::GetDetailsType(), DetailsType::APPINFO);
 }
 
+// The first game's title stands still until the demo's presses start a round, which takes up to about two
+// seconds of its random input; four seconds always shows the round moving.
 TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
   Boot({});
   UseRealLibrary();
@@ -240,7 +242,7 @@ TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
   h().Step(30);
   ASSERT_TRUE(menu().attractMode && menu().attractMode->ps);
   const auto before = menu().attractMode->ps->t2d()->GetPixels32();
-  h().Step(60);
+  h().Step(240);
   EXPECT_NE(menu().attractMode->ps->t2d()->GetPixels32(), before);
   bool drawn = false;
   for (const auto& item : platform::Gui::LastPassItems())
