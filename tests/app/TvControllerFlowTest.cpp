@@ -17,6 +17,7 @@
 #include "play/STATE.h"
 #include "screens/mainmenu.h"
 #include "support/Harness.h"
+#include "support/HarnessInput.h"
 
 namespace qb {
 namespace {
@@ -25,13 +26,7 @@ class TvControllerFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual TV Pad";
-    device = SDL_JoystickAttachVirtualEx(&desc);
+    device = testing::AttachVirtualController("Virtual TV Pad");
     ASSERT_GE(device, 0) << SDL_GetError();
   }
   void TearDown() override {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Holds the preferences store's write lock from another connection for 5 s while the app starts and plays Glim
 # to a game over (the replay glim_game_over.replay). The app must keep the session in memory meanwhile and,
-# once the lock clears, write it: within 3 s the launch count, the game over and the play time are on disk, and
-# they stay there when the app is then killed (no help from a clean exit). The other connection's own write
-# stays too, the file passes "pragma integrity_check", and the log says "locked" once and "free again" once.
+# once the lock clears, write it: within 3 s of the lock clearing and the game over, the launch count, the game
+# over and the play time are on disk, and they stay there when the app is then killed (no help from a clean
+# exit). The other connection's own write stays too, the file passes "pragma integrity_check", and the log says
+# "locked" once and "free again" once.
 # Usage: tests/app/locked_store.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -21,6 +22,8 @@ fail() {
 # A first session, so the store exists (in WAL mode) with one launch.
 "$build/quillbox" --headless --play glim --size 320x240 --frames 10 --data-dir "$work" >/dev/null 2>&1
 [ "$(stored NumLaunches)" = 1 ] || fail "the first session left no launch count"
+block=$work/appprefs_datablock_glim.txt
+fresh=$(<"$block")
 
 {
   echo "BEGIN IMMEDIATE;"
@@ -38,9 +41,15 @@ sleep 2
 grep -q "NumGameOvers" <(sqlite3 "$store" "SELECT key FROM prefs") && fail "the game over reached the file while it was locked?"
 
 wait "$locker"
+# The game over's own file does not wait for the store; a slow (sanitizer) build may reach it after the lock.
+deadline=$((SECONDS + 30))
+until [ "$(<"$block")" != "$fresh" ]; do
+  [ $SECONDS -lt $deadline ] || fail "no game over within 30 s of the lock clearing"
+  sleep 0.05
+done
 deadline=$((SECONDS + 3))
 until [ "$(stored NumLaunches)" = 2 ] && [ "$(stored NumGameOvers)" = 1 ]; do
-  [ $SECONDS -lt $deadline ] || fail "3 s after the lock cleared the session is not on disk: launches" \
+  [ $SECONDS -lt $deadline ] || fail "3 s after the lock cleared and the game ended the session is not on disk: launches" \
     "'$(stored NumLaunches)', game overs '$(stored NumGameOvers)'"
   sleep 0.05
 done

@@ -12,6 +12,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
+#include "support/HarnessInput.h"
 
 namespace qb::platform {
 namespace {
@@ -313,13 +314,7 @@ TEST_F(InputTest, DisconnectingAControllerReleasesItsButtons) {
 // The real path: SDL's own controller events from a virtual device, opened and read as hardware would be.
 TEST_F(InputTest, VirtualControllerThroughSdlEvents) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Virtual Pad";
-  int index = SDL_JoystickAttachVirtualEx(&desc);
+  int index = testing::AttachVirtualController("Virtual Pad");
   ASSERT_GE(index, 0) << SDL_GetError();
   auto pump = [] {
     SDL_JoystickUpdate();

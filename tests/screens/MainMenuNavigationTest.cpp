@@ -2,7 +2,7 @@
 // its wrap, dragging the list, the gliding cursor and the TV's two columns.
 #include <gtest/gtest.h>
 
-#include "ScreensFixture.h"
+#include "MainMenuFixture.h"
 #include "persistence/SETTINGS.h"
 #include "platform/device/Device.h"
 #include "platform/input/KeyCode.h"
@@ -15,15 +15,8 @@ namespace {
 using platform::KeyCode;
 using testing::HarnessOptions;
 
-class MainMenuNavigation : public testing::ScreensFixture {
+class MainMenuNavigation : public testing::MainMenuFixture {
  protected:
-  void Open(HarnessOptions options, const std::vector<std::string>& games) {
-    Boot(options);
-    UseFakeGames(games);
-    h().LoadScene("mainmenu");
-    h().Step(1);
-  }
-  static mainmenu& menu() { return *mainmenu::instance(); }
   static std::vector<std::string> Games(int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back("Game " + std::to_string(100 + i));

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "ScreensFixture.h"
+#include "MainMenuFixture.h"
 #include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
 #include "persistence/Statistics.h"
@@ -42,16 +42,8 @@ void ExpectRect(const Rect& actual, const Rect& expected, const char* what) {
   EXPECT_NEAR(actual.height, expected.height, 0.05f) << what;
 }
 
-class MainMenu : public testing::ScreensFixture {
+class MainMenu : public testing::MainMenuFixture {
  protected:
-  // Boots with the fake library and these games, and opens the menu (start-up and one drawn frame).
-  void Open(HarnessOptions options, const std::vector<std::string>& games) {
-    Boot(options);
-    UseFakeGames(games);
-    h().LoadScene("mainmenu");
-    h().Step(1);
-  }
-  static mainmenu& menu() { return *mainmenu::instance(); }
   static std::vector<std::string> Names(int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back("Game" + std::string(1, char('A' + i / 10)) + std::to_string(i % 10));
@@ -232,6 +224,8 @@ TEST_F(MainMenu, TheDetailsPanelTogglesBetweenTheDemoAndTheGamesText) {
   EXPECT_EQ(SETTINGS::GetDetailsType(), DetailsType::APPINFO);
 }
 
+// The first game's title stands still until the demo's presses start a round, which takes up to about two
+// seconds of its random input; four seconds always shows the round moving.
 TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
   Boot({});
   UseRealLibrary();
@@ -240,7 +234,7 @@ TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
   h().Step(30);
   ASSERT_TRUE(menu().attractMode && menu().attractMode->ps);
   const auto before = menu().attractMode->ps->t2d()->GetPixels32();
-  h().Step(60);
+  h().Step(240);
   EXPECT_NE(menu().attractMode->ps->t2d()->GetPixels32(), before);
   bool drawn = false;
   for (const auto& item : platform::Gui::LastPassItems())

@@ -8,47 +8,12 @@
 set -euo pipefail
 app_bin=$1
 out=${2:-$(mktemp -d)}
-for tool in Xvfb xdotool sqlite3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
-done
-rm -rf "$out/data" && mkdir -p "$out"
-# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
-# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 log=$out/app.log
+source "$(dirname "$0")/../support/window_session.sh"
+require_tools Xvfb xdotool sqlite3
+rm -rf "$out/data" && mkdir -p "$out"
+start_display
 
-Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
-xvfb=$!
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$out/display")"
-
-fail() {
-  echo "FAILED: $*"
-  tail -n 20 "$log"
-  exit 1
-}
-# Waits (at most 10 s) until the log holds TEXT COUNT times.
-logged() {
-  local text=$1 count=$2
-  for _ in $(seq 100); do
-    [ "$(grep -cF "$text" "$log" || true)" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "the log never said '$text' ($count times)"
-}
-scene() { logged "SCENE: loading '$1'" "$2"; }
-key() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-  sleep 0.15
-}
 # A click at window pixel (x, y): press and release a little apart, as a hand does.
 click() {
   xdotool mousemove --window "$win" "$1" "$2"
@@ -58,7 +23,6 @@ click() {
   xdotool mouseup 1
   sleep 0.2
 }
-pref() { sqlite3 "$out/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = '$1'"; }
 # Waits (at most 5 s) until the store holds VALUE under KEY ("" for none).
 stored() {
   local name=$1 value=$2
@@ -82,16 +46,7 @@ play_glim() {
 # screen (960, 576) and SAVE at (1139, 677).
 "$app_bin" --data-dir "$out/data" --size 1280x720 --device pc >"$log" 2>&1 &
 app=$!
-win=""
-# The window shows once the app has started, which under the sanitizer build on a busy machine takes seconds;
-# a window that goes again before it takes the focus is looked for anew.
-for _ in $(seq 300); do
-  win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null && break
-  win=""
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no QuillBox window took the focus in 30 s"
+find_window
 scene mainmenu 1
 sleep 0.5
 volume=$(pref AudioVolumeLevel)

@@ -37,4 +37,8 @@ void ControllerAxis(Harness& h, int id, SDL_GameControllerAxis axis, float value
 void ControllerButton(Harness& h, int id, SDL_GameControllerButton button, bool down);
 void PressControllerButton(Harness& h, int id, SDL_GameControllerButton button);  // down, step, up, step
 
+// A controller as SDL itself sees hardware: a virtual game controller with every axis and button, attached
+// (the game controller subsystem must be up). Returns its device index, or -1 with SDL_GetError() set.
+int AttachVirtualController(const char* name);
+
 }  // namespace qb::testing

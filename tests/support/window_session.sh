@@ -1,0 +1,70 @@
+# window_session.sh -- sourced by the window tests: a private Xvfb display, the wait for the app's window, and
+# the few things every such test drives and checks the app with. The sourcing script sets `out` (its folder),
+# `log` (the app's log file) and, once it starts the app, `app` (its process id); `win` is the window found.
+
+# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
+# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+app=""
+win=""
+
+# Skips the test (77, as CTest is told) where a tool it needs is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
+  done
+}
+
+# Starts Xvfb on a free display and points DISPLAY at it; the app and the display go when the script ends.
+start_display() {
+  Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
+  xvfb=$!
+  trap stop_session EXIT
+  for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$out/display")"
+}
+stop_session() {
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+  kill "$xvfb" 2>/dev/null || true
+}
+
+fail() {
+  echo "FAILED: $*"
+  tail -n 20 "$log"
+  exit 1
+}
+
+# Waits for the app's visible window and gives it the focus. The window shows once the app has started, which
+# under the sanitizer build on a busy machine takes seconds; a window that goes again before it takes the
+# focus is looked for anew.
+find_window() {
+  for _ in $(seq 300); do
+    win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null && return 0
+    win=""
+    sleep 0.1
+  done
+  fail "no QuillBox window took the focus in 30 s"
+}
+
+# Waits (at most 10 s) until the log holds TEXT COUNT times.
+logged() {
+  local text=$1 count=$2
+  for _ in $(seq 100); do
+    [ "$(grep -cF "$text" "$log" || true)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "the log never said '$text' ($count times)"
+}
+scene() { logged "SCENE: loading '$1'" "$2"; }
+
+# A key pressed and released as a hand does.
+key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep 0.15
+}
+
+pref() { sqlite3 "$out/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = '$1'"; }
