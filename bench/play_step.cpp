@@ -2,12 +2,14 @@
 // the whole engine frame (input, step, picture upload, render) at a frame time that makes a step every frame.
 // PlayStep/qdx is the 8-bit tiled path (its 320 × 256 title frame, side tiles included); PlayStep/glim the
 // colour path (the library renders into the 512 × 512 texture). PlayStepOnly/* leaves the render out: the
-// step's own cost, input to picture upload.
+// step's own cost, input to picture upload. PlayPaused/glim is the stand-in pause over a stopped game. The whole-frame
+// runs report heap allocations per frame (steady play and the pause should make none).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/DataFolder.h"
@@ -55,10 +57,26 @@ struct PlayRun {
   bool ok = false;
 };
 
+void CountAllocationsPerFrame(benchmark::State& state, long before) {
+  state.counters["allocs/frame"] = benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+}
+
 void PlayStep(benchmark::State& state, const std::string& sku) {
   PlayRun run(sku);
   if (!run.ok) return state.SkipWithError("no game library or no such game");
+  const long before = bench::Allocations();
   for (auto _ : state) run.engine.RunFrame();
+  CountAllocationsPerFrame(state, before);
+}
+
+void PlayPaused(benchmark::State& state, const std::string& sku) {
+  PlayRun run(sku);
+  if (!run.ok) return state.SkipWithError("no game library or no such game");
+  STATE::currentTest1->PauseTheGame(false);
+  for (int i = 0; i < 10; ++i) run.engine.RunFrame();
+  const long before = bench::Allocations();
+  for (auto _ : state) run.engine.RunFrame();
+  CountAllocationsPerFrame(state, before);
 }
 
 // The step alone, as the frame makes it: touch, keys, ONEFRAME with its answer, the picture into the surface.
@@ -78,6 +96,7 @@ void PlayStepOnly(benchmark::State& state, const std::string& sku) {
 
 BENCHMARK_CAPTURE(PlayStep, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStep, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayPaused, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStepOnly, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStepOnly, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
 
