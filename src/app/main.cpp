@@ -15,6 +15,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/SlidingMessage.h"
 
@@ -40,6 +41,7 @@ std::string ChooseStartScene(const std::string& asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QuitSignals::Install();  // from here on SIGINT and SIGTERM end the run as closing the window does
   LaunchOptions& options = LaunchOptions::Current();
   options.engine.startScene = kDefaultStartScene;
   std::string error;
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
-  if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty()) qb::app::StartPlay(options.playSku);
+  if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty() && !QuitSignals::Received())
+    qb::app::StartPlay(options.playSku);
   const int status = engine.Run();
   Http::Shutdown();
   Prefs::Close();

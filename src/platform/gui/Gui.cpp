@@ -7,6 +7,7 @@
 #include "platform/gui/GuiDraw.h"
 #include "platform/gui/GuiText.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
 
@@ -181,6 +182,33 @@ void SetText(draw::Command& cmd, const GuiStyle& style, bool withText) {
   cmd.fallback = style.fallback;
 }
 
+// Everything of one command that reaches the screen (the call order only sorts, so it is left out).
+void RecordCommand(const draw::Command& cmd, const std::string& text, FrameRecord& record) {
+  auto addTexture = [&](const std::shared_ptr<Texture2D>& t) {
+    record.Add(t ? t->changeStamp() : uint64_t{0});
+    record.Add(t ? t->filterMode : FilterMode::Point);
+  };
+  record.Add(cmd.local);
+  record.Add(cmd.matrix);
+  record.Add(cmd.tint);
+  record.Add(cmd.clipped);
+  record.Add(cmd.clip);
+  addTexture(cmd.texture);
+  record.Add(cmd.uv);
+  record.Add(cmd.alphaBlend);
+  record.Add(cmd.hasText);
+  record.Add(cmd.fontSize);
+  record.Add(cmd.alignment);
+  record.Add(cmd.wordWrap);
+  record.Add(cmd.textColor);
+  record.Add(cmd.padding);
+  record.Add(cmd.border);
+  addTexture(cmd.background);
+  record.Add(cmd.fallback);
+  record.Add(cmd.look);
+  record.AddText(text);
+}
+
 // The topmost button under p among the last pass's targets, unless a shielding texture above it covers p.
 int ButtonUnder(Vector2 p) {
   const HitTarget* best = nullptr;
@@ -264,8 +292,13 @@ void BeginComponent() {
 }
 
 void EndPass(SDL_Renderer* renderer) {
+  FinishPass();
+  if (renderer) DrawPass(renderer);
+}
+
+void FinishPass() {
   GuiContext& c = Ctx();
-  if (!c.withinPass) return;  // without BeginPass the list is last pass's, already drawn
+  if (!c.withinPass) return;  // without BeginPass the list is last pass's, already finished
   c.drawOrder.resize(c.count);
   for (size_t i = 0; i < c.count; ++i) c.drawOrder[i] = static_cast<int>(i);
   // Higher depths first so lower ones land on top; the call order breaks ties (std::sort with the order key
@@ -276,7 +309,6 @@ void EndPass(SDL_Renderer* renderer) {
     return a.depth != b.depth ? a.depth > b.depth : c.commands[x].order < c.commands[y].order;
   });
   for (size_t i = 0; i < c.count; ++i) c.items[c.drawOrder[i]].drawIndex = static_cast<int>(i);
-  if (renderer) draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder);
   std::swap(c.prevTargets, c.targets);
   if (c.pointer.up) {
     c.pressedButton = kNoButton;
@@ -284,6 +316,23 @@ void EndPass(SDL_Renderer* renderer) {
   }
   c.withinPass = false;
   guitext::Trim();
+}
+
+void RecordPass(FrameRecord& record) {
+  const GuiContext& c = Ctx();
+  record.AddText(GuiSkin::Base().fontPath);
+  record.Add(c.drawOrder.size());
+  for (int index : c.drawOrder) {
+    const draw::Command& cmd = c.commands[index];
+    RecordCommand(cmd, c.items[index].text, record);
+    // A string shown on frames that are not drawn stays in the text cache: the lookup marks it used.
+    if (cmd.hasText) draw::LayoutOf(cmd, c.items[index].text);
+  }
+}
+
+void DrawPass(SDL_Renderer* renderer) {
+  const GuiContext& c = Ctx();
+  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder);
 }
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot) {

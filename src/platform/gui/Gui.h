@@ -15,6 +15,7 @@ struct SDL_Renderer;
 
 namespace qb::platform {
 
+class FrameRecord;
 class Texture2D;
 
 // A 2D affine map: (x, y) → (a x + c y + tx, b x + d y + ty), in GUI coordinates (y down).
@@ -60,6 +61,12 @@ extern Matrix2D matrix;  // maps the rectangles given to the calls onto the scre
 void BeginPass(int screenWidth, int screenHeight);
 void BeginComponent();  // before each component's OnGUI: fresh colour, depth and matrix
 void EndPass(SDL_Renderer* renderer);
+// EndPass in its parts, which the engine calls itself so that an unchanged frame is not drawn: FinishPass sorts
+// the list and ends the pass (presses and releases are judged by then); RecordPass writes what the sorted list
+// shows into record; DrawPass draws the last finished pass on renderer.
+void FinishPass();
+void RecordPass(FrameRecord& record);
+void DrawPass(SDL_Renderer* renderer);
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot);       // applied on top of the current matrix
 void RotateAroundPivot(float degreesClockwise, Vector2 pivot);

@@ -108,8 +108,7 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   Rect content{c.local.x + c.padding.left, c.local.y + c.padding.top,
                c.local.width - c.padding.left - c.padding.right, c.local.height - c.padding.top - c.padding.bottom};
   int hAlign = static_cast<int>(c.alignment) % 3, vAlign = static_cast<int>(c.alignment) / 3;
-  guitext::TextBlock& block =
-      guitext::Layout(text, c.fontSize, WrapWidth(c.wordWrap, c.padding, c.local.width), hAlign);
+  guitext::TextBlock& block = LayoutOf(c, text);
   SDL_Texture* tex = guitext::TextureFor(block, r);
   if (!tex) return;
   float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
@@ -142,6 +141,11 @@ void SetClip(SDL_Renderer* r, const Command& c) {
 
 int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth) {
   return wordWrap ? std::max(1, static_cast<int>(rectWidth) - padding.left - padding.right) : 0;
+}
+
+guitext::TextBlock& LayoutOf(const Command& c, std::string_view text) {
+  return guitext::Layout(text, c.fontSize, WrapWidth(c.wordWrap, c.padding, c.local.width),
+                         static_cast<int>(c.alignment) % 3);
 }
 
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order) {

@@ -5,9 +5,14 @@
 #include <SDL_render.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/Gui.h"
+
+namespace qb::platform::guitext {
+struct TextBlock;
+}
 
 namespace qb::platform::Gui::draw {
 
@@ -38,6 +43,9 @@ struct Command {
 
 // The wrap width a style gets in a rectangle of this width (0: no wrapping); CalcHeight uses the same.
 int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth);
+
+// The laid-out text of a text command, from the text cache (which marks it used this pass).
+guitext::TextBlock& LayoutOf(const Command& c, std::string_view text);
 
 // Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts.
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order);

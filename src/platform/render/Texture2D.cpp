@@ -32,6 +32,10 @@ bool PngHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& hei
   return true;
 }
 
+uint64_t g_lastChangeStamp = 0;  // the counter behind every texture's change stamp; never reset, so stamps never repeat
+
+uint64_t NextChangeStamp() { return ++g_lastChangeStamp; }
+
 void LogRefusedSize(uint64_t width, uint64_t height) {
   Log::Warning("TEXTURE: Refused image bytes of " + std::to_string(width) + "x" + std::to_string(height) +
                ": larger than a picture from outside may be");
@@ -40,7 +44,10 @@ void LogRefusedSize(uint64_t width, uint64_t height) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * height_, Color32{}) {}
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(size_t(width_) * height_, Color32{}),
+      changeStamp_(NextChangeStamp()) {}
 
 Texture2D::~Texture2D() { ReleaseNative(); }
 
@@ -121,6 +128,11 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[size_t(y) * width_ + x] = color;
+}
+
+void Texture2D::Apply() {
+  dirty_ = flippedDirty_ = true;
+  changeStamp_ = NextChangeStamp();
 }
 
 SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }

@@ -7,6 +7,7 @@
 // memory order (first row at SDL tex-coord t = 0), hence drawing code passes t = v.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class Texture2D {
   const Color32* data() const { return pixels_.data(); }
   Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
   void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
-  void Apply() { dirty_ = flippedDirty_ = true; }  // the next NativeTexture() uploads the pixels
+  void Apply();  // the next NativeTexture() uploads the pixels; the change stamp moves on
+  // Unique to this texture and this content: a new texture and every Apply take the next number of one counter
+  // shared by all textures. A frame that shows the same stamps shows the same pictures.
+  uint64_t changeStamp() const { return changeStamp_; }
 
   FilterMode filterMode = FilterMode::Point;
   std::string name;  // for log lines and tests
@@ -65,6 +69,7 @@ class Texture2D {
   int height_;
   std::vector<Color32> pixels_;
   bool dirty_ = true;
+  uint64_t changeStamp_;
   SDL_Texture* native_ = nullptr;
   unsigned long long nativeGeneration_ = 0;  // RenderContext generation native_ was made under
   bool flippedDirty_ = true;

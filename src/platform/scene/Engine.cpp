@@ -16,8 +16,11 @@
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContext.h"
+#include "platform/render/RenderPath.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Task.h"
 #include "platform/scene/Time.h"
@@ -29,13 +32,6 @@ namespace {
 Engine* g_current = nullptr;  // set by Init, cleared by Shutdown
 
 constexpr float kDefaultDpi = 96;
-
-// Software GL stacks report themselves in GL_RENDERER; on them SDL's own software renderer is faster.
-bool IsSoftwareGl(const std::string& glRenderer) {
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (glRenderer.find(name) != std::string::npos) return true;
-  return false;
-}
 
 std::string GlRendererString() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -103,6 +99,33 @@ bool Engine::CreateHeadlessTarget(int width, int height) {
   return true;
 }
 
+bool Engine::OpenWindow() {
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, SDL_WINDOW_RESIZABLE);
+  if (!window_) Log::Error(std::string("ENGINE: cannot open a window: ") + SDL_GetError());
+  return window_ != nullptr;
+}
+
+// Tries SDL's accelerated renderers. False when there is none, or when the one found draws through a software
+// GL; that verdict is remembered, the renderer is gone again and the window must be made anew.
+bool Engine::CreateAcceleratedRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) return false;
+  SDL_RendererInfo info{};
+  const char* name = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+  const std::string gl = std::strncmp(name, "opengl", 6) == 0 ? GlRendererString() : "";
+  if (RenderPath::IsSoftwareGl(gl)) {
+    Log::Info("ENGINE: the GL here is a software rasteriser (" + gl + "); later starts go straight to software");
+    RenderPath::RememberSoftwareGl();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  rendererDescription_ = std::string(name) + (gl.empty() ? "" : " (" + gl + ")");
+  return true;
+}
+
 bool Engine::InitWindowed() {
 #ifdef QB_HEADLESS_ONLY
   Log::Error("ENGINE: this build has no windowed backend; use --headless");
@@ -113,54 +136,37 @@ bool Engine::InitWindowed() {
     Log::Error(std::string("ENGINE: SDL init failed: ") + SDL_GetError());
     return false;
   }
-  auto makeWindow = [this] {
-    return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                            options_.height, SDL_WINDOW_RESIZABLE);
-  };
-  window_ = makeWindow();
-  if (!window_) {
-    Log::Error(std::string("ENGINE: cannot open a window: ") + SDL_GetError());
-    return false;
-  }
+  const RenderPath::Choice path = RenderPath::Choose();
   const char* forced = std::getenv("SDL_RENDER_DRIVER");
-  if (forced && *forced) {  // SDL reads the variable itself; we only report what it picked
+  // Without this hint a software renderer's window framebuffer is itself made through GL, on a software GL too.
+  if (path.kind == RenderPath::Kind::Software || (forced && std::strcmp(forced, "software") == 0))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!OpenWindow()) return false;
+  if (path.kind == RenderPath::Kind::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererDescription_ = "software (" + path.reason + ")";
+  } else if (path.kind == RenderPath::Kind::AsForced) {  // SDL reads the variable itself; we only report its pick
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  } else {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info{};
-    std::string gl;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0)
-      gl = GlRendererString();
-    if (renderer_ && !IsSoftwareGl(gl)) {
-      rendererDescription_ = std::string(info.name) + (gl.empty() ? "" : " (" + gl + ")");
-    } else {
-      // No GPU: a GL renderer on a software rasteriser is slower than SDL's own software path.
-      if (renderer_) SDL_DestroyRenderer(renderer_);
-      SDL_DestroyWindow(window_);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      window_ = makeWindow();
-      renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-      rendererDescription_ = "software (no GPU)";
-    }
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) rendererDescription_ = std::string(info.name) + " (SDL_RENDER_DRIVER)";
+  } else if (!CreateAcceleratedRenderer() && window_) {
+    // No GPU after all: a GL renderer on a software rasteriser is slower than SDL's own software path.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (OpenWindow()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererDescription_ = "software (no GPU)";
   }
   if (!renderer_) {
     Log::Error(std::string("ENGINE: cannot create a renderer: ") + SDL_GetError());
     return false;
   }
-  if (rendererDescription_.empty()) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    rendererDescription_ = std::string(info.name ? info.name : "?") + " (SDL_RENDER_DRIVER)";
-  }
   Log::Info("ENGINE: renderer " + rendererDescription_);
   SDL_RendererInfo info{};
-  // SDL's software renderer reports vsync but presents at once, so it is paced like a renderer without it.
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || std::strcmp(info.name, "software") == 0)) {
-    SDL_DisplayMode mode{};
-    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    framePeriod_ = 1.0 / hz;
-  }
+  // SDL's software renderer reports vsync but presents at once, so only a real vsync paces presented frames.
+  vsyncPaces_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                std::strcmp(info.name, "software") != 0;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  pacer_.SetPeriod(1.0 / hz);
   Mixer::Open();  // without a sound device the app runs silent; Open logs why
   float ddpi = 0;
   Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
@@ -172,6 +178,7 @@ void Engine::Shutdown() {
   if (initialised_) {
     World::ApplicationQuitPass();
     World::DestroyAll();
+    WorldRenderer::Clear();
     Device::SetQuitHandler(nullptr);
   }
   if (Mixer::isOpen()) Mixer::Close();
@@ -191,24 +198,16 @@ void Engine::Shutdown() {
   if (g_current == this) g_current = nullptr;
 }
 
-// The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
-// Without vsync (the software renderer) a window would redraw as fast as the CPU allows; hold it to the
-// display's refresh instead. A frame that ran late starts the next period from now rather than catching up.
+// A windowed frame that waited for vsync when it presented is paced already; any other (no vsync, or nothing
+// presented) sleeps to its due time. Headless runs are never paced.
 void Engine::PaceFrame() {
-  if (framePeriod_ <= 0) return;
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t period = uint64_t(framePeriod_ * double(frequency));
-  const uint64_t now = SDL_GetPerformanceCounter();
-  if (nextFrameDue_ > now) {
-    SDL_Delay(uint32_t((nextFrameDue_ - now) * 1000 / frequency));
-    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
-    }
-    nextFrameDue_ += period;
-  } else {
-    nextFrameDue_ = now + period;
-  }
+  if (lastFramePresented_ && vsyncPaces_)
+    pacer_.Restart();
+  else
+    pacer_.WaitForNextFrame();
 }
 
+// The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
 void Engine::RunFrame() {
   // 1. Advance time: deltaTime is the real frame time (headless: the fixed step), capped at 1/3 s.
   Time::BeginFrame(FrameSeconds());
@@ -228,17 +227,20 @@ void Engine::RunFrame() {
   TaskScheduler::ResumeReady();
   // 7. LateUpdate.
   World::LateUpdatePass();
-  // 8. Render: clear, world renderers far to near through the main camera, then the GUI pass.
-  Render();
+  // 8. Render: world renderers far to near through the main camera, then the GUI pass; drawn (after a clear) only
+  // when the frame differs from the last one presented.
+  const bool draw = Render();
   // 9. End-of-frame callbacks, then the deferred destroys.
   RunHooks(FrameHook::EndOfFrame);
   World::RunDeferredDestroys();
-  // 10. Present (a requested screenshot is read just before).
-  Present();
+  // 10. Present a drawn frame (a requested screenshot is read just before).
+  if (draw) Present();
+  lastFramePresented_ = draw;
 }
 
 int Engine::Run() {
   if (!initialised_ && !Init()) return 1;
+  if (QuitSignals::Received()) Quit();  // a signal during start-up: no frame at all
   while (!quitRequested_) {
     const bool last = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
     if (last && !options_.screenshotPath.empty()) {
@@ -261,13 +263,14 @@ void Engine::Quit() {
 
 float Engine::FrameSeconds() {
   if (options_.headless) return options_.fixedDt;
-  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  const double now = MonotonicSeconds();
   const double dt = lastFrameTime_ < 0 ? options_.fixedDt : now - lastFrameTime_;
   lastFrameTime_ = now;
   return float(dt);
 }
 
 void Engine::PumpEvents() {
+  if (QuitSignals::Received()) Quit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     HandleEngineEvent(event);
@@ -285,8 +288,10 @@ void Engine::HandleEngineEvent(const SDL_Event& event) {
   }
 }
 
-// Window events become the app-wide notices components see: size, focus, and the system's pause.
+// Window events become the app-wide notices components see: size, focus, and the system's pause. Each of them
+// but minimising also presents the next frame whatever it shows: the window's picture may be gone or stale.
 void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
+  if (event.event != SDL_WINDOWEVENT_MINIMIZED && event.event != SDL_WINDOWEVENT_HIDDEN) presentDue_ = true;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -330,35 +335,66 @@ void Engine::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
   }
   UpdateScreenSize();
+  presentDue_ = true;
 }
 
 int Engine::AddHook(FrameHook where, std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, where, std::move(fn)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHookId_, where, std::move(fn)}));
   return nextHookId_++;
 }
 
 void Engine::RemoveHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  if (hooksRunning_ == 0) EraseRemovedHooks();
 }
 
+void Engine::EraseRemovedHooks() {
+  std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+}
+
+// A hook may add or remove hooks while it runs: one added waits for the next run, one removed is not called again
+// and is freed once no run is under way. Hooks live on the heap, so the list can grow under a running one.
 void Engine::RunHooks(FrameHook where) {
-  const auto hooks = hooks_;  // a hook may add or remove hooks
-  for (const auto& h : hooks)
-    if (h.where == where) h.fn();
+  ++hooksRunning_;
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Hook& h = *hooks_[i];
+    if (!h.removed && h.where == where) h.fn();
+  }
+  if (--hooksRunning_ == 0) EraseRemovedHooks();
 }
 
-void Engine::Render() {
+// The frame is written down first (the world projected, the GUI pass run and sorted) and drawn only when the
+// record differs from the last presented frame's or a present is due anyway (a window event, a resize, a
+// screenshot, a new renderer). Returns whether it drew.
+bool Engine::Render() {
   Camera* camera = Camera::main();
   const Color bg = camera ? camera->backgroundColor : Color::Black();
+  record_.Clear();
+  record_.Add(Screen::width());
+  record_.Add(Screen::height());
+  record_.Add(bg);
+  record_.Add(camera != nullptr);
+  if (camera) WorldRenderer::Prepare(*camera, record_);
+  // GUI pass: OnGUI in creation order fills the draw list, which FinishPass sorts by depth. Each OnGUI starts
+  // from white, depth 0 and the identity, whatever the one before it left behind.
+  Gui::BeginPass(Screen::width(), Screen::height());
+  World::GuiPass(Gui::BeginComponent);
+  Gui::FinishPass();
+  Gui::RecordPass(record_);
+
+  const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
+  if (!due && record_.SameAs(presented_)) return false;
   auto byte = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
   SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
   SDL_RenderClear(renderer_);
-  if (camera) WorldRenderer::RenderAll(renderer_, *camera);
-  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws. Each
-  // OnGUI starts from white, depth 0 and the identity, whatever the one before it left behind.
-  Gui::BeginPass(Screen::width(), Screen::height());
-  World::GuiPass(Gui::BeginComponent);
-  Gui::EndPass(renderer_);
+  if (camera) WorldRenderer::Draw(renderer_);
+  Gui::DrawPass(renderer_);
+  presented_.Swap(record_);
+  presentDue_ = false;
+  presentedGeneration_ = RenderContext::Generation();
+  return true;
 }
 
 void Engine::Present() {
@@ -376,6 +412,7 @@ void Engine::Present() {
     if (shot) SDL_FreeSurface(shot);
   }
   SDL_RenderPresent(renderer_);
+  ++presentedFrames_;
 }
 
 bool Engine::Screenshot(const std::string& path) {
