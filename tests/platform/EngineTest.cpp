@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
@@ -178,6 +180,49 @@ TEST(Engine, ClosingTheWindowRequestsQuit) {
   ASSERT_EQ(SDL_PushEvent(&close), 1);
   h.Step();
   EXPECT_TRUE(h.engine().quitRequested());
+}
+
+TEST(Engine, SigintAndSigtermRequestQuitLikeClosingTheWindow) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    testing::Harness h;
+    QuitSignals::Install();
+    h.Step();
+    std::raise(signal);
+    EXPECT_FALSE(h.engine().quitRequested()) << "the handler only raises a flag";
+    h.Step();
+    EXPECT_TRUE(h.engine().quitRequested()) << signal;
+  }
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST(Engine, AQuitSignalDuringStartUpEndsTheRunBeforeItsFirstFrame) {
+  ResetStaticStateForTests();
+  g_trace.clear();
+  SceneRegistry::Register("traced", [] { SceneObject::Create("t")->AddComponent<Tracer>(); });
+  Engine engine({.headless = true, .width = 8, .height = 8, .startScene = "traced"});
+  QuitSignals::Install();
+  ASSERT_TRUE(engine.Init());
+  std::raise(SIGTERM);  // as if it came while the catalogue was built
+  EXPECT_EQ(engine.Run(), 0);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_TRUE(g_trace.empty());
+  std::signal(SIGTERM, SIG_DFL);
+  ResetStaticStateForTests();
+}
+
+TEST(Engine, AHookMayRemoveItselfAndAddAnotherWhileHooksRun) {
+  testing::Harness h;
+  std::vector<std::string> calls;
+  int self = 0;
+  self = h.engine().AddHook(FrameHook::EndOfFrame, [&] {
+    calls.push_back("once");
+    h.engine().RemoveHook(self);
+    h.engine().AddHook(FrameHook::EndOfFrame, [&] { calls.push_back("added"); });
+  });
+  h.engine().AddHook(FrameHook::EndOfFrame, [&] { calls.push_back("always"); });
+  h.Step(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always", "added", "always", "added"}));
 }
 
 struct AppNoticeRecorder : Component {
