@@ -87,13 +87,11 @@ class Brov : public ArcadeGame {
     capsules_.clear();
   }
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     if (ctx.Touch()) lines = {"SLIDE ON THE STRIPE", "TO MOVE THE PADDLE.", "TAP TO SERVE."};
     else lines = {"LEFT/RIGHT: PADDLE", "FIRE: SERVE"};
     lines.insert(lines.end(), {"", "BREAK EVERY BRICK.", "GREY ONES TAKE TWO.", "", "CATCH CAPSULES:",
                                "W WIDE  S SLOW", "{ EXTRA BALL"});
-    return lines;
   }
 
   void NewGame(Context&, Results& out) override {

@@ -166,7 +166,7 @@ void ArcadeGame::AcceptGlyph(Results& out) const {
                              ",accept");
 }
 
-std::string ArcadeGame::StartPrompt(const Context& ctx) const {
+std::string_view ArcadeGame::StartPrompt(const Context& ctx) const {
   if (ctx.Controller()) return kControllerPrompt;
   // Off a round a touch layout shows only its OK and MENU buttons: OK is the fire button there.
   if (ctx.Touch()) return StartsOnTouch() ? "TAP TO START" : "PRESS OK TO START";
@@ -218,7 +218,9 @@ void ArcadeGame::DrawTitle(Canvas& canvas, const Context& ctx) {
   } else {
     canvas.TextShadow(canvas.Width() / 2, h / 10, "HOW TO PLAY", style.title, style.shadow, 1, Align::Centre);
     int y = h / 10 + 14;
-    for (const auto& line : HowToPlay(ctx)) {
+    howToPlay_.clear();
+    HowToPlay(ctx, howToPlay_);
+    for (std::string_view line : howToPlay_) {
       canvas.TextCentred(y, line, style.text);
       y += 10;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -75,14 +76,15 @@ struct Input {
 // The library's state a game may read or use during a call.
 struct Context {
   Rng rng;                                  // reseeded by every RESET
-  std::map<std::string, std::string> params;  // SET_PARAM key -> value; emptied by CLEAR_PARAMS
+  std::map<std::string, std::string, std::less<>> params;  // SET_PARAM key -> value; emptied by CLEAR_PARAMS
   bool landscape = false;                   // SETLANDSCAPE
   int platform = 0;                         // SETPLATFORM
   int frame = 0;                            // steps since RESET
 
-  std::string Param(const std::string& key, const std::string& fallback = "") const;
-  int ParamInt(const std::string& key, int fallback = 0) const;
-  bool Flag(const std::string& key) const { return ParamInt(key) != 0; }
+  // Keys are looked up as views, so asking for a flag by its literal name each step allocates nothing.
+  std::string Param(std::string_view key, std::string_view fallback = "") const;
+  int ParamInt(std::string_view key, int fallback = 0) const;
+  bool Flag(std::string_view key) const { return ParamInt(key) != 0; }
   bool Touch() const { return Flag("configure.touch"); }
   bool Keyboard() const { return Flag("configure.keyboard"); }
   bool Controller() const { return Flag("configure.ctrlr"); }

@@ -56,13 +56,11 @@ class Lurn : public ArcadeGame {
   }
 
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     if (ctx.Touch()) lines = {"SLIDER: THROTTLE", "ARROWS: TILT", "2: LEVEL UP"};
     else lines = {"UP: THRUST  DOWN: CUT", "LEFT/RIGHT: TILT", "FIRE 2: LEVEL UP"};
     lines.insert(lines.end(), {"", "LAND ON A YELLOW PAD", "SLOWLY AND UPRIGHT.", "SMALL PADS PAY MORE.",
                                "GREEN READOUT = SAFE", "WATCH YOUR FUEL!"});
-    return lines;
   }
 
   bool StartsOnTouch() const override { return true; }  // a tap on the picture, besides the OK button

@@ -49,7 +49,7 @@ class Qdx : public ArcadeGame {
   void PlayStep(const Input& in, Context& ctx, Results& out) override;
   void DrawPlay(Canvas& canvas, const Context& ctx) override;
   void DrawTitleBackdrop(Canvas& canvas, const Context& ctx) override;
-  std::vector<std::string> HowToPlay(const Context& ctx) const override;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override;
   std::string DebugText() const override;
   bool StartsOnTouch() const override { return true; }
   size_t ExtraBytes() const override { return 2; }

@@ -179,12 +179,14 @@ void Qdx::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
   RenderCellsRgba(frame.subspan(kCellsOffset, kCellBytes), Palette(), canvas.Width(), canvas.Height(), rgba, span);
 }
 
-std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
-  if (ctx.Touch())
-    return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
-            "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
-  return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "ENTER/FIRE: ACT",
-          "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
+void Qdx::HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const {
+  if (ctx.Touch()) {
+    lines = {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
+             "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
+    return;
+  }
+  lines = {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "ENTER/FIRE: ACT",
+           "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
 }
 
 namespace {
