@@ -21,15 +21,12 @@ void UseOneGame() {
   dispatcher1::UseGamesForTests({game});
 }
 
-// A busy step: a sound, the play flag, a camera target, a key label and a metaaction.
+// A busy step without sounds (they are the mixer's cost, measured there): the play flag, a step rate, a camera
+// target, a key label and a metaaction.
 void BM_TypicalStepAnswer(benchmark::State& state) {
   UseOneGame();
-  int sounds = 0;
-  STATE::targets.PlaySound = [&](const std::string&, float, float) { ++sounds; };
-  const std::string answer = "snd:zap;playing:1;camera:80,100,1;keylabel:5,fire;metaaction:wavestart";
+  const std::string answer = "playing:1;fps:30;camera:80,100,1;keylabel:5,fire;metaaction:wavestart";
   for (auto _ : state) STATE::process_oneframe_results(answer);
-  benchmark::DoNotOptimize(sounds);
-  STATE::targets = {};
 }
 BENCHMARK(BM_TypicalStepAnswer);
 

@@ -89,7 +89,7 @@ void PlayStepOnly(benchmark::State& state, const std::string& sku) {
     test1::UpdateMapKeyboardToHardKeys();
     test1::SendAndClearHardKeys();
     STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
-    if (play->ps1) play->ps1->PresentGameFrame();
+    if (play->ps1) play->ps1->PresentGameFrame(STATE::playing);
     if (play->ps2) play->ps2->PresentGameFrame();
   }
 }

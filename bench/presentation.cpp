@@ -16,7 +16,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
-#include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
 #include "presentation/TextModeSurface.h"
@@ -145,15 +144,13 @@ void BM_TextMode_Frame(benchmark::State& state) {
   Rig& rig = TheRig();
   if (!rig.ready) return state.SkipWithError("no headless engine");
   rig.Clear();
-  STATE::playing = true;
   auto* s = PresentationSurface1::Create(320, 256);
   const bool changing = state.range(0) != 0;
   const std::vector<uint8_t> steady = NextTextFrame();
   for (auto _ : state) {
-    s->Present(changing ? NextTextFrame() : steady);
+    s->Present(changing ? NextTextFrame() : steady, true);
     rig.engine.RunFrame();
   }
-  STATE::playing = false;
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextMode_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

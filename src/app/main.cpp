@@ -6,7 +6,7 @@
 
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
-#include "audio/AUDIO.h"
+#include "app/Wiring.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
@@ -17,7 +17,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
-#include "ui/SlidingMessage.h"
 
 namespace {
 
@@ -60,8 +59,7 @@ int main(int argc, char** argv) {
   Log::Info("quillbox " + Device::appVersion() + " starting as " + Device::PlatformKindName(Device::platformKind()));
 
   qb::app::RegisterScenes();
-  qb::SlidingMessage::InstallFrameResultTargets();  // "msg:", "msgy:", "err:", "log:" and scene changes
-  qb::AUDIO::InstallFrameResultTargets();           // "snd:" and "synth:"
+  qb::app::InstallWiring();
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;

@@ -15,7 +15,6 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
-#include "play/STATE.h"
 
 namespace qb {
 namespace {
@@ -172,13 +171,6 @@ AudioSourceComponent* AUDIO::PlayClip(const std::shared_ptr<AudioClip>& clip) {
   source.Play();
   DestroyAZZWhenFinished::Attach(azz);
   return azz;
-}
-
-void AUDIO::InstallFrameResultTargets() {
-  FrameResultTargets& t = STATE::targets;
-  t.MuteAll = [] { MuteAll(); };
-  t.PlaySound = [](const std::string& name, float volume, float pitch) { Play(name, volume, pitch); };
-  t.SynthCommand = [](const std::string& command) { SYNTH::Command(command); };
 }
 
 void AUDIO::ResetStaticState() { g = State{}; }

@@ -56,9 +56,6 @@ struct AUDIO {
   // the object goes when the clip ends or the scene changes. Null clips are ignored (returns null).
   static AudioSourceComponent* PlayClip(const std::shared_ptr<platform::AudioClip>& clip);
 
-  // Points the frame results' "snd:" (play, or "_" to mute all) and "synth:" (SYNTH::Command) at the audio.
-  static void InstallFrameResultTargets();
-
   // Internal: a pooled source's scene object is going; drop its source from the pool.
   static void Forget(const AudioSourceComponent* source);
 

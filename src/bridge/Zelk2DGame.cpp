@@ -12,8 +12,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/StaticState.h"
-#include "play/STATE.h"
-#include "presentation/dpe_palette.h"
 
 namespace qb {
 
@@ -26,36 +24,17 @@ namespace {
 constexpr std::string_view kNoSouthpawSchemes[] = {"absfull", "arcfull",  "dpad2", "dpad2+1", "dpad2+2",
                                                     "edge2",   "edge2+ud", "edge2+du", "none", "versus3"};
 
-// Control characters shown as \xNN, so a refused SKU cannot garble the log.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 bool IsSafeSku(const std::string& sku) {
   if (sku.find('/') != std::string::npos || sku.find('\\') != std::string::npos) return false;
   if (sku.find("..") != std::string::npos) return false;
   return std::none_of(sku.begin(), sku.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-const bool registered = platform::RegisterStaticReset([] {
-  Zelk2DGame::controlSchemes = {};
-  Zelk2DGame::defaultPalette = nullptr;
-});
+const bool registered = platform::RegisterStaticReset([] { Zelk2DGame::controlSchemes = {}; });
 
 }  // namespace
 
 ControlSchemeLookup Zelk2DGame::controlSchemes;
-std::function<const Palette&()> Zelk2DGame::defaultPalette;
 
 Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {
   (void)registered;
@@ -76,7 +55,7 @@ int Zelk2DGame::DEFAULT_LANDSCAPE_ZOOM_LEVEL() {
 
 const Palette& Zelk2DGame::current_palette() const {
   if (palette_) return *palette_;
-  return defaultPalette ? defaultPalette() : dpe_palette::color_data;
+  return dpe_palette::color_data;
 }
 
 int Zelk2DGame::fps() const { return fps_ < MinimumFPS || fps_ >= MaximumFPS ? MaximumFPS : fps_; }
@@ -121,7 +100,7 @@ void Zelk2DGame::SetEnableCameraFollowing(bool on) { Prefs::SetInt(CameraFollowi
 std::string Zelk2DGame::DataBlockFileName() const {
   const std::string name = s_DataBlockPrefix + appsku + ".txt";
   if (!IsSafeSku(appsku) || !platform::DataFolder::IsPlainFileName(name)) {
-    Log::Error("GAME: SKU '" + Printable(appsku) + "' cannot name a data block file; the block is not kept");
+    Log::Error("GAME: SKU '" + Log::Printable(appsku) + "' cannot name a data block file; the block is not kept");
     return {};
   }
   return name;
@@ -181,7 +160,7 @@ std::string Zelk2DGame::appdetailtext() {
 
 std::string Zelk2DGame::statistics1() const {
   return "Stats:\n" + std::to_string(GetNumLaunches()) + "/" + std::to_string(GetNumGameStarts()) + "\n" +
-         STATE::TimeFormatter(GetSecondsPlayed());
+         Statistics::TimeFormatter(GetSecondsPlayed());
 }
 
 int Zelk2DGame::GetNumLaunches() const { return Statistics::GetNumLaunches(appsku); }

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "bridge/CheatKey.h"
+#include "bridge/dpe_palette.h"
 #include "platform/Types.h"
 
 namespace qb {
-
-using Palette = std::array<platform::Color32, 256>;
 
 // The control-scheme catalogue as seen by the record. The touch module's ControlSchemes installs its
 // functions here when it exists; until then every member is empty: there are no schemes (count 0, the
@@ -60,16 +59,13 @@ class Zelk2DGame {
   bool UsesCameraFollowCommands = false;  // set by the game's first "camera:" command
 
   static ControlSchemeLookup controlSchemes;  // installed by the touch module (see above)
-  // Overrides the default 256-colour table when set; empty, a game without its own palette reads
-  // dpe_palette::color_data.
-  static std::function<const Palette&()> defaultPalette;
 
   static std::string Orientation();             // "landscape" when the screen is wider than tall
   const std::string& preferred_control_scheme() const;  // for the current screen shape
   static int DEFAULT_LANDSCAPE_ZOOM_LEVEL();    // 0 on a monitor device (TV or PC), else 2
   bool usesTextMode() const { return appsku == "qdx"; }
 
-  const Palette& current_palette() const;  // valid until the palette is set again
+  const Palette& current_palette() const;  // the game's own, else dpe_palette; valid until set again
   void set_current_palette(const Palette& palette) { palette_ = palette; }
   int fps() const;  // 30 when the stored rate is below MinimumFPS or MaximumFPS and above
   void set_fps(int rate) { fps_ = rate; }

@@ -13,7 +13,6 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
-#include "play/STATE.h"
 
 namespace qb {
 
@@ -70,9 +69,9 @@ std::string dispatcher1::libtest1_version = kInitialVersion;
 std::vector<Color32> dispatcher1::pixels;
 int dispatcher1::pixelSpan = 0;
 bool dispatcher1::pixelsPinned = false;
-std::function<void(const std::string&)> dispatcher1::resultsProcessor = STATE::process_oneframe_results;
+std::function<void(const std::string&)> dispatcher1::resultsProcessor;
+bool (*dispatcher1::debugModeEnabled)() = nullptr;
 std::optional<D1ConfigurationFlags> dispatcher1::configurationOverride;
-dispatcher1::FrameSink dispatcher1::textModeSink;
 
 std::span<const UserIntentType> UserIntentTypes() { return kUserIntents; }
 
@@ -98,9 +97,9 @@ void dispatcher1::ResetStaticState() {
   pixels = {};
   pixelSpan = 0;
   pixelsPinned = false;
-  resultsProcessor = STATE::process_oneframe_results;
+  resultsProcessor = nullptr;
+  debugModeEnabled = nullptr;
   configurationOverride.reset();
-  textModeSink = nullptr;
   warnedNullWorkBuffer = false;
   warnedOutsizedFrame = false;
   workbuf = {};
@@ -171,7 +170,7 @@ D1ConfigurationFlags dispatcher1::ConfigurationFlags() {
   D1ConfigurationFlags flags;
   flags.TV = c.TV;
   flags.PC = c.PC;
-  flags.DebugModeEnabled = STATE::DebugModeEnabled;
+  flags.DebugModeEnabled = debugModeEnabled && debugModeEnabled();
   return flags;
 }
 
@@ -278,16 +277,16 @@ std::vector<uint8_t> dispatcher1::MakePlaceholderFrame(int width, int height, ui
   return frame;
 }
 
-void dispatcher1::getkpworkbuf(const FrameSink& tiledSurface) {
+dispatcher1::Frame8 dispatcher1::getkpworkbuf() {
   platform::Vector2 res = currentgameresolution();
   int w = static_cast<int>(res.x), h = static_cast<int>(res.y);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return {};
   if (w > kMaxFrameSide || h > kMaxFrameSide) {
     if (!warnedOutsizedFrame)
       platform::Log::Warning("DISPATCHER: the game's resolution " + std::to_string(w) + "x" + std::to_string(h) +
                              " is larger than any picture; frame skipped");
     warnedOutsizedFrame = true;
-    return;
+    return {};
   }
   size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (PlatformCarriesNativeLibrary()) {
@@ -295,16 +294,14 @@ void dispatcher1::getkpworkbuf(const FrameSink& tiledSurface) {
     if (!src) {
       if (!warnedNullWorkBuffer) platform::Log::Warning("DISPATCHER: the library has no work buffer; frame skipped");
       warnedNullWorkBuffer = true;
-      return;
+      return {};
     }
     workbuf.assign(src, src + size);
   } else {
     // Drawn from the shell's random source, so a seeded test run shows the same placeholder.
     workbuf = MakePlaceholderFrame(w, h, static_cast<uint32_t>(platform::Random::Range(0, 0x7fffffff)));
   }
-  std::span<const uint8_t> frame(workbuf);
-  const FrameSink& sink = IsTextModeFrame(frame) ? textModeSink : tiledSurface;
-  if (sink) sink(frame, w, h);
+  return {workbuf, w, h};
 }
 
 }  // namespace qb

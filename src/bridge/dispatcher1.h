@@ -134,9 +134,11 @@ struct dispatcher1 {
   static int pixelSpan;
   static bool pixelsPinned;  // true only while the native renderer holds the buffer
 
-  // Where processed answers go (SendCheatKeystrokeAndPumpOneFrame): STATE::process_oneframe_results,
-  // which a static reset puts back. Tests may put a recorder here.
+  // Hooks up to play, filled by the app's wiring (see app/Wiring.h); a static reset empties them.
+  // resultsProcessor carries out the answer of a cheat step (SendCheatKeystrokeAndPumpOneFrame);
+  // debugModeEnabled tells the configuration parameters whether developer mode is on (false while empty).
   static std::function<void(const std::string& results)> resultsProcessor;
+  static bool (*debugModeEnabled)();
 
   // Device flags for the configuration parameters (see D1ConfigurationFlags): the override when set, else
   // configure's device class.
@@ -212,15 +214,16 @@ struct dispatcher1 {
   // The same, then copies the buffer into texture (row by row, clipped to its size) and Apply()s it.
   static void PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean);
 
-  // The 8-bit frame. Frames beginning with "TextModeSurfaceAhead:" go to textModeSink, all others
-  // to the tiled surface's sink. The frame is W x H bytes of the current resolution, copied from the
-  // library (or the placeholder frame where the platform carries no library); it is valid during the
-  // sink call only. A library answering null, or a resolution wider or taller than kColourSpan, logs once
-  // and hands nothing over.
-  using FrameSink = std::function<void(std::span<const uint8_t> frame, int width, int height)>;
-  static FrameSink textModeSink;  // the text-mode surface installs itself; until then text frames are dropped
-  static void getkpworkbuf(const FrameSink& tiledSurface);
-  static bool IsTextModeFrame(std::span<const uint8_t> frame);
+  // The 8-bit frame: W x H bytes of the current resolution, copied from the library (or the placeholder
+  // frame where the platform carries no library), valid until the next call. Whether it is pixels or a
+  // text screen (IsTextModeFrame) is the presentation surface's to decide. A library answering null, or a
+  // resolution wider or taller than kColourSpan, logs once and gives an empty frame.
+  struct Frame8 {
+    std::span<const uint8_t> bytes;
+    int width = 0, height = 0;
+  };
+  static Frame8 getkpworkbuf();
+  static bool IsTextModeFrame(std::span<const uint8_t> frame);  // begins with "TextModeSurfaceAhead:"
   // Noise of indices 0 and 8 crossed by two diagonals of one random index (0-254).
   static std::vector<uint8_t> MakePlaceholderFrame(int width, int height, uint32_t seed);
 

@@ -230,14 +230,6 @@ void BuildCatalogue() {
   std::stable_sort(allEnabledGames->begin(), allEnabledGames->end(), NameLess);
 }
 
-void InstallStatisticsView() {
-  Statistics::enabledSkus = [] {
-    std::vector<std::string> skus;
-    for (const auto& game : dispatcher1::AllEnabledGames()) skus.push_back(game->appsku);
-    return skus;
-  };
-}
-
 void ResetCatalogue() {
   allEnabledGames.reset();
   allGamesOnChip.clear();
@@ -305,10 +297,7 @@ void dispatcher1::ApplyLateReveal(GameList& enabled) {
 
 const dispatcher1::GameList& dispatcher1::AllEnabledGames() {
   (void)registered;
-  if (!allEnabledGames) {
-    BuildCatalogue();
-    InstallStatisticsView();
-  }
+  if (!allEnabledGames) BuildCatalogue();
   return *allEnabledGames;
 }
 
@@ -323,7 +312,6 @@ void dispatcher1::UseGamesForTests(GameList games) {
   allGamesOnChip = games;
   allEnabledGames = std::move(games);
   currentGameIndex = -1;
-  InstallStatisticsView();
 }
 
 int dispatcher1::MaxGames() { return static_cast<int>(AllEnabledGames().size()); }

@@ -6,7 +6,6 @@
 #include "input/configure.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
-#include "play/STATE.h"
 
 namespace qb {
 
@@ -44,7 +43,7 @@ bool MyInput::ButtonEscape() const {
   if (!ReadsController()) return false;
   const bool submitAlone = Beyond("Submit") && Below("Fire1");
   if (!Beyond("Cancel")) return submitAlone;
-  if (!STATE::running) return true;
+  if (!gameRunning || !gameRunning()) return true;
   return submitAlone || Below("Fire2");
 }
 

@@ -22,13 +22,17 @@ namespace qb {
  * which an end-of-frame hook of the engine refreshes after every other callback of the frame, so all
  * readers in one frame see the same edge. Buttons are read only on builds that read the controller (TV):
  * elsewhere they are false, while the keyboard's Escape and Return still give EscapeButtonDown and
- * AcceptButtonDown. The escape rules tell play from the menus by STATE::running.
+ * AcceptButtonDown. The escape rules tell play from the menus by asking gameRunning.
  */
 class MyInput : public SingletonComponent {
  public:
   static constexpr float kThreshold = 0.5f;
 
   static MyInput* Instance() { return OndoSingleton<MyInput>::Instance(); }  // null once quitting
+
+  // Whether a game is running (STATE::running), a hook the app's wiring fills (see app/Wiring.h); while
+  // empty the menus' rules apply.
+  static inline bool (*gameRunning)() = nullptr;
 
   // Levels.
   float AxisX1() const;  // the stronger of "Horizontal" and "Joy5" inverted; a tie goes to "Joy5"

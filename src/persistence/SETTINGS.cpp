@@ -3,7 +3,7 @@
 
 #include "platform/io/Prefs.h"
 #include "platform/scene/StaticState.h"
-#include "ui/ColorSchemes.h"
+#include "input/configure.h"
 
 namespace qb {
 
@@ -34,15 +34,23 @@ int SETTINGS::VolumeLevel() {
 
 void SETTINGS::SetVolumeLevel(int level) { Prefs::SetInt(s_VolumeLevelKey, level); }
 
-// The colour table and its range belong to ColorSchemes; the store only keeps the number.
+int SETTINGS::DefaultBGColorNo() {
+  const configure* device = configure::Instance();
+  return device && device->TV ? kBGColorCount - 1 : 0;
+}
+
+void SETTINGS::ConstrainBGColorNo(int& colorNo) {
+  if (colorNo < 0 || colorNo >= kBGColorCount) colorNo = 0;
+}
+
 int SETTINGS::BGColorNo() {
-  int colorNo = Prefs::GetInt(s_BGColorKey, ColorSchemes::Default());
-  ColorSchemes::Constrain(colorNo);
+  int colorNo = Prefs::GetInt(s_BGColorKey, DefaultBGColorNo());
+  ConstrainBGColorNo(colorNo);
   return colorNo;
 }
 
 void SETTINGS::SetBGColorNo(int colorNo) {
-  ColorSchemes::Constrain(colorNo);
+  ConstrainBGColorNo(colorNo);
   Prefs::SetInt(s_BGColorKey, colorNo);
 }
 

@@ -26,8 +26,11 @@ struct SETTINGS {
   static int VolumeLevel();
   static void SetVolumeLevel(int level);
 
-  // The background scheme number, constrained to the table both ways (out of range becomes 0). The default
-  // is the last entry (black) on a TV build, else 0.
+  // The background scheme number into ColorSchemes' table of kBGColorCount entries, constrained both ways
+  // (out of range becomes 0). The default is the last entry (black) on a TV build, else 0.
+  static constexpr int kBGColorCount = 5;
+  static int DefaultBGColorNo();
+  static void ConstrainBGColorNo(int& colorNo);
   static int BGColorNo();
   static void SetBGColorNo(int colorNo);
 

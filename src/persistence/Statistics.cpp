@@ -2,6 +2,9 @@
 // right after a game over still counts it.
 #include "persistence/Statistics.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/io/Prefs.h"
 #include "platform/scene/StaticState.h"
 
@@ -68,6 +71,18 @@ int Statistics::MainmenuVisits() { return Prefs::GetInt(s_MainmenuVisitsKey, 0);
 void Statistics::SetMainmenuVisits(int count) {
   Prefs::SetInt(s_MainmenuVisitsKey, count);
   Prefs::Save();
+}
+
+std::string Statistics::TimeFormatter(float seconds) {
+  if (!std::isfinite(seconds)) seconds = 0;  // a damaged counter must not make the text undefined
+  // Whole units printed from a double, as a damaged counter can exceed every integer type.
+  auto whole = [](double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f%s", std::trunc(value) + 0.0, unit);  // + 0.0: no "-0"
+    return std::string(text);
+  };
+  if (seconds < 300) return whole(seconds, "s");
+  return whole(static_cast<double>(seconds) / 60, "m");
 }
 
 }  // namespace qb

@@ -37,8 +37,8 @@ struct Statistics {
   static int GetTotalNumGameOvers();
   static float GetTotalSecondsPlayed();
 
-  // The SKUs of the catalogue's enabled games. The catalogue installs its list here; until then there is
-  // no enabled game and every total is 0.
+  // The SKUs of the catalogue's enabled games, a hook the app's wiring fills (see app/Wiring.h); while empty
+  // there is no enabled game and every total is 0.
   static std::function<std::vector<std::string>()> enabledSkus;
 
   // Writing either count flushes the store.
@@ -46,6 +46,8 @@ struct Statistics {
   static void SetBootCount(int count);
   static int MainmenuVisits();
   static void SetMainmenuVisits(int count);
+
+  static std::string TimeFormatter(float seconds);  // play time as the menus show it: "299s", "5m"
 };
 
 }  // namespace qb

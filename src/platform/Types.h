@@ -34,6 +34,7 @@ struct Rect {
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   friend bool operator==(Color, Color) = default;
+  friend constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }  // a tint
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
@@ -45,5 +46,13 @@ struct Color32 {
   friend bool operator==(Color32, Color32) = default;
 };
 static_assert(sizeof(Color32) == 4);
+
+// A channel from 0 to 1 as a byte, rounded to the nearest; values outside are clamped. The one conversion from
+// float colours to bytes, so the GUI, the world and the text grids agree on every shade.
+constexpr uint8_t ToByte(float channel) {
+  const float clamped = channel < 0.0f ? 0.0f : channel > 1.0f ? 1.0f : channel;
+  return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+}
+constexpr Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 }  // namespace qb::platform

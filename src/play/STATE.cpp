@@ -5,15 +5,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/AUDIO.h"
+#include "audio/SYNTH.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
-#include "input/configure.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
+#include "play/AttractMode.h"
 #include "play/MetaActions.h"
+#include "play/test1.h"
+#include "ui/SlidingMessage.h"
 
 namespace qb {
 
@@ -25,32 +29,8 @@ namespace {
 using protocol::ParseInt;
 using protocol::Split;
 
-constexpr float kLargerGlyphScale = 1.6f;  // CTRLR.LARGER: the combined-direction glyphs are wider
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
-
-// The hard key each "keylabel:" number names.
-constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
-
-struct IntentGlyph {
-  std::string_view intent;
-  const char* texture;
-  float scale;
-};
-constexpr IntentGlyph kIntentGlyphs[] = {
-    {"accept", "controller/controller_button_a", 1},
-    {"action1", "controller/controller_button_a", 1},
-    {"cancel", "controller/controller_button_b", 1},
-    {"back", "controller/controller_button_b", 1},
-    {"action2", "controller/controller_button_b", 1},
-    {"action3", "controller/controller_button_x", 1},
-    {"action4", "controller/controller_button_y", 1},
-    {"up", "controller/controller_arrow_up", 1},
-    {"down", "controller/controller_arrow_down", 1},
-    {"updown", "controller/controller_combo_updown", kLargerGlyphScale},
-    {"leftright", "controller/controller_combo_leftright", kLargerGlyphScale},
-    {"dpad", "controller/controller_combo_dpad", kLargerGlyphScale},
-};
 
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
@@ -58,39 +38,29 @@ size_t CountCharacters(std::string_view utf8) {
   return count;
 }
 
-template <class F, class... Args>
-void Call(const F& target, Args&&... args) {
-  if (target) target(std::forward<Args>(args)...);
-}
-
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
+// Key labels, motion characters, texture draws and events other than starts and game overs are only checked
+// here: the touch layouts, the overlays and the online clients carry them out once the app has them.
 
 void Sound(const std::string&, const std::string& arg) {
   if (arg == "_")
-    Call(STATE::targets.MuteAll);
+    AUDIO::MuteAll();
   else
-    Call(STATE::targets.PlaySound, arg, 1.0f, 1.0f);
+    AUDIO::Play(arg, 1.0f, 1.0f);
 }
 
-void Synth(const std::string&, const std::string& arg) { Call(STATE::targets.SynthCommand, arg); }
+void Synth(const std::string&, const std::string& arg) { SYNTH::Command(arg); }
 
 void KeyLabel(const std::string&, const std::string& arg) {
   const std::vector<std::string> parts = Split(arg, ',');
   if (parts.size() != 2) return;
   const std::optional<int> n = ParseInt(parts[0]);
-  if (!n || *n < 0 || *n > 5) {
-    Log::Error("Failed parsing keylabel: into a hardkeybit.");
-    return;
-  }
-  Call(STATE::targets.ApplyButtonLabel, kKeyLabelKeys[*n], parts[1]);
+  if (!n || *n < 0 || *n > 5) Log::Error("Failed parsing keylabel: into a hardkeybit.");
 }
 
 void Motion8(const std::string&, const std::string& arg) {
   const size_t length = CountCharacters(arg);
-  if (length == 0 || length == 8)
-    Call(STATE::targets.SetMotion8characters, arg);
-  else
-    Log::Warning("motion8: did not receive 8 characters as argument.");
+  if (length != 0 && length != 8) Log::Warning("motion8: did not receive 8 characters as argument.");
 }
 
 void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
@@ -99,16 +69,11 @@ void Url(const std::string&, const std::string& arg) { platform::Device::OpenURL
 
 void AppEvent(const std::string&, const std::string& event) {
   Zelk2DGame* game = dispatcher1::currentgame();
-  if (event.starts_with("startgame")) {
-    if (!game) return;
-    if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) Call(STATE::targets.StartGame_LateReveal, game->appsku);
+  if (!game) return;
+  if (event.starts_with("startgame"))
     game->IncrementGameStart();
-  } else if (event.starts_with("finishgame")) {
-    if (game) game->IncrementGameOver();
-    Call(STATE::targets.ReportNativeFinishgameEvent, event);
-  } else {
-    Call(STATE::targets.SendAppEvent, event);
-  }
+  else if (event.starts_with("finishgame"))
+    game->IncrementGameOver();
 }
 
 void Fps(const std::string&, const std::string& arg) {
@@ -119,16 +84,17 @@ void Fps(const std::string&, const std::string& arg) {
 // "err:" and "log:" are logged even in the attract demo; only showing them waits for real play.
 void Error(const std::string& command, const std::string& arg) {
   Log::Error(command + " (from '" + dispatcher1::currentgamesku() + "')");
-  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) Call(STATE::targets.CreateBad, arg);
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateBad(arg);
 }
 
 void Info(const std::string& command, const std::string& arg) {
   Log::Info(command);
-  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) Call(STATE::targets.CreateInfo, arg);
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateInfo(arg);
 }
 
 void Message(const std::string&, const std::string& arg) {
-  Call(STATE::targets.CreateMessage, arg, STATE::SlidingMessageYPos);
+  SlidingMessage* message = SlidingMessage::Create(arg);
+  if (STATE::SlidingMessageYPos) message->SetYPosition(*STATE::SlidingMessageYPos);
   STATE::SlidingMessageYPos.reset();
 }
 
@@ -156,7 +122,7 @@ void Camera(const std::string& command, const std::string& arg) {
 }
 
 void Wait(const std::string&, const std::string& arg) {
-  if (auto msec = ParseInt(arg)) Call(STATE::targets.SetWaitStateTime, *msec);
+  if (auto msec = ParseInt(arg)) test1::SetWaitStateTime(*msec);
 }
 
 void SetPalette(const std::string&, const std::string& arg) {
@@ -175,22 +141,7 @@ void SetPalette(const std::string&, const std::string& arg) {
 void MetaAction(const std::string&, const std::string& arg) { MetaActions::PerformAction(arg); }
 
 void DrawTexture(const std::string&, const std::string& arg) {
-  const std::vector<std::string> parts = Split(arg, ',');
-  if (parts.size() != 3) {
-    Log::Error("drawtexture: invalid argument string:\n'" + arg + "': expecting x,y,textname");
-    return;
-  }
-  auto x = ParseInt(parts[0]);
-  auto y = ParseInt(parts[1]);
-  if (x && y) Call(STATE::targets.DrawTexture, parts[2], STATE::GameCoordinatesToGui(*x, *y), 1.0f);
-}
-
-void UserIntent(const std::string&, const std::string& arg) {
-  const std::vector<std::string> parts = Split(arg, ',');
-  if (parts.size() != 3) return;
-  auto x = ParseInt(parts[0]);
-  auto y = ParseInt(parts[1]);
-  if (x && y) STATE::ProcessAvailableUserintent(*x, *y, parts[2]);
+  if (Split(arg, ',').size() != 3) Log::Error("drawtexture: invalid argument string:\n'" + arg + "': expecting x,y,textname");
 }
 
 struct Command {
@@ -206,7 +157,7 @@ constexpr Command kCommands[] = {
     {"appevent:", true, AppEvent},  {"fps:", false, Fps},              {"err:", false, Error},
     {"log:", false, Info},          {"msg:", true, Message},           {"msgy:", true, MessageY},
     {"camera:", true, Camera},      {"wait:", true, Wait},             {"setpalette:", false, SetPalette},
-    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture}, {"userintent:", true, UserIntent},
+    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture},
 };
 
 const bool registered = platform::RegisterStaticReset([] { STATE::ResetStaticState(); });
@@ -225,10 +176,10 @@ Test1Paused* STATE::currentTest1Paused = nullptr;
 std::optional<float> STATE::SlidingMessageYPos;
 float STATE::PresentationScreenTop = 0;
 float STATE::PresentationScreenBottom = 0;
-FrameResultTargets STATE::targets;
 
 void STATE::ResetStaticState() {
   (void)registered;
+  AttractMode::running = false;
   CurrentUIButtons = nullptr;
   hardkeys = 0;
   DebugModeEnabled = running = playing = otherTouchInputAvailable = false;
@@ -237,7 +188,6 @@ void STATE::ResetStaticState() {
   currentTest1Paused = nullptr;
   SlidingMessageYPos.reset();
   PresentationScreenTop = PresentationScreenBottom = 0;
-  targets = {};
 }
 
 void STATE::process_oneframe_results(const std::string& results) {
@@ -251,7 +201,7 @@ void STATE::process_oneframe_results(const std::string& results) {
   }
 }
 
-bool STATE::AttractModeRunning() { return targets.AttractModeIsRunning && targets.AttractModeIsRunning(); }
+bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }
 
 void STATE::DispatchOP1AndProcessResults(D1OP1 op, int arg) {
   process_oneframe_results(dispatcher1::entrypoint1(op, arg));
@@ -273,16 +223,6 @@ Vector2 STATE::GameCoordinatesToGui(int x, int y) {
           static_cast<float>(platform::Screen::height() - (scale * (static_cast<double>(h) - y) + PresentationScreenBottom))};
 }
 
-void STATE::ProcessAvailableUserintent(int x, int y, const std::string& userintent) {
-  const configure* device = configure::Instance();
-  if (!device || !device->CTRLR()) return;
-  for (const IntentGlyph& glyph : kIntentGlyphs)
-    if (glyph.intent == userintent) {
-      Call(targets.DrawTexture, std::string(glyph.texture), GameCoordinatesToGui(x, y), glyph.scale);
-      return;
-    }
-}
-
 platform::Color32 STATE::ParseHexTripletToColor(std::string_view s) {
   auto pair = [&](size_t at) -> uint8_t {
     if (s.size() < at + 2) return 0;
@@ -298,24 +238,12 @@ void STATE::SetPresentationVerticalLimits(float top, float bottom) {
   PresentationScreenBottom = bottom;
 }
 
-std::string STATE::TimeFormatter(float seconds) {
-  if (!std::isfinite(seconds)) seconds = 0;  // a damaged counter must not make the text undefined
-  // Whole units printed from a double, as a damaged counter can exceed every integer type.
-  auto whole = [](double value, const char* unit) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f%s", std::trunc(value) + 0.0, unit);  // + 0.0: no "-0"
-    return std::string(text);
-  };
-  if (seconds < 300) return whole(seconds, "s");
-  return whole(static_cast<double>(seconds) / 60, "m");
-}
-
 void STATE::TriggerGlobalPause() {
-  if (currentTest1) Call(targets.PauseTheGame, false);
+  if (currentTest1) currentTest1->PauseTheGame(false);
 }
 
 void STATE::GotoScene(const std::optional<std::string>& name) {
-  Call(targets.ResetMessages);
+  SlidingMessage::Reset();
   platform::SceneManager::LoadScene(name ? *name : platform::SceneManager::ActiveSceneName());
 }
 

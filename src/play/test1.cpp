@@ -85,7 +85,6 @@ std::array<float, test1::MaxAnalogChannels> test1::AnalogChannelValues = {};
 std::array<Vector2, test1::maxTouchesOnSurface> test1::touchesOnSurface = {};
 int test1::numTouches = 0;
 int test1::numTouchesQualifyingForPause = 0;
-PlaySeams test1::seams;
 
 void test1::ResetStaticState() {
   (void)registered;
@@ -95,7 +94,6 @@ void test1::ResetStaticState() {
   AnalogChannelValues = {};
   touchesOnSurface = {};
   numTouches = numTouchesQualifyingForPause = 0;
-  seams = {};
 }
 
 void test1::BuildScene() { SceneObject::Create("test1")->AddComponent<test1>(); }
@@ -118,10 +116,6 @@ void test1::Start() {
   PendingWaitStateTime = 0;
   keycodemapping::LoadKeyCodes();
   STATE::currentTest1 = this;
-  STATE::targets.SetWaitStateTime = &test1::SetWaitStateTime;
-  STATE::targets.PauseTheGame = [](bool immediately) {
-    if (STATE::currentTest1) STATE::currentTest1->PauseTheGame(immediately);
-  };
   AUDIO::Purge();
   SlidingMessage::Reset();
   STATE::running = true;
@@ -135,19 +129,10 @@ void test1::Start() {
 
   ResetAndInitializeAppWithDataAndParameters();
 
-  if (seams.ResetKeyLabelsToDefault) seams.ResetKeyLabelsToDefault();
-  if (seams.MakeAppropriateControls) seams.MakeAppropriateControls();
-
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
 
   Statistics::TallySingleLaunch(game->appsku);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
-
-  if (seams.CreateSideButtons)
-    seams.CreateSideButtons(
-        sceneObject(), [this] { PauseTheGame(false); }, [this] { ToggleSize(); }, [this] { ToggleCameraFollowing(); },
-        [] { return dispatcher1::currentgame() && dispatcher1::currentgame()->UsesCameraFollowCommands; },
-        [] { return dispatcher1::currentgame() && dispatcher1::currentgame()->EnableCameraFollowing(); });
   started_ = true;
 }
 
@@ -376,12 +361,9 @@ void test1::GameStep() {
   UpdateSingleSurfaceTouch();
   UpdateMapKeyboardToHardKeys();
   SendAndClearHardKeys();
-  if (STATE::running) {
-    if (seams.ClearDrawnTextures) seams.ClearDrawnTextures();
-    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
-  }
+  if (STATE::running) STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
   try {
-    if (ps1) ps1->PresentGameFrame();
+    if (ps1) ps1->PresentGameFrame(STATE::playing);
     if (ps2) ps2->PresentGameFrame();
   } catch (const std::exception& e) {
     platform::Log::Error(std::string("PLAY: the game's picture could not be fetched: ") + e.what());
@@ -400,11 +382,7 @@ void test1::PauseTheGame(bool suspendImmediately) {
   // Without a main menu to go back to, an immediate suspension pauses like any other, so play can resume.
   if (STATE::currentTest1Paused || pausedWithoutMenu_) return;
   AUDIO::PlayAccept();
-  if (seams.AttachPauseMenu) {
-    seams.AttachPauseMenu(sceneObject());
-  } else {
-    pausedWithoutMenu_ = true;
-  }
+  pausedWithoutMenu_ = true;
 }
 
 void test1::StopRunning() {
@@ -415,8 +393,8 @@ void test1::StopRunning() {
 }
 
 /*
- * Stand-in for the pause menu, which takes over here once it exists (it installs seams.AttachPauseMenu and
- * resumes the game itself). Until then a second Escape resumes the way the menu's resume will: running
+ * Stand-in for the pause menu, which takes over here once it exists (and resumes the game itself). Until
+ * then a second Escape resumes the way the menu's resume will: running
  * again, and input ignored for half a second. Touch devices have no Escape, so a new touch resumes there.
  */
 void test1::ResumeFromStandInPause() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
@@ -19,26 +18,6 @@ class Transform;
 class PresentationSurfaceBase;
 class PresentationSurface1;
 class PresentationSurface2;
-
-/*
- * What play needs from subsystems that come later. Each member left empty means that subsystem is not in
- * the app yet and play goes on without it: no touch controls, no side buttons, no overlays to clear or to
- * block touches, and the stand-in pause (Escape pauses, a second Escape resumes) instead of the pause menu.
- * The subsystem installs its function here when it is built.
- */
-struct PlaySeams {
-  std::function<void()> ResetKeyLabelsToDefault;  // touch layouts
-  std::function<void()> MakeAppropriateControls;  // touch layouts
-  // Side buttons: pause, toggle size, toggle camera, "uses camera commands", "camera following on".
-  std::function<void(platform::SceneObject* parent, std::function<void()> pause, std::function<void()> toggleSize,
-                     std::function<void()> toggleCamera, std::function<bool()> usesCamera,
-                     std::function<bool()> followingOn)>
-      CreateSideButtons;
-  std::function<bool(platform::Vector2 pointer)> SideButtonsBlock;  // a touch on a side button
-  std::function<bool(platform::Vector2 pointer)> OverlaysBlock;     // a touch on an overlay
-  std::function<void()> ClearDrawnTextures;                        // overlays drawn by the last step
-  std::function<void(platform::SceneObject* owner)> AttachPauseMenu;  // the pause menu over the picture
-};
 
 class test1 : public platform::Component {
  public:
@@ -55,7 +34,6 @@ class test1 : public platform::Component {
   static std::array<platform::Vector2, maxTouchesOnSurface> touchesOnSurface;  // pointer coordinates
   static int numTouches;
   static int numTouchesQualifyingForPause;
-  static PlaySeams seams;
 
   static void SetWaitStateTime(int msec);                          // adds msec / 1000 s to the wait
   static void SetAnalogChannel(int channelNo, float analogValue);  // channels 0-3; others ignored

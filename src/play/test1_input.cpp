@@ -124,11 +124,7 @@ void test1::UpdateUnicode() {
 
 void test1::UpdateMouseAndTouchIntoSurfaceTouchList() {
   numTouches = numTouchesQualifyingForPause = 0;
-  for (const Vector2& p : GatherTouchPositions()) {
-    if (seams.SideButtonsBlock && seams.SideButtonsBlock(p)) continue;
-    if (seams.OverlaysBlock && seams.OverlaysBlock(p)) continue;
-    AddTouchIfItHitsSurface(p);
-  }
+  for (const Vector2& p : GatherTouchPositions()) AddTouchIfItHitsSurface(p);
 }
 
 void test1::AddTouchIfItHitsSurface(Vector2 pointer) {

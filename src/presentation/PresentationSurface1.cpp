@@ -14,7 +14,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
-#include "play/STATE.h"
 #include "presentation/PlaneInvertedUVs.h"
 #include "presentation/TextModeSurface.h"
 
@@ -152,20 +151,17 @@ void PresentationSurface1::FillWithNoise(Texture2D& texture) {
   texture.Apply();
 }
 
-void PresentationSurface1::PresentGameFrame() {
-  // The text-mode hook points at this surface only for this call, so no static hook outlives it.
-  auto sink = [this](std::span<const uint8_t> frame, int, int) { Present(frame); };
-  dispatcher1::FrameSink previous = std::exchange(dispatcher1::textModeSink, sink);
-  dispatcher1::getkpworkbuf(sink);
-  dispatcher1::textModeSink = std::move(previous);
+void PresentationSurface1::PresentGameFrame(bool playing) {
+  const std::span<const uint8_t> frame = dispatcher1::getkpworkbuf().bytes;
+  if (!frame.empty()) Present(frame, playing);
 }
 
-void PresentationSurface1::Present(std::span<const uint8_t> frame) {
+void PresentationSurface1::Present(std::span<const uint8_t> frame, bool playing) {
   if (dispatcher1::IsTextModeFrame(frame)) {
-    TextModeSurface::HandOver(*this, frame, CurrentPalette());
+    TextModeSurface::HandOver(*this, frame, CurrentPalette(), playing);
     return;
   }
-  if (!STATE::playing) TextModeSurface::PictureFrameOutOfPlay(*this);  // during play the text stays up
+  if (!playing) TextModeSurface::PictureFrameOutOfPlay(*this);  // during play the text stays up
   UpdateWithPixel8Data(frame, CurrentPalette());
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "presentation/PresentationSurfaceBase.h"
-#include "presentation/dpe_palette.h"
+#include "bridge/dpe_palette.h"
 
 namespace qb {
 
@@ -44,10 +44,10 @@ class PresentationSurface1 : public PresentationSurfaceBase {
   static void FillWithNoise(platform::Texture2D& texture);
 
   // The play scene's per-frame call: fetches the game's 8-bit frame (dispatcher1::getkpworkbuf) and presents it.
-  void PresentGameFrame();
+  void PresentGameFrame(bool playing);
   // Presents one frame: a text frame goes to the text-mode surface, any other is coloured with the current
-  // game's palette (and, out of play, takes the screen back from the text).
-  void Present(std::span<const uint8_t> frame);
+  // game's palette (and, while no game is being played, takes the screen back from the text).
+  void Present(std::span<const uint8_t> frame, bool playing);
 
  private:
   void BuildMainTiles();

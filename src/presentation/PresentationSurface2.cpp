@@ -40,7 +40,7 @@ PresentationSurface2* PresentationSurface2::Create(int width, int height) {
   surface->height = height;
   surface->CreateTouchTarget();
 
-  auto texture = std::make_shared<Texture2D>(kSpan, kSpan);  // starts opaque black
+  auto texture = std::make_shared<Texture2D>(dispatcher1::kColourSpan, dispatcher1::kColourSpan);  // starts opaque black
   texture->name = "PresentationSurface2.t2d";
   texture->filterMode = platform::FilterMode::Point;
   texture->Apply();
@@ -55,7 +55,7 @@ void PresentationSurface2::BuildFrameQuad() {
   quad->transform().SetParent(&transform(), false);
   quad->transform().localPosition = {0, 0, 0};
   quad->transform().localScale = {PlaneWidth(), NominalPlaneHeight, 1};
-  const float u = static_cast<float>(width) / kSpan, v = static_cast<float>(height) / kSpan;
+  const float u = static_cast<float>(width) / dispatcher1::kColourSpan, v = static_cast<float>(height) / dispatcher1::kColourSpan;
   auto mesh = std::make_shared<platform::Mesh>();
   mesh->vertices = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
   mesh->triangles = {0, 1, 2, 0, 2, 3};
@@ -112,13 +112,13 @@ void PresentationSurface2::GuiRender(platform::Rect rect, bool drawBorder) const
     Gui::DrawTexture({rect.x - m, rect.y - m, rect.width + 2 * m, rect.height + 2 * m}, LAZY::t2d_white32x32());
   }
   Gui::color = platform::Color::White();
-  const float u = static_cast<float>(width) / kSpan, v = static_cast<float>(height) / kSpan;
+  const float u = static_cast<float>(width) / dispatcher1::kColourSpan, v = static_cast<float>(height) / dispatcher1::kColourSpan;
   // The bottom edge shows v = h / 512 and the top v = 0, so frame row 0 is at the top.
   Gui::DrawTextureWithTexCoords(rect, t2d_, {0, v, u, -v});
 }
 
 void PresentationSurface2::PresentGameFrame() {
-  if (t2d_) dispatcher1::PinTextureAndCallNativeRenderColor(*t2d_, kSpan, false);
+  if (t2d_) dispatcher1::PinTextureAndCallNativeRenderColor(*t2d_, dispatcher1::kColourSpan, false);
 }
 
 }  // namespace qb

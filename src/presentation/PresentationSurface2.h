@@ -18,7 +18,6 @@ class MeshRenderer;
 
 class PresentationSurface2 : public PresentationSurfaceBase {
  public:
-  static constexpr int kSpan = 512;  // the texture's side and the span the library writes with
 
   std::shared_ptr<platform::Material> mtl;  // a private copy of "Materials/Unlit" showing t2d
   platform::MeshRenderer* mr = nullptr;     // the frame quad "MyQuad"

@@ -10,7 +10,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
-#include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 
 namespace qb {
@@ -32,12 +31,6 @@ constexpr float kGlyphW = 8.0f / 256, kGlyphH = 16.0f / 256;
 Vector2 GlyphTopLeft(uint8_t code) {
   return {(10.0f * static_cast<float>(code % 24) + 10) / 256, (246.0f - 18.0f * static_cast<float>(code / 24)) / 256};
 }
-
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-platform::Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // Channel products in 0..255, rounded as the renderer's colour modulation does.
 uint8_t Mul(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
@@ -75,7 +68,7 @@ std::shared_ptr<platform::Mesh> CoverQuad(const platform::Mesh& grid, int across
 // Cell k's colour in layer g: its first vertex's colour times the material's tint.
 Color CellColour(const GridMesh& g, size_t k) {
   const Color v = 4 * k < g.mesh->colors.size() ? g.mesh->colors[4 * k] : Color::White();
-  return g.material ? Times(v, g.material->color) : v;
+  return g.material ? v * g.material->color : v;
 }
 
 // Writes cell k's texels: the atlas box at glyph (or the plain tint) tinted, over base when under is set. Texels
@@ -142,8 +135,8 @@ void GridMesh::Bake() {
   const int pitch = baked_->width();
   bool opaque = !atlas || under;  // a glyph layer without a backdrop is see-through around its strokes
   for (size_t k = 0; k < cells; ++k) {
-    const platform::Color32 tint = ToColor32(CellColour(*this, k));
-    const platform::Color32 base = under ? ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
+    const platform::Color32 tint = platform::ToColor32(CellColour(*this, k));
+    const platform::Color32 base = under ? platform::ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
     opaque = opaque && (under ? base.a : tint.a) == 255;
     // Only cells whose glyph or colours changed are written again; their pictures depend on nothing else.
     if (!all && (!hasUv || mesh->uv[4 * k + 2] == bakedUv_[4 * k + 2]) &&
@@ -254,7 +247,8 @@ void TextModeSurface::OnDestroy() {
   if (g_live == this) g_live = nullptr;
 }
 
-void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette) {
+void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette,
+                               bool playing) {
   if (!g_live) {
     auto info = std::make_shared<TextModeSurfaceInfo>();
     info->width = surface.PlaneWidth();
@@ -264,7 +258,7 @@ void TextModeSurface::HandOver(PresentationSurface1& surface, std::span<const ui
     g_live->transform().localPosition = {0, 0, 0};
     g_live->transform().localScale = {1, 1, 1};
   }
-  if (!STATE::playing) {
+  if (!playing) {
     PictureFrameOutOfPlay(surface);
     surface.UpdateWithPixel8Data(frame, palette);
     return;

@@ -13,7 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
-#include "presentation/dpe_palette.h"
+#include "bridge/dpe_palette.h"
 
 namespace qb {
 
@@ -92,7 +92,8 @@ class TextModeSurface : public platform::Component {
   // The tiled surface's hand-over of one text frame (one that begins with the header): made on first need as a
   // child of surface; while a game is played the cells are copied from the frame and the tiles hidden,
   // otherwise the text is hidden and the frame drawn as pixels through palette.
-  static void HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette);
+  static void HandOver(PresentationSurface1& surface, std::span<const uint8_t> frame, const Palette& palette,
+                       bool playing);
   // A picture frame out of play: the text is hidden and the tiles shown, as a text frame out of play does. A
   // game whose round ends on a picture page would otherwise go on showing its last text screen.
   static void PictureFrameOutOfPlay(PresentationSurface1& surface);

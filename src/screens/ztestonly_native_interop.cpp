@@ -12,6 +12,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
+#include "play/STATE.h"
 
 namespace qb {
 namespace {
@@ -102,7 +103,7 @@ void ztestonly_native_interop::Update() {
 
 void ztestonly_native_interop::Step() {
   std::string results = dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
-  if (dispatcher1::resultsProcessor) dispatcher1::resultsProcessor(results);
+  STATE::process_oneframe_results(results);
   try {
     dispatcher1::PinTextureAndCallNativeRenderColor(*frame_, dispatcher1::kColourSpan, false);
   } catch (const std::exception& e) {

@@ -1,8 +1,6 @@
 // ColorSchemes.cpp -- the colour table and its look-ups.
 #include "ui/ColorSchemes.h"
 
-#include "input/configure.h"
-#include "persistence/SETTINGS.h"
 #include "platform/render/Camera.h"
 
 namespace qb {
@@ -17,19 +15,8 @@ ColorSchemes::Table ColorSchemes::MasterColorTable() {
   }};
 }
 
-int ColorSchemes::Default() {
-  const configure* device = configure::Instance();
-  return device && device->TV ? kCount - 1 : 0;
-}
-
-void ColorSchemes::Constrain(int& colorno) {
-  if (colorno < 0 || colorno >= kCount) colorno = 0;
-}
-
 platform::Color ColorSchemes::GetBG() {
-  int no = SETTINGS::BGColorNo();
-  Constrain(no);
-  return MasterColorTable()[no];
+  return MasterColorTable()[SETTINGS::BGColorNo()];
 }
 
 platform::Color ColorSchemes::GetHL() {
@@ -43,7 +30,7 @@ platform::Color ColorSchemes::GetCursorBG() { return {0.2f, 0.55f, 0.55f, 1}; }
 void ColorSchemes::SetCameraBackground(int colorno) {
   platform::Camera* camera = platform::Camera::main();
   if (!camera) return;
-  Constrain(colorno);
+  SETTINGS::ConstrainBGColorNo(colorno);
   camera->backgroundColor = MasterColorTable()[colorno];
 }
 

@@ -4,18 +4,15 @@
 
 #include <array>
 
+#include "persistence/SETTINGS.h"
 #include "platform/Types.h"
 
 namespace qb {
 
 struct ColorSchemes {
-  static constexpr int kCount = 5;
-  using Table = std::array<platform::Color, kCount>;
+  using Table = std::array<platform::Color, SETTINGS::kBGColorCount>;
 
-  static Table MasterColorTable();  // a fresh copy on every read
-  static int Default();             // black (the last entry) on a TV, else 0
-
-  static void Constrain(int& colorno);  // outside the table becomes 0
+  static Table MasterColorTable();  // a fresh copy on every read; the setting's range and default are SETTINGS'
   static platform::Color GetBG();       // the background colour setting's entry
   static platform::Color GetHL();       // GetBG a little lighter
   static platform::Color GetMenuBG();

@@ -7,7 +7,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
-#include "play/STATE.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
@@ -52,17 +51,6 @@ SlidingMessage* SlidingMessage::CreateWarning(const std::string& warningMessage)
 void SlidingMessage::Reset() {
   slotSequencer = 0;
   for (SlidingMessage* m : platform::FindObjectsOfType<SlidingMessage>()) platform::Destroy(m->sceneObject());
-}
-
-void SlidingMessage::InstallFrameResultTargets() {
-  FrameResultTargets& t = STATE::targets;
-  t.CreateMessage = [](const std::string& text, std::optional<float> y) {
-    SlidingMessage* m = Create(text);
-    if (y) m->SetYPosition(*y);
-  };
-  t.CreateBad = [](const std::string& text) { CreateBad(text); };
-  t.CreateInfo = [](const std::string& text) { CreateInfo(text); };
-  t.ResetMessages = [] { Reset(); };
 }
 
 void SlidingMessage::SetMessage(const std::string& text) {

@@ -36,9 +36,6 @@ class SlidingMessage : public platform::Component {
 
   // Row 0 next, and every message in existence removed (at the end of this frame).
   static void Reset();
-  // Points the frame-results commands at the creators above ("msg:" with its "msgy:" row, "err:", "log:")
-  // and the scene change at Reset. The app calls it once at start-up; tests call it after a static reset.
-  static void InstallFrameResultTargets();
 
   void SetMessage(const std::string& text);  // replaces the text and measures it again
   void SetYPosition(float yPos);             // centre the text on this GUI row instead of its own

@@ -213,7 +213,6 @@ TEST_F(AudioPlayer, OneShotClipEndsItsObjectAndOnlyPooledSourcesSurviveASceneCha
 
 TEST_F(AudioPlayer, FrameResultsPlayMuteAndDriveTheSynthesizer) {
   Clip("Synth/synth_click_1", {1.0f}, 22050);
-  AUDIO::InstallFrameResultTargets();
   STATE::process_oneframe_results("snd:x:50;synth:10");
   EXPECT_TRUE(Pooled("x").isPlaying());
   EXPECT_FLOAT_EQ(Pooled("x").volume(), 0.5f * 0.6f);

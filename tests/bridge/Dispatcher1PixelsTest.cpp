@@ -124,45 +124,30 @@ TEST_F(Dispatcher1PixelsTest, WorkBufferCopiesExactlyTheCurrentResolution) {
   fake.workBuffer.assign(20 * 10 + 50, 0xEE);
   for (int i = 0; i < 200; ++i) fake.workBuffer[i] = uint8_t(i);
 
-  std::vector<uint8_t> got;
-  int gotW = 0, gotH = 0;
-  dispatcher1::getkpworkbuf([&](std::span<const uint8_t> frame, int w, int h) {
-    got.assign(frame.begin(), frame.end());
-    gotW = w;
-    gotH = h;
-  });
+  const dispatcher1::Frame8 frame = dispatcher1::getkpworkbuf();
+  const std::vector<uint8_t> got(frame.bytes.begin(), frame.bytes.end());
   ASSERT_EQ(got.size(), 200u);
-  EXPECT_EQ(gotW, 20);
-  EXPECT_EQ(gotH, 10);
+  EXPECT_EQ(frame.width, 20);
+  EXPECT_EQ(frame.height, 10);
   EXPECT_EQ(got[199], 199);
   fake.workBuffer.assign(fake.workBuffer.size(), 0);  // the library draws on; our copy must not follow
   EXPECT_EQ(got[199], 199);
 }
 
-TEST_F(Dispatcher1PixelsTest, TextFramesGoToTheTextModeSinkOnly) {
+TEST_F(Dispatcher1PixelsTest, OnlyAFrameBeginningWithTheWholeMarkerIsAText) {
   UseOneGame("glim", 32, 2);
   const std::string marker = "TextModeSurfaceAhead:";
-  int tiled = 0, text = 0;
-  dispatcher1::textModeSink = [&](std::span<const uint8_t>, int, int) { ++text; };
-  auto tiledSink = [&](std::span<const uint8_t>, int, int) { ++tiled; };
-
   fake.workBuffer.assign(64, ' ');
   std::copy(marker.begin(), marker.end(), fake.workBuffer.begin());
-  dispatcher1::getkpworkbuf(tiledSink);
-  EXPECT_EQ(text, 1);
-  EXPECT_EQ(tiled, 0);
-
+  EXPECT_TRUE(dispatcher1::IsTextModeFrame(dispatcher1::getkpworkbuf().bytes));
   fake.workBuffer[20] = ';';  // one byte off the marker is an ordinary picture
-  dispatcher1::getkpworkbuf(tiledSink);
-  EXPECT_EQ(text, 1);
-  EXPECT_EQ(tiled, 1);
+  EXPECT_FALSE(dispatcher1::IsTextModeFrame(dispatcher1::getkpworkbuf().bytes));
+  EXPECT_FALSE(dispatcher1::IsTextModeFrame({}));
 }
 
 TEST_F(Dispatcher1PixelsTest, LibraryWithoutAWorkBufferSkipsTheFrameAndLogsOnce) {
   platform::Log::Capture capture;
-  int frames = 0;
-  for (int i = 0; i < 3; ++i) dispatcher1::getkpworkbuf([&](std::span<const uint8_t>, int, int) { ++frames; });
-  EXPECT_EQ(frames, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(dispatcher1::getkpworkbuf().bytes.empty());
   EXPECT_EQ(capture.Count("no work buffer"), 1);
 }
 
@@ -170,16 +155,13 @@ TEST_F(Dispatcher1PixelsTest, ResolutionLargerThanAnyPictureSkipsTheFrameWithout
   UseOneGame("huge", 600, 10);
   fake.workBuffer.assign(600 * 10, 1);
   platform::Log::Capture capture;
-  int frames = 0;
-  for (int i = 0; i < 2; ++i) dispatcher1::getkpworkbuf([&](std::span<const uint8_t>, int, int) { ++frames; });
-  EXPECT_EQ(frames, 0);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(dispatcher1::getkpworkbuf().bytes.empty());
   EXPECT_EQ(fake.Calls().size(), 0u);
   EXPECT_EQ(capture.Count("resolution 600x10 is larger than any picture"), 1);
 
   UseOneGame("wide", 512, 256);  // the widest picture there is still arrives
   fake.workBuffer.assign(512 * 256, 1);
-  dispatcher1::getkpworkbuf([&](std::span<const uint8_t>, int, int) { ++frames; });
-  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(dispatcher1::getkpworkbuf().bytes.size(), 512u * 256u);
 }
 
 TEST_F(Dispatcher1PixelsTest, PlaceholderFrameIsNoiseOfZeroAndEightCrossedByTwoDiagonals) {
@@ -215,8 +197,8 @@ TEST_F(Dispatcher1PixelsTest, PlatformWithoutTheLibraryGetsThePlaceholderInstead
   platform::Device::SetPlatformKind(platform::PlatformKind::Other);
   UseOneGame("glim", 40, 30);
   fake.workBuffer.assign(40 * 30, 200);
-  std::vector<uint8_t> got;
-  dispatcher1::getkpworkbuf([&](std::span<const uint8_t> frame, int, int) { got.assign(frame.begin(), frame.end()); });
+  const std::span<const uint8_t> frame = dispatcher1::getkpworkbuf().bytes;
+  const std::vector<uint8_t> got(frame.begin(), frame.end());
   platform::Device::SetPlatformKind(platform::PlatformKind::LinuxPlayer);
   ASSERT_EQ(got.size(), 1200u);
   EXPECT_EQ(fake.Calls().size(), 0u);  // the library was not asked

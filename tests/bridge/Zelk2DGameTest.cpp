@@ -235,17 +235,14 @@ TEST_F(Zelk2DGameTest, AggregatedStatisticsListLaunchedGamesMostPlayedFirst) {
 }
 
 TEST_F(Zelk2DGameTest, OwnPaletteReplacesTheDefaultForThisRecordOnly) {
-  Palette defaults;
-  defaults.fill({1, 2, 3, 255});
-  Zelk2DGame::defaultPalette = [&]() -> const Palette& { return defaults; };
   Zelk2DGame other(1);
-  EXPECT_EQ(game.current_palette()[15], (platform::Color32{1, 2, 3, 255}));
-  Palette own = defaults;
+  EXPECT_EQ(game.current_palette(), dpe_palette::color_data);
+  Palette own = dpe_palette::color_data;
   own[15] = {9, 9, 9, 255};
   game.set_current_palette(own);
   EXPECT_EQ(game.current_palette()[15], (platform::Color32{9, 9, 9, 255}));
-  EXPECT_EQ(other.current_palette()[15], (platform::Color32{1, 2, 3, 255}));
-  EXPECT_EQ(defaults[15], (platform::Color32{1, 2, 3, 255}));
+  EXPECT_EQ(other.current_palette(), dpe_palette::color_data);
+  EXPECT_EQ(dpe_palette::color_data[15], (platform::Color32{0xFF, 0xFF, 0xFF, 255}));
 }
 
 }  // namespace

@@ -98,5 +98,13 @@ TEST_F(StatisticsTest, TotalsCountOnlyTheEnabledGames) {
   EXPECT_FLOAT_EQ(Statistics::GetTotalSecondsPlayed(), 12.5f);
 }
 
+TEST(StatisticsText, TimeFormatterSwitchesToMinutesAtFiveMinutes) {
+  const std::pair<float, const char*> cases[] = {{0, "0s"}, {299.9f, "299s"}, {300, "5m"}, {359.9f, "5m"}, {3600, "60m"}};
+  for (auto [seconds, text] : cases) EXPECT_EQ(Statistics::TimeFormatter(seconds), text) << seconds;
+  // A play time read back from a damaged store can be beyond any integer type.
+  const std::string huge = Statistics::TimeFormatter(6e20f);
+  EXPECT_TRUE(huge.starts_with("10000000") && huge.ends_with("m") && huge.size() == 21) << huge;
+}
+
 }  // namespace
 }  // namespace qb

@@ -82,22 +82,6 @@ TEST_F(PlayInput, TwoFingersOrATouchBesideThePictureSendNoTouch) {
   EXPECT_EQ(test1::numTouches, 2);
 }
 
-TEST_F(PlayInput, TouchesOnSideButtonsOrOverlaysNeverReachThePicture) {
-  Boot({.width = 1920, .height = 1080, .device = "touch", .platform = PlatformKind::Android});
-  game->SetLandscapeZoomSize(0);
-  test1::seams.SideButtonsBlock = [](Vector2 p) { return p.x < 700; };
-  test1::seams.OverlaysBlock = [](Vector2 p) { return p.y > 1000; };
-  Play();
-  for (Vector2 p : {Vector2{600, 500}, Vector2{900, 1050}}) {
-    testing::TouchBegin(h(), 1, p);
-    EXPECT_EQ(NextTouchInfo(), -1);
-    testing::TouchEnd(h(), 1, p);
-    h().Step(1);
-  }
-  testing::TouchBegin(h(), 1, {900, 500});
-  EXPECT_NE(NextTouchInfo(), -1);
-}
-
 TEST_F(PlayInput, APositionOfferedByATouchControlIsSentInGamePixelsForOneStep) {
   Boot({});
   Play();

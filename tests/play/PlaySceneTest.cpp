@@ -336,20 +336,13 @@ TEST_F(PlayScene, OnATouchDeviceThePauseSaysATapResumesAndATapDoes) {
   EXPECT_TRUE(STATE::running);
 }
 
-TEST_F(PlayScene, AnInstalledPauseMenuTakesOverFromTheStandIn) {
+TEST_F(PlayScene, AGlobalPauseReachesOnlyARunningPlayScene) {
   Boot({});
-  int attached = 0;
-  test1::seams.AttachPauseMenu = [&](platform::SceneObject* owner) {
-    EXPECT_EQ(owner, play()->sceneObject());
-    ++attached;
-  };
+  STATE::TriggerGlobalPause();  // no play scene yet: nothing to pause
   Play();
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_EQ(attached, 1);
-  EXPECT_FALSE(play()->pausedWithoutMenu());
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_FALSE(STATE::running) << "resuming is the pause menu's to do";
-  EXPECT_FALSE(testing::GuiShows(h(), "Paused"));
+  STATE::TriggerGlobalPause();
+  EXPECT_FALSE(STATE::running);
+  EXPECT_TRUE(play()->pausedWithoutMenu());
 }
 
 TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {

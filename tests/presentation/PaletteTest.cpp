@@ -1,6 +1,6 @@
 // PaletteTest.cpp -- the default palette's colours, and a game's own palette replacing it in that game's
 // record only, through the game's "setpalette:" command.
-#include "presentation/dpe_palette.h"
+#include "bridge/dpe_palette.h"
 
 #include <gtest/gtest.h>
 

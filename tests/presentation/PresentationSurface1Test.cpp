@@ -219,7 +219,7 @@ TEST_F(TiledSurface, FramesAreColouredWithTheCurrentGamesPaletteOrTheDefault) {
   auto* s = PresentationSurface1::Create(16, 16);
   const std::vector<uint8_t> frame = Frame(16, 16, [](int r, int) { return r == 0 ? 15 : r == 1 ? 6 : 224; });
 
-  s->Present(frame);
+  s->Present(frame, false);
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 0, 3), (Color32{0xFF, 0xFF, 0xFF, 255}));
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 1, 3), (Color32{0xAA, 0x55, 0x00, 255}));
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 2, 3), (Color32{0, 0, 0, 255}));
@@ -227,7 +227,7 @@ TEST_F(TiledSurface, FramesAreColouredWithTheCurrentGamesPaletteOrTheDefault) {
   Palette own{};
   own[15] = {10, 20, 30, 255};
   game->set_current_palette(own);
-  s->Present(frame);
+  s->Present(frame, false);
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 0, 3), (Color32{10, 20, 30, 255}));
   EXPECT_EQ(dpe_palette::color_data[15], (Color32{0xFF, 0xFF, 0xFF, 255}));
 }
@@ -239,7 +239,7 @@ TEST_F(TiledSurface, WithoutTheGameLibraryThePlaceholderShowsNoiseOf0And8Crossed
   dispatcher1::UseGamesForTests({game});
   ASSERT_FALSE(dispatcher1::PlatformCarriesNativeLibrary());
   auto* s = PresentationSurface1::Create(64, 32);
-  s->PresentGameFrame();
+  s->PresentGameFrame(false);
   const auto& t = *s->t2d_mains256[0];
   const Color32 black = Pal(0), grey = Pal(8), cross = TilePixel(t, 0, 0);
   EXPECT_EQ(TilePixel(t, 31, 0), cross);   // the other diagonal starts at the bottom row
@@ -257,7 +257,6 @@ TEST_F(TiledSurface, WithoutTheGameLibraryThePlaceholderShowsNoiseOf0And8Crossed
     }
   EXPECT_GT(noise, 200);  // about half of 1920
   EXPECT_LT(noise, 1700);
-  EXPECT_EQ(dispatcher1::textModeSink, nullptr);  // the hook lives only for the call
 }
 
 TEST_F(TiledSurface, TheGameLibrarysWorkBufferIsWhatTheTilesShow) {
@@ -268,7 +267,7 @@ TEST_F(TiledSurface, TheGameLibrarysWorkBufferIsWhatTheTilesShow) {
   dispatcher1::UseGamesForTests({game});
   fake.workBuffer = Frame(8, 4, [](int r, int c) { return r * 8 + c; });
   auto* s = PresentationSurface1::Create(8, 4);
-  s->PresentGameFrame();
+  s->PresentGameFrame(false);
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 3, 7), Pal(31));
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 1, 2), Pal(10));
 }

@@ -14,7 +14,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
-#include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/TextModeSurface.h"
 #include "support/Harness.h"
@@ -43,12 +42,12 @@ class TextMode : public ::testing::Test {
   void SetUp() override {
     platform::SceneRegistry::Register("blank", [] {});
     h.LoadScene("blank");
-    STATE::playing = true;
   }
   static Color32 TilePixel(const PresentationSurface1& s, int row, int col) {
     return s.t2d_mains256[0]->data()[row * 256 + col];
   }
   testing::Harness h{{.width = 100, .height = 100}};
+  bool playing = true;  // whether a game is being played, as the play scene tells the surface
 };
 
 TEST_F(TextMode, OnlyAFrameStartingWithTheWholeHeaderIsText) {
@@ -56,12 +55,12 @@ TEST_F(TextMode, OnlyAFrameStartingWithTheWholeHeaderIsText) {
   for (size_t wrong : {size_t{0}, size_t{10}, size_t{20}}) {
     auto frame = TextFrame(160 * 160);
     frame[wrong] ^= 0x20;  // one byte differs, the cells are still valid text data
-    s->Present(frame);
+    s->Present(frame, playing);
     EXPECT_EQ(TextModeSurface::Live(), nullptr) << wrong;
     EXPECT_EQ(TilePixel(*s, 0, wrong), dpe_palette::color_data[frame[wrong]]) << "drawn as pixels";
   }
   s->t2d_mains256[0]->data()[0] = {1, 2, 3, 255};
-  s->Present(TextFrame(160 * 160));
+  s->Present(TextFrame(160 * 160), playing);
   ASSERT_NE(TextModeSurface::Live(), nullptr);
   EXPECT_EQ(TilePixel(*s, 0, 0), (Color32{1, 2, 3, 255})) << "a text frame in play never reaches the tiles";
 }
@@ -69,7 +68,7 @@ TEST_F(TextMode, OnlyAFrameStartingWithTheWholeHeaderIsText) {
 TEST_F(TextMode, InPlayTextHidesTheTilesAndOutOfPlayTheFrameIsDrawnAsPixels) {
   auto* s = PresentationSurface1::Create(160, 160);
   auto* tile = s->go_quads256[0]->GetComponent<platform::MeshRenderer>();
-  s->Present(TextFrame());
+  s->Present(TextFrame(), playing);
   TextModeSurface* text = TextModeSurface::Live();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->sceneObject()->name, "TextModeSurface.Create();");
@@ -79,13 +78,13 @@ TEST_F(TextMode, InPlayTextHidesTheTilesAndOutOfPlayTheFrameIsDrawnAsPixels) {
   EXPECT_EQ(text->tmsi->data[2 * 7], 7);
 
   // A pixel frame during play fills the tiles but leaves the renderers as the last text frame left them.
-  s->Present(std::vector<uint8_t>(160 * 160, 9));
+  s->Present(std::vector<uint8_t>(160 * 160, 9), playing);
   EXPECT_EQ(TilePixel(*s, 5, 5), dpe_palette::color_data[9]);
   EXPECT_FALSE(tile->enabled());
   EXPECT_TRUE(text->foreground_mf->renderer->enabled());
 
-  STATE::playing = false;
-  s->Present(TextFrame(160 * 160));
+  playing = false;
+  s->Present(TextFrame(160 * 160), playing);
   EXPECT_EQ(TextModeSurface::Live(), text) << "kept and reused";
   EXPECT_TRUE(tile->enabled());
   EXPECT_FALSE(text->foreground_mf->renderer->enabled() || text->background_mf->renderer->enabled());
@@ -96,11 +95,11 @@ TEST_F(TextMode, InPlayTextHidesTheTilesAndOutOfPlayTheFrameIsDrawnAsPixels) {
 TEST_F(TextMode, APictureFrameAfterPlayBringsTheTilesBack) {
   auto* s = PresentationSurface1::Create(160, 160);
   auto* tile = s->go_quads256[0]->GetComponent<platform::MeshRenderer>();
-  s->Present(TextFrame());
+  s->Present(TextFrame(), playing);
   TextModeSurface* text = TextModeSurface::Live();
   ASSERT_NE(text, nullptr);
-  STATE::playing = false;
-  s->Present(std::vector<uint8_t>(160 * 160, 9));
+  playing = false;
+  s->Present(std::vector<uint8_t>(160 * 160, 9), playing);
   EXPECT_TRUE(tile->enabled());
   EXPECT_FALSE(text->foreground_mf->renderer->enabled() || text->background_mf->renderer->enabled());
   EXPECT_EQ(TilePixel(*s, 5, 5), dpe_palette::color_data[9]);
@@ -108,12 +107,12 @@ TEST_F(TextMode, APictureFrameAfterPlayBringsTheTilesBack) {
 
 TEST_F(TextMode, TheTextSurfaceEndsWithItsSceneAndTheNextTextFrameMakesANewOne) {
   auto* s = PresentationSurface1::Create(160, 160);
-  s->Present(TextFrame());
+  s->Present(TextFrame(), playing);
   ASSERT_NE(TextModeSurface::Live(), nullptr);
   h.LoadScene("blank");
   EXPECT_EQ(TextModeSurface::Live(), nullptr);
   s = PresentationSurface1::Create(256, 192);
-  s->Present(TextFrame());
+  s->Present(TextFrame(), playing);
   ASSERT_NE(TextModeSurface::Live(), nullptr);
   EXPECT_NEAR(TextModeSurface::Live()->tmsi->width, 13.3333f, 1e-3);
 }
@@ -173,7 +172,7 @@ TEST_F(TextMode, TheGridCoversAFourByThreeAreaAsWideAsThePlane) {
   };
   for (const Case c : {Case{256, 192, 13.33333f, 10}, Case{160, 100, 16, 12}}) {
     auto* s = PresentationSurface1::Create(c.w, c.h);
-    s->Present(TextFrame());
+    s->Present(TextFrame(), playing);
     TextModeSurface* text = TextModeSurface::Live();
     ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->tmsi->width, c.width, 1e-3) << c.w;
@@ -212,7 +211,7 @@ TEST_F(TextMode, ShortFramesFillWhatTheyHoldAndBytesPastTheCellsAreIgnored) {
   for (const Case& c : cases) {
     auto frame = TextFrame(c.size);
     for (size_t i = 4022; i < frame.size(); ++i) frame[i] = 0xFF;
-    s->Present(frame);
+    s->Present(frame, playing);
     TextModeSurface* text = TextModeSurface::Live();
     ASSERT_NE(text, nullptr) << c.size;
     const auto& data = text->tmsi->data;
@@ -232,7 +231,7 @@ TEST(TextModePixels, CellsShowTheirColoursWhereTheGridPutsThem) {
   testing::Harness h{{.width = 800, .height = 600}};
   platform::SceneRegistry::Register("blank", [] {});
   h.LoadScene("blank");
-  STATE::playing = true;
+  const bool playing = true;
   auto atlas = platform::Resources::LoadTexture("TextMode/font_cp437");
   ASSERT_NE(atlas, nullptr);
   // The full block (219) must be solid in the atlas at its box's centre: (10 + 10 × 3 + 4, 10 + 18 × 9 + 8).
@@ -248,7 +247,7 @@ TEST(TextModePixels, CellsShowTheirColoursWhereTheGridPutsThem) {
   cell(24, 79, ' ', 0x40);   // red cell in the bottom-right corner
   cell(12, 40, 219, 0x0E);   // a yellow block on black
   auto* s = PresentationSurface1::Create(256, 192);
-  s->Present(frame);
+  s->Present(frame, playing);
   h.Step();
   EXPECT_EQ(h.PixelAt(5, 12), (Color32{0, 0, 153, 255}));
   EXPECT_EQ(h.PixelAt(795, 590), (Color32{153, 0, 0, 255}));
@@ -257,7 +256,7 @@ TEST(TextModePixels, CellsShowTheirColoursWhereTheGridPutsThem) {
 
   // Only one cell's background changes: that cell is redrawn, the others stay.
   cell(0, 0, ' ', 0x20);
-  s->Present(frame);
+  s->Present(frame, playing);
   h.Step();
   EXPECT_EQ(h.PixelAt(5, 12), (Color32{0, 153, 0, 255}));
   EXPECT_EQ(h.PixelAt(795, 590), (Color32{153, 0, 0, 255}));
@@ -285,11 +284,11 @@ TEST(TextModeRealLibrary, QdxRoundsReachTheTextSurfaceAndNotTheTiles) {
   dispatcher1::entrypoint1(D1OP1::GAIN, 0);
   const Vector2 res = dispatcher1::currentgameresolution();
   auto* s = PresentationSurface1::Create(static_cast<int>(res.x), static_cast<int>(res.y));
-  STATE::playing = true;
+  const bool playing = true;
   for (int i = 0; i < 300 && !TextModeSurface::Live(); ++i) {
     dispatcher1::entrypoint1(D1OP1::HARDKEYS, i % 2 ? HARDKEY::FIRE1 : 0);
     dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
-    s->PresentGameFrame();
+    s->PresentGameFrame(playing);
   }
   TextModeSurface* text = TextModeSurface::Live();
   ASSERT_NE(text, nullptr) << "no text frame in 300 steps";
@@ -301,7 +300,7 @@ TEST(TextModeRealLibrary, QdxRoundsReachTheTextSurfaceAndNotTheTiles) {
 
   s->t2d_mains256[0]->data()[0] = {1, 2, 3, 255};
   dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
-  s->PresentGameFrame();
+  s->PresentGameFrame(playing);
   EXPECT_EQ(s->t2d_mains256[0]->data()[0], (Color32{1, 2, 3, 255}));
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/Wiring.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/LaunchOptions.h"
@@ -33,9 +34,10 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-// Runs before the engine member is built, so the engine starts on clean static state.
+// Runs before the engine member is built, so the engine starts on clean static state with the app's wiring.
 const HarnessOptions& Prepare(const HarnessOptions& options) {
   ResetStaticStateForTests();
+  qb::app::InstallWiring();
   return options;
 }
 

@@ -139,7 +139,6 @@ TEST_F(SlidingMessageTest, AskedRowCentresTheTextWhileItStillSlides) {
 }
 
 TEST_F(SlidingMessageTest, GameCommandsRaiseMessagesWithTheirColoursAndRows) {
-  SlidingMessage::InstallFrameResultTargets();
   auto game = std::make_shared<Zelk2DGame>(0);
   game->appsku = "glim";
   game->resolutions = {{160, 200}};
@@ -166,7 +165,6 @@ TEST_F(SlidingMessageTest, GameCommandsRaiseMessagesWithTheirColoursAndRows) {
 }
 
 TEST_F(SlidingMessageTest, SurvivesASceneLoadButNotAGotoScene) {
-  SlidingMessage::InstallFrameResultTargets();
   platform::SceneRegistry::Register("sliding_message_other", [] {});
   SlidingMessage::Create("one");
   SlidingMessage::Create("two");

@@ -123,19 +123,19 @@ TEST(ColorSchemes, TableDefaultAndConstrain) {
   EXPECT_EQ(t[4], Color::Black());
   for (int in : {-1, 5, 99}) {
     int no = in;
-    ColorSchemes::Constrain(no);
+    SETTINGS::ConstrainBGColorNo(no);
     EXPECT_EQ(no, 0) << in;
   }
   int kept = 4;
-  ColorSchemes::Constrain(kept);
+  SETTINGS::ConstrainBGColorNo(kept);
   EXPECT_EQ(kept, 4);
   {
     Harness tv({.device = "tv"});
-    EXPECT_EQ(ColorSchemes::Default(), 4);
+    EXPECT_EQ(SETTINGS::DefaultBGColorNo(), 4);
     EXPECT_EQ(ColorSchemes::GetBG(), Color::Black());  // a TV starts on black
   }
   Harness pc({.device = "pc"});
-  EXPECT_EQ(ColorSchemes::Default(), 0);
+  EXPECT_EQ(SETTINGS::DefaultBGColorNo(), 0);
   EXPECT_EQ(ColorSchemes::GetBG(), t[0]);
 }
 

@@ -91,13 +91,6 @@ bool IsOpenableUrl(const std::string& url) {
   return true;
 }
 
-// The address as it may appear in a log line: control characters become '?'.
-std::string Printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
-}
-
 // Starts the opener without a shell and reaps it in the background so no zombie is left.
 bool SpawnDetached(const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -179,12 +172,12 @@ void SetGraphicsDeviceName(const std::string& name) { g.graphics.deviceName = na
 
 bool OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning("DEVICE: Refused to open '" + Printable(url) + "': only plain http and https addresses");
+    Log::Warning("DEVICE: Refused to open '" + Log::Printable(url) + "': only plain http and https addresses");
     return false;
   }
   std::vector<std::string> argv = {"xdg-open", url};
   bool started = g.launcher ? g.launcher(argv) : SpawnDetached(argv);
-  if (!started) Log::Warning("DEVICE: Failed to start xdg-open for '" + Printable(url) + "'");
+  if (!started) Log::Warning("DEVICE: Failed to start xdg-open for '" + Log::Printable(url) + "'");
   return started;
 }
 

@@ -19,12 +19,7 @@ constexpr Color kFrameFillHover{0.28f, 0.31f, 0.39f, 1};
 constexpr Color kFrameFillActive{0.12f, 0.13f, 0.17f, 1};
 
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-SDL_Color ToSdl(Color c) {
-  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
-}
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // Texture coordinates of a quad: u from left to right, t at its top and bottom edges (SDL's t: memory rows).
 struct Tex {
@@ -97,11 +92,11 @@ void FallbackFrame(SDL_Renderer* r, const Command& c) {
   Color fill = c.look == Look::Active ? kFrameFillActive : c.look == Look::Hover ? kFrameFillHover : kFrameFill;
   const Rect& o = c.local;
   // The outer ring drawn one pixel in from each corner reads as slightly rounded at button sizes.
-  Fill(r, c.matrix, {o.x + 1, o.y, o.width - 2, o.height}, ToSdl(Mul(rimColor, c.tint)));
-  Fill(r, c.matrix, {o.x, o.y + 1, 1, o.height - 2}, ToSdl(Mul(rimColor, c.tint)));
-  Fill(r, c.matrix, {o.xMax() - 1, o.y + 1, 1, o.height - 2}, ToSdl(Mul(rimColor, c.tint)));
+  Fill(r, c.matrix, {o.x + 1, o.y, o.width - 2, o.height}, ToSdl(rimColor * c.tint));
+  Fill(r, c.matrix, {o.x, o.y + 1, 1, o.height - 2}, ToSdl(rimColor * c.tint));
+  Fill(r, c.matrix, {o.xMax() - 1, o.y + 1, 1, o.height - 2}, ToSdl(rimColor * c.tint));
   Fill(r, c.matrix, {o.x + rim, o.y + rim, o.width - 2 * rim, o.height - 2 * rim},
-       ToSdl(Mul(fill, c.tint)));
+       ToSdl(fill * c.tint));
 }
 
 void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
@@ -115,13 +110,13 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   float x = hAlign == 0 ? content.x : hAlign == 1 ? content.x + (content.width - w) * 0.5f : content.xMax() - w;
   float y = vAlign == 0 ? content.y : vAlign == 1 ? content.y + (content.height - h) * 0.5f : content.yMax() - h;
   // Whole pixels keep glyphs sharp when the matrix is plain.
-  Quad(r, tex, c.matrix, {std::round(x), std::round(y), w, h}, {0, 1, 0, 1}, ToSdl(Mul(c.textColor, c.tint)));
+  Quad(r, tex, c.matrix, {std::round(x), std::round(y), w, h}, {0, 1, 0, 1}, ToSdl(c.textColor * c.tint));
 }
 
 void Picture(SDL_Renderer* r, const Command& c) {
   SDL_Texture* tex = Native(*c.texture, c.alphaBlend);
   if (!tex) return;
-  Color tint = c.look == Look::Active ? Mul(c.tint, {0.75f, 0.75f, 0.75f, 1}) : c.tint;
+  Color tint = c.look == Look::Active ? c.tint * Color{0.75f, 0.75f, 0.75f, 1} : c.tint;
   Quad(r, tex, c.matrix, c.local, {c.uv.x, c.uv.x + c.uv.width, c.uv.y + c.uv.height, c.uv.y}, ToSdl(tint));
 }
 

@@ -28,24 +28,9 @@ std::string DefaultPath() {
   return std::string(home && home[0] ? home : ".") + "/.local/share/quillbox";
 }
 
-// The name as it may appear in a log line: control characters shown as \xNN.
-std::string Printable(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 bool CheckName(const std::string& name, const char* action) {
   if (IsPlainFileName(name)) return true;
-  Log::Error(std::string("DATAFOLDER: Refused to ") + action + " '" + Printable(name) + "': not a plain file name");
+  Log::Error(std::string("DATAFOLDER: Refused to ") + action + " '" + Log::Printable(name) + "': not a plain file name");
   return false;
 }
 

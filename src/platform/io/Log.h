@@ -23,6 +23,10 @@ void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
+// Outside text (a file name, an address, a SKU) as it may appear in a line: control characters become \xNN,
+// so the text cannot break or garble the log.
+std::string Printable(std::string_view text);
+
 // Opens (appending) the log file; before this call lines go to stderr only.
 void OpenFile(const std::string& path);
 void CloseFile();

@@ -17,10 +17,6 @@
 namespace qb::platform {
 namespace {
 
-uint8_t ToByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // The common case, a triangle pair that projects to an axis-aligned rectangle with an axis-aligned texture
@@ -151,7 +147,7 @@ void PrepareMesh(MeshRenderer& r, const Camera& camera, PreparedFrame& f) {
     const Vector2 p = camera.WorldToRenderPoint(toWorld.MultiplyPoint(mesh.vertices[i]));
     const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
     Color c = m.color;
-    if (useVertexColors && i < mesh.colors.size()) c = Multiply(c, mesh.colors[i]);
+    if (useVertexColors && i < mesh.colors.size()) c = c * mesh.colors[i];
     // Memory row 0 sits at SDL's t = 0 and is our v = 0, so v passes through unchanged.
     out[i] = {{p.x, p.y},
               {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},

@@ -386,8 +386,7 @@ bool Engine::Render() {
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
   if (!due && record_.SameAs(presented_)) return false;
-  auto byte = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+  SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
   SDL_RenderClear(renderer_);
   if (camera) WorldRenderer::Draw(renderer_);
   Gui::DrawPass(renderer_);

@@ -1,5 +1,6 @@
-// dpe_palette.h -- the default 256-colour palette every game's 8-bit frames start with. A game's own
-// palette ("setpalette:") replaces it in that game's record only; the tiled surface reads the record's.
+// dpe_palette.h -- the palette type and the default 256-colour palette every game's 8-bit frames start with.
+// A game's own palette ("setpalette:") replaces it in that game's record only; the tiled surface reads the
+// record's. It sits with the game record, the lowest code that needs it.
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 
 namespace qb {
 
-using Palette = std::array<platform::Color32, 256>;  // the same type as the game record's
+using Palette = std::array<platform::Color32, 256>;
 
 namespace detail {
 

@@ -1,0 +1,25 @@
+// Wiring.h -- the one place that connects subsystems whose calls run upward, against the include order
+// (platform, then input and persistence, then audio, ui and bridge, then presentation, touch and online, then
+// play, then screens). main() and the test harness both call InstallWiring, so tests run the app's own wiring;
+// a test that needs a stand-in replaces one hook after it.
+#pragma once
+
+namespace qb::app {
+
+/*
+ * The hooks, each declared next to the code that calls it, and what InstallWiring puts there:
+ *
+ *   dispatcher1::resultsProcessor   bridge → play    a cheat step's answer is carried out:
+ *                                                    STATE::process_oneframe_results
+ *   dispatcher1::debugModeEnabled   bridge → play    the configuration parameters' developer mode:
+ *                                                    STATE::DebugModeEnabled
+ *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
+ *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
+ *                                                    the SKUs of dispatcher1::AllEnabledGames
+ *
+ * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
+ * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.
+ */
+void InstallWiring();
+
+}  // namespace qb::app
