@@ -25,7 +25,9 @@ class ArcadeGame : public Game {
   enum class Phase { Title, Playing, GameOver, EnterInitials };
 
   // dataTag marks this game's data block (one letter per game); best is the top score of a fresh table.
-  ArcadeGame(uint8_t dataTag, uint32_t freshBest) : table_(freshBest), freshBest_(freshBest), dataTag_(dataTag) {}
+  ArcadeGame(uint8_t dataTag, uint32_t freshBest) : table_(freshBest), freshBest_(freshBest), dataTag_(dataTag) {
+    howToPlay_.reserve(kHowToPlayLines);
+  }
 
   void Reset(Context& ctx, Canvas& canvas) final;
   void Step(const Input& in, Context& ctx, Results& out) final;
@@ -101,6 +103,7 @@ class ArcadeGame : public Game {
   int newPlace_ = -1;  // place in the table the last game took
   int cursor_ = 0;     // initials entry: the letter being chosen
   std::string initials_ = "AAA";
+  static constexpr size_t kHowToPlayLines = 16;  // room the page's lines get up front, more than any game has
   mutable std::vector<std::string_view> howToPlay_;  // the how-to-play page's lines, filled by each draw of it
   int repeatFrames_ = 0;
   int canvasWidth_ = 160, canvasHeight_ = 160;

@@ -34,7 +34,7 @@ struct STATE {
   static float PresentationScreenTop, PresentationScreenBottom;  // picture edges, pixels from the screen bottom
 
   // Carries out the ";"-separated commands of one answer, in order; nothing in it can stop the rest.
-  static void process_oneframe_results(const std::string& results);
+  static void process_oneframe_results(std::string_view results);
   static bool AttractModeRunning();  // the answer being carried out comes from the menu's demo
   static void DispatchOP1AndProcessResults(D1OP1 op, int arg);
   static void DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg);
