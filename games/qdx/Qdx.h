@@ -103,6 +103,8 @@ class Qdx : public ArcadeGame {
   int canvasW_ = 320, canvasH_ = 256;
   int deepest_ = 0;  // lasting: the deepest level any game reached
   Canvas titleWall_;        // the title's unlit stone, drawn once
+  // The stone as the torches light it, one per reach of their flicker (it has five), drawn with the wall.
+  std::array<Canvas, 5> litWalls_;
 };
 
 }  // namespace qb::games::qdx

@@ -102,10 +102,32 @@ void GridMesh::BakeIfChanged() {
   if (renderer && renderer->isActiveAndEnabled() && Changed()) Bake();
 }
 
+const GridMesh* GridMesh::Under(size_t cells) const {
+  return backdrop && backdrop->mesh && backdrop->mesh->colors.size() >= 4 * cells ? backdrop : nullptr;
+}
+
+// A cell's picture depends only on its bottom-left texture coordinate, its first vertex's colour and the backdrop
+// cell's: the vertices Bake reads. So a change elsewhere in the vertex arrays is no change of the picture.
+bool GridMesh::CellChanged(size_t k, const GridMesh* under) const {
+  const bool hasUv = bakedUv_.size() == mesh->uv.size() && mesh->uv.size() > 4 * k + 2;
+  const bool hasColours = bakedColors_.size() == mesh->colors.size() && mesh->colors.size() > 4 * k;
+  return (hasUv && mesh->uv[4 * k + 2] != bakedUv_[4 * k + 2]) ||
+         (hasColours && mesh->colors[4 * k] != bakedColors_[4 * k]) ||
+         (under && under->mesh->colors[4 * k] != bakedBackdrop_[4 * k]);
+}
+
+// Runs every frame (LateUpdate), so it reads the 2000 cells Bake would read, not the whole vertex arrays.
 bool GridMesh::Changed() const {
   if (!mesh) return false;
-  return mesh->uv != bakedUv_ || mesh->colors != bakedColors_ ||
-         (backdrop && backdrop->mesh && backdrop->mesh->colors != bakedBackdrop_);
+  const size_t cells = static_cast<size_t>(across) * static_cast<size_t>(down);
+  const GridMesh* under = Under(cells);
+  const bool backdropSeen = backdrop && backdrop->mesh;
+  if (bakedUv_.size() != mesh->uv.size() || bakedColors_.size() != mesh->colors.size() ||
+      (backdropSeen ? backdrop->mesh->colors.size() : 0) != bakedBackdrop_.size())
+    return true;
+  for (size_t k = 0; k < cells; ++k)
+    if (CellChanged(k, under)) return true;
+  return false;
 }
 
 void GridMesh::Bake() {
@@ -113,8 +135,8 @@ void GridMesh::Bake() {
   if (!mesh || !material || !renderer || cells == 0 || mesh->vertices.size() < 4 * cells) return;
   const bool textured = material->blend == platform::BlendMode::VertexColorTexture && material->mainTexture;
   const platform::Texture2D* atlas = textured ? material->mainTexture.get() : nullptr;
-  const GridMesh* under = backdrop && backdrop->mesh && backdrop->mesh->colors.size() >= 4 * cells ? backdrop : nullptr;
-  const bool hasUv = mesh->uv.size() >= 4 * cells, hasColours = mesh->colors.size() >= 4 * cells;
+  const GridMesh* under = Under(cells);
+  const bool hasUv = mesh->uv.size() >= 4 * cells;
   // A cell's texels: its glyph box's size in the atlas (from cell 0's coordinates), or one texel.
   int cw = 1, ch = 1;
   if (atlas && hasUv) {
@@ -139,10 +161,7 @@ void GridMesh::Bake() {
     const platform::Color32 base = under ? platform::ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
     opaque = opaque && (under ? base.a : tint.a) == 255;
     // Only cells whose glyph or colours changed are written again; their pictures depend on nothing else.
-    if (!all && (!hasUv || mesh->uv[4 * k + 2] == bakedUv_[4 * k + 2]) &&
-        (!hasColours || mesh->colors[4 * k] == bakedColors_[4 * k]) &&
-        (!under || under->mesh->colors[4 * k] == bakedBackdrop_[4 * k]))
-      continue;
+    if (!all && !CellChanged(k, under)) continue;
     const int col = static_cast<int>(k % static_cast<size_t>(across)), row = static_cast<int>(k / static_cast<size_t>(across));
     // Texture row 0 is the picture's bottom, so the top grid row is the highest band of rows.
     platform::Color32* cell = baked_->data() + static_cast<size_t>((down - 1 - row) * ch) * static_cast<size_t>(pitch) +
@@ -215,6 +234,8 @@ GridMesh* TextModeSurface::AddAMesh(platform::Transform& root, std::shared_ptr<p
   return grid;
 }
 
+// Only cells whose character or attribute differ from what the meshes show are written, and a screen that did not
+// change (most steps of a text game) costs one comparison of its 4000 bytes.
 void TextModeSurface::Refresh() {
   if (!foreground_mf || !background_mf) return;
   auto& uv = foreground_mf->mesh->uv;
@@ -222,8 +243,11 @@ void TextModeSurface::Refresh() {
   auto& bg = background_mf->mesh->colors;
   const auto& ega = EGA_Colors();
   const auto& data = tmsi->data;
+  const bool all = shown_.size() != data.size();
+  if (!all && std::memcmp(shown_.data(), data.data(), data.size()) == 0) return;
   for (size_t k = 0; k < kCells; ++k) {
     const uint8_t a = data[2 * k], t = data[2 * k + 1];
+    if (!all && a == shown_[2 * k] && t == shown_[2 * k + 1]) continue;
     const Vector2 tl = GlyphTopLeft(a);
     uv[4 * k] = tl;
     uv[4 * k + 1] = {tl.x + kGlyphW, tl.y};
@@ -232,6 +256,7 @@ void TextModeSurface::Refresh() {
     std::fill_n(fg.begin() + static_cast<long>(4 * k), 4, ega[t % 16]);
     std::fill_n(bg.begin() + static_cast<long>(4 * k), 4, ega[t / 16]);
   }
+  shown_ = data;
   background_mf->BakeIfChanged();
   foreground_mf->BakeIfChanged();
 }

@@ -53,12 +53,14 @@ class GridMesh : public platform::Component {
   int across = 0, down = 0;                     // cells
   const GridMesh* backdrop = nullptr;           // the layer seen through this one's transparent texels, or null
 
-  void LateUpdate() override;  // BakeIfChanged, for meshes edited outside Refresh
+  void LateUpdate() override;  // BakeIfChanged, for meshes edited outside Refresh (a check of 2000 cells)
   void BakeIfChanged();        // when a mesh changed since the last bake and the renderer is shown
   void Bake();                 // now, whatever changed; the renderer's picture afterwards matches the mesh
 
  private:
   bool Changed() const;
+  const GridMesh* Under(size_t cells) const;  // the backdrop when its mesh covers every cell, else null
+  bool CellChanged(size_t k, const GridMesh* under) const;
   std::vector<platform::Vector2> bakedUv_;
   std::vector<platform::Color> bakedColors_, bakedBackdrop_;
   std::shared_ptr<platform::Texture2D> baked_;
@@ -99,6 +101,9 @@ class TextModeSurface : public platform::Component {
   static void PictureFrameOutOfPlay(PresentationSurface1& surface);
 
   void OnDestroy() override;
+
+ private:
+  std::vector<uint8_t> shown_;  // the cell data the meshes show, as of the last Refresh
 };
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 // real game library's text frames and the pixels they make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +140,30 @@ TEST_F(TextMode, CellColoursComeFromTheAttributesNibbles) {
     }
   }
   EXPECT_EQ(text->foreground_mf->mesh->colors[0], (Color{0, 0, 0, 1})) << "attribute 0";
+}
+
+TEST_F(TextMode, OnlyAChangedScreenIsBakedAgainAndOnlyTheLayersItChanged) {
+  auto* text = TextModeSurface::Create(std::make_shared<TextModeSurfaceInfo>());
+  text->Refresh();
+  h.Step();
+  auto stamp = [](const GridMesh* layer) { return layer->renderer->material->mainTexture->changeStamp(); };
+  const uint64_t glyphs = stamp(text->foreground_mf), cells = stamp(text->background_mf);
+
+  text->Refresh();  // the same screen
+  h.Step();
+  EXPECT_EQ(stamp(text->foreground_mf), glyphs);
+  EXPECT_EQ(stamp(text->background_mf), cells);
+
+  text->tmsi->data[2 * 5] = 'A';  // a new character in cell 5, its colours as they were
+  text->Refresh();
+  EXPECT_NE(stamp(text->foreground_mf), glyphs);
+  EXPECT_EQ(stamp(text->background_mf), cells);
+  EXPECT_NE(text->foreground_mf->mesh->uv[4 * 5 + 2], text->foreground_mf->mesh->uv[4 * 6 + 2]);
+
+  const uint64_t before = stamp(text->background_mf);
+  std::fill_n(text->background_mf->mesh->colors.begin() + 4 * 9, 4, Color{1, 0, 0, 1});  // edited past Refresh
+  h.Step();
+  EXPECT_NE(stamp(text->background_mf), before) << "the frame's own check bakes it";
 }
 
 TEST_F(TextMode, GlyphCoordinatesFrameEachCharactersBoxInTheAtlas) {
