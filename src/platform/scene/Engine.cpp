@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,7 +168,7 @@ bool Engine::InitWindowed() {
   SDL_DisplayMode mode{};
   const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   pacer_.SetPeriod(1.0 / hz);
-  Mixer::Open();  // without a sound device the app runs silent; Open logs why
+  Mixer::OpenInBackground();  // without a sound device the app runs silent; the opening logs why
   float ddpi = 0;
   Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
   return true;
@@ -181,7 +182,7 @@ void Engine::Shutdown() {
     WorldRenderer::Clear();
     Device::SetQuitHandler(nullptr);
   }
-  if (Mixer::isOpen()) Mixer::Close();
+  Mixer::Close();  // waits for an opening still under way
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
@@ -233,9 +234,10 @@ void Engine::RunFrame() {
   // 9. End-of-frame callbacks, then the deferred destroys.
   RunHooks(FrameHook::EndOfFrame);
   World::RunDeferredDestroys();
-  // 10. Present a drawn frame (a requested screenshot is read just before).
+  // 10. Present a drawn frame (a requested screenshot is read just before); a sound device opened meanwhile starts.
   if (draw) Present();
   lastFramePresented_ = draw;
+  Mixer::FinishOpening();
 }
 
 int Engine::Run() {
@@ -411,7 +413,11 @@ void Engine::Present() {
     if (shot) SDL_FreeSurface(shot);
   }
   SDL_RenderPresent(renderer_);
-  ++presentedFrames_;
+  if (presentedFrames_++ == 0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "ENGINE: first frame presented %.3f s after start", Time::realtimeSinceStartup());
+    Log::Info(line);
+  }
 }
 
 bool Engine::Screenshot(const std::string& path) {
