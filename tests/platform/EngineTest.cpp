@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/io/LaunchOptions.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderPath.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/QuitSignals.h"
@@ -223,6 +225,17 @@ TEST(Engine, AHookMayRemoveItselfAndAddAnotherWhileHooksRun) {
   h.engine().AddHook(FrameHook::EndOfFrame, [&] { calls.push_back("always"); });
   h.Step(3);
   EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always", "added", "always", "added"}));
+}
+
+TEST(RenderPath, ADriverNamedBySdlRenderDriverIsLeftToSdlAndSoftwareRasterisersAreKnown) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  EXPECT_EQ(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
+  unsetenv("SDL_RENDER_DRIVER");
+  EXPECT_NE(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
+  for (const char* gl : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast", "Software Rasterizer"})
+    EXPECT_TRUE(RenderPath::IsSoftwareGl(gl)) << gl;
+  for (const char* gl : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1080/PCIe/SSE2"})
+    EXPECT_FALSE(RenderPath::IsSoftwareGl(gl)) << gl;
 }
 
 struct AppNoticeRecorder : Component {
