@@ -174,7 +174,7 @@ class Brov : public ArcadeGame {
       c.FillCircle(bx, by, 2, pal::kWhite);
       c.Set(bx - 1, by - 1, pal::kYellows);
     }
-    DrawHud(c);
+    DrawHud(c, "LEVEL ");  // the banners say LEVEL
     if (interlude_ > 0) {
       c.TextShadow(w_ / 2, 100, "LEVEL " + std::to_string(wave), pal::kYellow, pal::kRed, 2, Align::Centre);
       c.TextShadow(w_ / 2, 120, "GET READY", pal::kWhite, pal::kGrey0 + 13, 1, Align::Centre);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Font.h"
+
 namespace qb::games {
 namespace {
 
@@ -15,6 +17,10 @@ constexpr char kInitialChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789. ";
 // With a controller the prompt leaves a gap (characters 5 to 8) where the shell draws the accept
 // button's glyph; the glyph lasts one step, so it is asked for on every title step.
 constexpr char kControllerPrompt[] = "PRESS    TO START";
+// The title pages' layout: where each page's lines start, and their spacing.
+constexpr int kHeadingGap = 14;   // from a page's heading to its first line
+constexpr int kScoreSpacing = 11, kHowToSpacing = 10;
+constexpr int kBestGap = 6;       // from the name to the best score under it
 
 int IndexOfInitial(char c) {
   for (int i = 0; kInitialChars[i]; ++i)
@@ -141,14 +147,17 @@ void ArcadeGame::StepInitials(const Input& in, Context&, Results& out) {
     else next();
   }
   if (dir) initials_[static_cast<size_t>(cursor_)] = StepInitial(initials_[static_cast<size_t>(cursor_)], dir);
-  // Keyboard presets put letters and digits on the hard keys ("d" is RIGHT, "1" FIRE1): such a press
-  // arrives as the key and as its character in one step, and counts once, as the key.
-  bool keyPressed = in.Pressed(key::kLeft | key::kRight | key::kUp | key::kDown | key::kFire1 | key::kFire2);
+  // Keyboard presets put letters and digits on the hard keys ("d" is RIGHT, "1" FIRE1), and Space is FIRE2
+  // on the default keys: such a key arrives as the key and as its character, its repeats as the character
+  // while the key stays held, and counts once, as the key.
+  bool keyHeld = in.Held(key::kLeft | key::kRight | key::kUp | key::kDown | key::kFire1 | key::kFire2);
   for (int code : in.typed) {
     if (phase_ != Phase::EnterInitials) break;
     if (code == intent::kReturn || code == intent::kAccept) next();
     else if ((code == 8 || code == intent::kCancel || code == intent::kBack) && cursor_ > 0) --cursor_;
-    else if (!keyPressed && code >= 0 && code < 128 &&
+    else if (keyHeld) continue;
+    else if (code == ' ') next();  // Space typed without its key (a remapped board) takes the letter too
+    else if (code >= 0 && code < 128 &&
              IsInitialChar(static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code))) {
       initials_[static_cast<size_t>(cursor_)] = static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code);
       next();
@@ -202,27 +211,45 @@ int ArcadeGame::TitlePage(const Context& ctx) const {
   return (phaseFrames_ / kTitlePageFrames) % pages;
 }
 
+int ArcadeGame::NameScale() const { return Canvas::TextWidth(Info().name, 3) <= canvasWidth_ - 8 ? 3 : 2; }
+
+ArcadeGame::Rows ArcadeGame::TitleTextRows(const Context& ctx) const {
+  int h = canvasHeight_;
+  switch (TitlePage(ctx)) {
+    case 0: return {h / 4, h / 4 + kGlyphHeight * NameScale() + kBestGap + kGlyphHeight - 1};
+    case 1: return {h / 8, h / 8 + kHeadingGap + (HighScoreTable::kEntries - 1) * kScoreSpacing + kGlyphHeight - 1};
+    case 2: {
+      howToPlay_.clear();
+      HowToPlay(ctx, howToPlay_);
+      int lines = static_cast<int>(howToPlay_.size());
+      return {h / 10, h / 10 + (lines > 0 ? kHeadingGap + (lines - 1) * kHowToSpacing : 0) + kGlyphHeight - 1};
+    }
+    default: return {0, -1};
+  }
+}
+
 void ArcadeGame::DrawTitle(Canvas& canvas, const Context& ctx) {
   DrawTitleBackdrop(canvas, ctx);
   int page = TitlePage(ctx);
   int h = canvas.Height();
-  int scale = Canvas::TextWidth(Info().name, 3) <= canvas.Width() - 8 ? 3 : 2;
+  int top = TitleTextRows(ctx).top;
   if (page == 0) {
-    canvas.TextShadow(canvas.Width() / 2, h / 4, Info().name, style.title, style.shadow, scale, Align::Centre);
+    int scale = NameScale();
+    canvas.TextShadow(canvas.Width() / 2, top, Info().name, style.title, style.shadow, scale, Align::Centre);
     char best[32];
     std::snprintf(best, sizeof best, "HI %u", table_.Best());
-    canvas.TextCentred(h / 4 + 8 * scale + 6, best, style.dim);
+    canvas.TextCentred(top + kGlyphHeight * scale + kBestGap, best, style.dim);
   } else if (page == 1) {
-    canvas.TextShadow(canvas.Width() / 2, h / 8, "HIGH SCORES", style.title, style.shadow, 1, Align::Centre);
-    DrawScores(canvas, h / 8 + 14);
+    canvas.TextShadow(canvas.Width() / 2, top, "HIGH SCORES", style.title, style.shadow, 1, Align::Centre);
+    DrawScores(canvas, top + kHeadingGap);
   } else {
-    canvas.TextShadow(canvas.Width() / 2, h / 10, "HOW TO PLAY", style.title, style.shadow, 1, Align::Centre);
-    int y = h / 10 + 14;
+    canvas.TextShadow(canvas.Width() / 2, top, "HOW TO PLAY", style.title, style.shadow, 1, Align::Centre);
+    int y = top + kHeadingGap;
     howToPlay_.clear();
     HowToPlay(ctx, howToPlay_);
     for (std::string_view line : howToPlay_) {
       canvas.TextCentred(y, line, style.text);
-      y += 10;
+      y += kHowToSpacing;
     }
   }
   if ((phaseFrames_ / 15) % 2 == 0 || page != 0)
@@ -235,7 +262,7 @@ void ArcadeGame::DrawScores(Canvas& canvas, int top) const {
     char line[40];
     std::snprintf(line, sizeof line, "%d %c%c%c %8u", i + 1, e.initials[0], e.initials[1], e.initials[2], e.score);
     uint8_t colour = i == newPlace_ && phase_ != Phase::Playing ? style.title : style.text;
-    canvas.TextCentred(top + i * 11, line, colour);
+    canvas.TextCentred(top + i * kScoreSpacing, line, colour);
   }
 }
 
@@ -271,7 +298,7 @@ void ArcadeGame::DrawInitials(Canvas& canvas, const Context& ctx) {
   canvas.TextCentred(h - h / 4, ctx.Touch() ? "TAP LEFT/RIGHT, MIDDLE=OK" : "LEFT/RIGHT, FIRE=OK", style.dim);
 }
 
-void ArcadeGame::DrawHud(Canvas& canvas, bool showWave) const {
+void ArcadeGame::DrawHud(Canvas& canvas, std::string_view wavePrefix) const {
   char text[32];
   std::snprintf(text, sizeof text, "%d", score);
   canvas.TextShadow(2, 2, text, style.text, style.shadow);
@@ -279,9 +306,9 @@ void ArcadeGame::DrawHud(Canvas& canvas, bool showWave) const {
   canvas.TextShadow(canvas.Width() / 2, 2, text, style.dim, style.shadow, 1, Align::Centre);
   std::string hearts(static_cast<size_t>(std::clamp(lives, 0, 6)), '{');
   canvas.TextShadow(canvas.Width() - 2, 2, hearts, pal::kLightRed, style.shadow, 1, Align::Right);
-  if (showWave && wave > 0) {
-    std::snprintf(text, sizeof text, "W%d", wave);
-    canvas.TextShadow(canvas.Width() - 2, 11, text, style.accent, style.shadow, 1, Align::Right);
+  if (!wavePrefix.empty() && wave > 0) {
+    std::string label = std::string(wavePrefix) + std::to_string(wave);
+    canvas.TextShadow(canvas.Width() - 2, 11, label, style.accent, style.shadow, 1, Align::Right);
   }
 }
 

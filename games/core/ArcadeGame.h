@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Game.h"
@@ -68,14 +69,21 @@ class ArcadeGame : public Game {
   void AddScore(int points);
   // Ends the round: "playing:0", the finish event with score and wave, then the game-over screen.
   void EndGame(Context& ctx, Results& out);
-  // Score, best and lives along the top edge (lives as hearts); wave on the right when above 0.
-  void DrawHud(Canvas& canvas, bool showWave = true) const;
+  // Score, best and lives along the top edge (lives as hearts); under the lives the wave, when above 0, as
+  // wavePrefix and its number: "W2", or "LEVEL 2" for a game whose banners say LEVEL; "" shows none.
+  void DrawHud(Canvas& canvas, std::string_view wavePrefix = "W") const;
   // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...); a game may word its own.
   // With a controller it is "PRESS    TO START", and the frame asks for the accept glyph in its gap.
   virtual std::string_view StartPrompt(const Context& ctx) const;
   // The title page showing now: 0 the name, 1 the high scores, 2 how to play; -1 outside the title.
   // A backdrop can keep its art off the text pages.
   int TitlePage(const Context& ctx) const;
+  // The first and last pixel rows of the showing title page's lines (on the name page the name and the
+  // best score; not the start prompt), for a backdrop that sets a panel behind just them; {0, -1} off the title.
+  struct Rows {
+    int top, bottom;
+  };
+  Rows TitleTextRows(const Context& ctx) const;
 
   int score = 0;
   int wave = 0;
@@ -88,6 +96,7 @@ class ArcadeGame : public Game {
   void StepGameOver(const Input& in, Context& ctx, Results& out);
   void StepInitials(const Input& in, Context& ctx, Results& out);
   void StartGame(Context& ctx, Results& out);
+  int NameScale() const;  // the name page's letters: 3 where the name fits, else 2
   void DrawTitle(Canvas& canvas, const Context& ctx);
   void DrawScores(Canvas& canvas, int top) const;
   void DrawGameOver(Canvas& canvas, const Context& ctx);

@@ -17,11 +17,13 @@ constexpr int kWidth = 192, kHeight = 160;
 constexpr int kWorldWidth = 3 * kWidth;
 constexpr int kStepX = 8;                          // terrain points every 8 world pixels
 constexpr int kPoints = kWorldWidth / kStepX + 1;
-constexpr float kThrust = 0.034f;                  // acceleration at full throttle
-constexpr float kTurn = 0.06f;                     // radians per step
+// Full throttle pulls twice as hard as the level's gravity: half throttle hovers, and a keyboard's
+// all-or-nothing thrust climbs as gently as the lander falls.
+constexpr float kThrustPerGravity = 2.0f;
+constexpr float kTurn = 0.04f;                     // radians per step: a tap tilts a little, not past safe
 constexpr float kMaxTilt = kPi / 2;
 constexpr float kSafeVy = 0.55f, kSafeVx = 0.35f, kSafeTilt = 0.22f;
-constexpr float kCeiling = -60;
+constexpr float kCeiling = 7;                      // the craft's top stays on the picture
 constexpr int kLandedFrames = 75, kCrashFrames = 70, kReadyFrames = 45;
 constexpr int kLandingWaitMs = 1200;
 
@@ -44,7 +46,7 @@ class Lurn : public ArcadeGame {
 
   void KeyLabels(Results& out) const override {
     out.KeyLabel(KeySlot::Left, "left").KeyLabel(KeySlot::Right, "right").KeyLabel(KeySlot::Up, "thrust");
-    out.KeyLabel(KeySlot::Down, "cut").KeyLabel(KeySlot::Fire2, "level");
+    out.KeyLabel(KeySlot::Down, "cut").KeyLabel(KeySlot::Fire2, "upright");
   }
 
  protected:
@@ -57,8 +59,9 @@ class Lurn : public ArcadeGame {
 
 
   void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
-    if (ctx.Touch()) lines = {"SLIDER: THROTTLE", "ARROWS: TILT", "2: LEVEL UP"};
-    else lines = {"UP: THRUST  DOWN: CUT", "LEFT/RIGHT: TILT", "FIRE 2: LEVEL UP"};
+    // "Upright", not "level": the banners count levels.
+    if (ctx.Touch()) lines = {"SLIDER: THROTTLE", "ARROWS: TILT", "2: UPRIGHT"};
+    else lines = {"UP: THRUST  DOWN: CUT", "LEFT/RIGHT: TILT", ctx.Keyboard() ? "SPACE: UPRIGHT" : "FIRE 2: UPRIGHT"};
     lines.insert(lines.end(), {"", "LAND ON A YELLOW PAD", "SLOWLY AND UPRIGHT.", "SMALL PADS PAY MORE.",
                                "GREEN READOUT = SAFE", "WATCH YOUR FUEL!"});
   }
@@ -117,11 +120,7 @@ class Lurn : public ArcadeGame {
     DrawWorld(c, view, 0, 33);
     for (const auto& d : debris_) c.Set(static_cast<int>(d[0]) - view, static_cast<int>(d[1]), static_cast<uint8_t>(d[4]));
     if (crashFrames_ == 0) DrawLander(c, x_ - view, y_, angle_, thrustShown_ > 0.05f ? thrustShown_ : 0, ctx.frame);
-    if (y_ < 0 && crashFrames_ == 0) {  // above the top: an arrow and the height
-      int sx = static_cast<int>(x_) - view;
-      c.Text(sx, 30, "|", kLanderBody, 1, Align::Centre);
-    }
-    DrawHud(c);
+    DrawHud(c, "LEVEL ");  // the banners say LEVEL
     DrawGauges(c);
     if (landedFrames_ > 0) {
       c.TextShadow(kWidth / 2, 46, "LANDED!", pal::kLightGreen, pal::kGreens + 16, 2, Align::Centre);
@@ -143,6 +142,7 @@ class Lurn : public ArcadeGame {
 
  private:
   float Gravity() const { return std::min(0.020f, 0.010f + 0.0012f * static_cast<float>(wave - 1)); }
+  float Thrust() const { return kThrustPerGravity * Gravity(); }  // acceleration at full throttle
   float LevelFuel() const { return static_cast<float>(std::max(450, 1000 - 60 * (wave - 1))); }
   int ViewX() const { return std::clamp(static_cast<int>(x_) - kWidth / 2, 0, kWorldWidth - kWidth); }
 
@@ -229,8 +229,8 @@ class Lurn : public ArcadeGame {
     if (fuel_ <= 0) throttle = 0;
     fuel_ = std::max(0.0f, fuel_ - throttle * 1.5f);
     thrustShown_ = throttle;
-    vx_ += std::sin(angle_) * kThrust * throttle;
-    vy_ += Gravity() - std::cos(angle_) * kThrust * throttle;
+    vx_ += std::sin(angle_) * Thrust() * throttle;
+    vy_ += Gravity() - std::cos(angle_) * Thrust() * throttle;
     x_ += vx_;
     y_ += vy_;
     if (x_ < 6 || x_ > kWorldWidth - 6) {

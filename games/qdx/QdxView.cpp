@@ -132,6 +132,7 @@ void Qdx::ComposeStatus(TextScreen& s, const Context& ctx) const {
   }
 }
 
+// The help names the keys that close it: Escape is the shell's (it pauses the game) and never reaches here.
 void Qdx::ComposeHelp(TextScreen& s) const {
   static const char* const kLines[] = {
       "                    HOW TO PLAY QDX                     ",
@@ -150,7 +151,7 @@ void Qdx::ComposeHelp(TextScreen& s) const {
       "",
       "  ) a better blade, [ better armour. You have 3 lives.  ",
       "",
-      "                 press any key to go on                 ",
+      "            ? or Enter: back to the dungeon             ",
   };
   int top = kMapTop + 2, left = 12;
   uint8_t box = Attr(ega::kWhite, ega::kBlue);

@@ -96,31 +96,26 @@ class Qrv : public ArcadeGame {
   }
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
-    // The table slowly panning from top to bottom behind a dark panel for the title pages.
+    // The table slowly panning from top to bottom, a dark panel behind just the page's lines (behind the
+    // whole middle for the initials entry). Under the start prompt the table is screened, every other
+    // pixel dark: a solid bar there cut through the table's name as it panned by.
     int range = kTableH - h_;
     int t = (ctx.frame / 2) % (2 * range);
     DrawTable(c, -(t < range ? t : 2 * range - t), ctx);
-    c.FillRect(8, h_ / 12, w_ - 16, h_ * 2 / 3, pal::kBlack);
-    c.Rect(8, h_ / 12, w_ - 16, h_ * 2 / 3, pal::kBlues + 6);
-    c.FillRect(0, h_ - h_ / 6 - 3, w_, 13, pal::kBlack);  // under the start prompt
-    if (TitlePage(ctx) != 0) return;
-    // On the name page: a ball flicked between two flippers.
-    int hop = ctx.frame % 40;
-    int bx = 48 + hop * 64 / 40, by = 150 - (hop * (40 - hop)) / 8;
-    c.FillCircle(bx, by, 3, pal::kGrey0 + 3);
-    c.Set(bx - 1, by - 1, pal::kWhite);
-    for (int i = 0; i <= 8; ++i) {
-      c.FillCircle(36 + i * 2, 160 + i, i < 4 ? 3 : 2, pal::kLightRed);
-      c.FillCircle(124 - i * 2, 160 + i, i < 4 ? 3 : 2, pal::kLightRed);
-    }
+    for (int y = h_ - h_ / 6 - 3; y < h_ - h_ / 6 + 10; ++y)
+      for (int x = y % 2; x < w_; x += 2) c.Set(x, y, pal::kBlack);
+    Rows rows = TitleTextRows(ctx);
+    int top = TitlePage(ctx) < 0 ? h_ / 12 : rows.top - 5;
+    int height = TitlePage(ctx) < 0 ? h_ * 2 / 3 : rows.bottom - rows.top + 11;
+    c.FillRect(8, top, w_ - 16, height, pal::kBlack);
+    c.Rect(8, top, w_ - 16, height, pal::kBlues + 6);
   }
 
   void DrawPlay(Canvas& c, const Context& ctx) override {
     int oy = -static_cast<int>(std::lround(viewY_));
     DrawTable(c, oy, ctx);
     if (drainFrames_ == 0 || lives > 0) DrawBall(c, oy);
-    c.FillRect(0, 0, w_, 11, pal::kBlack);
-    DrawHud(c);
+    DrawScoreBar(c);
     if (banner_ > 0) {
       c.FillRect(0, h_ / 2 - 29, w_, bannerSub_.empty() ? 26 : 38, pal::kBlack);
       c.HLine(0, w_ - 1, h_ / 2 - 29, pal::kBlues + 6);
@@ -147,6 +142,16 @@ class Qrv : public ArcadeGame {
   float Gravity() const { return std::min(0.17f, 0.12f + 0.008f * static_cast<float>(wave - 1)); }
 
   bool Resting() const { return ball_.x > kLaneWallX && ball_.y > kPlungerY - 6 && std::abs(ball_.vy) < 1.0f; }
+
+  // Score, level and balls along the top. The arcade HUD's wave sits below the lives, which here is on
+  // the arch and the launch lane, and its "W" is the level the banners name.
+  void DrawScoreBar(Canvas& c) const {
+    c.FillRect(0, 0, w_, 11, pal::kBlack);
+    c.TextShadow(2, 2, std::to_string(score), style.text, style.shadow);
+    c.TextShadow(w_ / 2, 2, "LEVEL " + std::to_string(wave), style.accent, style.shadow, 1, Align::Centre);
+    c.TextShadow(w_ - 2, 2, std::string(static_cast<size_t>(std::clamp(lives, 0, 6)), '{'), pal::kLightRed,
+                 style.shadow, 1, Align::Right);
+  }
 
   void NewBall() {
     ball_ = Ball{};

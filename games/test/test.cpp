@@ -36,6 +36,8 @@ struct CommandButton {
 constexpr CommandButton kButtons[] = {{"LBL", 'K'}, {"M8", 'M'}, {"SYN", 'S'}, {"ERR", 'E'},
                                       {"MSG", 'G'}, {"WAIT", 'W'}, {"FPS+", '+'}, {"FPS-", '-'}};
 constexpr int kButtonW = 25, kButtonH = 13, kButtonY = 162;
+// The link button ends the row in red, clear of the picture's edges.
+constexpr int kUrlX = 3 + static_cast<int>(std::size(kButtons)) * (kButtonW + 1);
 
 struct ParamFlag {
   const char* key;
@@ -150,9 +152,9 @@ class InputLab : public Game {
       c.Rect(bx, kButtonY, kButtonW, kButtonH, pal::kLightGrey);
       c.Text(bx + kButtonW / 2 + 1, kButtonY + 3, kButtons[i].label, pal::kWhite, 1, Align::Centre);
     }
-    c.FillRect(w_ - 44, h_ - 22, 40, 18, pal::kRed);
-    c.Rect(w_ - 44, h_ - 22, 40, 18, pal::kWhite);
-    c.Text(w_ - 24, h_ - 16, "URL", pal::kWhite, 1, Align::Centre);
+    c.FillRect(kUrlX, kButtonY, kButtonW, kButtonH, pal::kRed);
+    c.Rect(kUrlX, kButtonY, kButtonW, kButtonH, pal::kWhite);
+    c.Text(kUrlX + kButtonW / 2 + 1, kButtonY + 3, "URL", pal::kWhite, 1, Align::Centre);
     if (last_.touching) {
       c.HLine(last_.touchX - 6, last_.touchX + 6, last_.touchY, pal::kWhite);
       c.Line(last_.touchX, last_.touchY - 6, last_.touchX, last_.touchY + 6, pal::kWhite);
@@ -198,7 +200,9 @@ class InputLab : public Game {
     return i < static_cast<int>(std::size(kButtons)) ? i : -1;
   }
 
-  bool InUrlBox(int x, int y) const { return x >= w_ - 44 && x < w_ - 4 && y >= h_ - 22 && y < h_ - 4; }
+  static bool InUrlBox(int x, int y) {
+    return x >= kUrlX && x < kUrlX + kButtonW && y >= kButtonY && y < kButtonY + kButtonH;
+  }
 
   void Count(Results&, const char*) {
     if (playing_) ++score_;

@@ -115,11 +115,15 @@ class Zess : public ArcadeGame {
 
   void DrawTitleBackdrop(Canvas& c, const Context& ctx) override {
     c.Clear(pal::kBlack);
-    // Letters drifting down behind the title pages; behind the pages of text they nearly fade out.
-    uint8_t colour = TitlePage(ctx) == 0 ? pal::kViolets + 12 : pal::kViolets + 15;
+    // Letters drift down behind the name page from above the top until they land on the ground line. The
+    // pages of text keep only the two outer columns, which clear their widest line, nearly faded out.
+    bool namePage = TitlePage(ctx) == 0;
+    uint8_t colour = namePage ? pal::kViolets + 12 : pal::kViolets + 15;
+    constexpr int kDriftH = 16;  // a letter at scale 2
     for (int i = 0; i < 9; ++i) {
+      if (!namePage && i != 0 && i != 8) continue;
       int x = 8 + i * 17;
-      int y = (ctx.frame * (1 + i % 3) / 2 + i * 53) % (h_ + 20) - 20;
+      int y = (ctx.frame * (1 + i % 3) / 2 + i * 53) % kGroundY - kDriftH;
       char s[2] = {"ZESSTYPER"[i], 0};
       c.Text(x, y, s, colour, 2);
     }

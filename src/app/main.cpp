@@ -1,9 +1,10 @@
-// main.cpp -- quillbox's command line and start-up: parse flags, set up the data folder, log and platform,
-// register the scenes and run the engine loop.
+// main.cpp -- quillbox's command line and start-up: parse flags, set up the data folder and log, take a
+// replay's header, seed the run, set the platform, register the scenes and run the engine loop.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/RecordedRun.h"
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
 #include "app/Wiring.h"
@@ -16,6 +17,7 @@
 #include "platform/io/Prefs.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/QuitSignals.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -52,10 +54,12 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
+  SetUpDataFolder(options);
+  std::unique_ptr<InputReplay> replay = qb::app::OpenReplay(options);  // before anything reads the options
+  if (options.seed) Random::SeedRun(*options.seed);
   if (options.platformGiven) Device::SetPlatformKind(options.platform);
   const PlatformKind kind = Device::platformKind();
   if (kind == PlatformKind::Android || kind == PlatformKind::IPhonePlayer) Input::SetMouseIsFinger(true);
-  SetUpDataFolder(options);
   Log::Info("quillbox " + Device::appVersion() + " starting as " + Device::PlatformKindName(Device::platformKind()));
 
   qb::app::RegisterScenes();
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
   options.engine.startScene = ChooseStartScene(options.engine.startScene);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
+  qb::app::StartRecordedInput(engine, options, std::move(replay));
   if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty() && !QuitSignals::Received())
     qb::app::StartPlay(options.playSku);
   const int status = engine.Run();

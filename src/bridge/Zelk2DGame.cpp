@@ -112,8 +112,9 @@ std::optional<std::string> Zelk2DGame::GetDataBlock() {
   if (file.empty()) return std::nullopt;
   std::string text;
   if (platform::DataFolder::ReadAllText(file, text)) return text;
-  // An unreadable file is logged by the data folder; a missing one is a failed read too.
-  if (!platform::DataFolder::Exists(file)) Log::Error("GAME: no data block file '" + file + "'");
+  // An unreadable file is logged by the data folder as an error; a missing one is what every first start of a
+  // game finds, so it is only noted.
+  if (!platform::DataFolder::Exists(file)) Log::Info("GAME: no data block file '" + file + "'");
   const std::string oldKey = s_DataBlockPrefix + appsku;
   if (!Prefs::HasKey(oldKey)) return std::nullopt;
   text = Prefs::GetString(oldKey, "");

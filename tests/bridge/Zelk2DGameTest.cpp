@@ -124,9 +124,11 @@ TEST(Zelk2DGameZoom, TouchDevicesDefaultToZoomStepTwo) {
 
 TEST_F(Zelk2DGameTest, DataBlockIsKeptInItsFileAndDescribedByByteCount) {
   {
-    Capture capture;  // a missing file is a failed read: logged, and the block is absent
+    Capture capture;  // a missing file, as on a game's first start: noted as info, and the block is absent
     EXPECT_FALSE(game.GetDataBlock());
-    EXPECT_TRUE(capture.Contains("no data block file 'appprefs_datablock_glim.txt'"));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].level, platform::LogLevel::Info);
+    EXPECT_EQ(capture.Lines()[0].text, "GAME: no data block file 'appprefs_datablock_glim.txt'");
   }
   game.SetDataBlock("BaPp");
   EXPECT_EQ(DataFolder::ReadAllText("appprefs_datablock_glim.txt"), "BaPp");

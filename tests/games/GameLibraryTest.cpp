@@ -21,13 +21,6 @@ std::string SkuOf(Dozadud& lib, int gameNo) {
   return ParseMeta(lib.Call1(GETAPPNAME, 0)).sku;
 }
 
-std::vector<uint8_t> Decode(const std::string& letters) {
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < letters.size(); i += 2)
-    bytes.push_back(static_cast<uint8_t>(((letters[i] - 'A') << 4) | (letters[i + 1] - 'a')));
-  return bytes;
-}
-
 void Upload(Dozadud& lib, const std::vector<int>& bytes) {
   lib.Call1(REWINDDATA, 0);
   for (int b : bytes) lib.Call1(WRITE1DATA, b);
@@ -204,7 +197,7 @@ void CheckDataBlock(Dozadud& lib, int n, const GameScript* script) {
     std::string played_block = lib.Call1(GETDATA, 0);
     ASSERT_NE(played_block, fresh) << "the scripted round should enter the high-score table";
 
-    auto good = Decode(played_block);
+    auto good = DecodeLetters(played_block);
     std::vector<std::vector<int>> damaged = {
         {},                                                          // nothing
         AsInts(std::vector<uint8_t>(good.begin(), good.end() - 1)),  // one byte short
@@ -264,47 +257,6 @@ TEST(GameLibrary, ScoresMadeByTheMenuDemoNeverReachTheSavedBlock) {
     lib.Call1(LOSE, 0);
     EXPECT_EQ(lib.Call1(GETDATA, 0), fresh);
   }
-}
-
-// Keyboard presets put letters and digits on the hard keys (a/d/w/s, or 1 as FIRE1): such a press
-// arrives as the key and as a typed character in the same step, and must act once, as the key.
-TEST(ArcadeInitials, AKeyThatAlsoTypesACharacterCountsOnceAsTheKey) {
-  Dozadud lib(true);
-  ASSERT_TRUE(lib.Loaded());
-  const GameScript* script = ScriptFor("glim");
-  ASSERT_NE(script, nullptr);
-  int glim = -1;
-  for (int n = 0; n < lib.GameCount(); ++n)
-    if (SkuOf(lib, n) == "glim") glim = n;
-  ASSERT_GE(glim, 0);
-  StartPlay(lib, glim, KeyboardParams());
-  auto lines = ParseScript(script->script + "until snd:hiscore max=400\n");
-  Played played = PlayScript(lib, lines);
-  ASSERT_TRUE(played.reachedAll) << "the round should end in the initials entry";
-  std::string finish = played.Find("appevent:finishgame");
-  int score = std::atoi(finish.substr(finish.find("score=") + 6).c_str());
-  auto step = [&](int keys, std::vector<int> typed = {}) {
-    ScriptLine line;
-    line.keys = keys;
-    line.typed = std::move(typed);
-    StepOnce(lib, line, true);
-    line.keys = 0;
-    line.typed.clear();
-    StepOnce(lib, line, true);
-  };
-  step(16, {'d'});   // RIGHT on the a/d/w/s preset: the first letter A steps to B
-  step(64, {'1'});   // FIRE1 on the 1/2 preset: B is taken, on to the second letter
-  step(64);          // the second letter stays A
-  step(32, {' '});   // Space is FIRE2 on the default keys: like FIRE1 it takes the third letter
-  auto block = Decode(lib.Call1(GETDATA, 0));
-  std::string initials;
-  for (size_t e = 0; e < 5; ++e) {
-    const uint8_t* entry = block.data() + 1 + 9 * e;
-    uint32_t s = (uint32_t(entry[0]) << 24) | (uint32_t(entry[1]) << 16) | (uint32_t(entry[2]) << 8) | entry[3];
-    if (static_cast<int>(s) == score) initials.assign(reinterpret_cast<const char*>(entry + 6), 3);
-  }
-  EXPECT_EQ(initials, "BAA");
-  lib.Call1(LOSE, 0);
 }
 
 // Hashes every answer, work buffer and colour frame of a run.

@@ -78,7 +78,7 @@ until appevent:finishgame max=30000
 )", 20, {}},
       {"lurn", R"(
 frames 2 keys=FIRE1
-until wait: max=1500 analog=1:0.27
+until wait: max=1500 analog=1:0.45
 until appevent:finishgame max=5000 keys=DOWN
 )", 100, {}},
       {"pondrel", R"(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -185,6 +186,14 @@ inline std::vector<std::string> CheckCommands(const std::string& answer) {
     if (!ok) problems.push_back("malformed '" + cmd.substr(0, 80) + "'");
   }
   return problems;
+}
+
+// GETDATA's letters back to the block's bytes: "A".."P" the high nibble, "a".."p" the low.
+inline std::vector<uint8_t> DecodeLetters(const std::string& letters) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < letters.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(((letters[i] - 'A') << 4) | (letters[i + 1] - 'a')));
+  return bytes;
 }
 
 }  // namespace qb::gametest

@@ -213,6 +213,29 @@ TEST_F(Qdx, TypedCommandsAnswerOnTheMessageLine) {
   EXPECT_NE(Cells(lib).Player(), at) << "explore walks somewhere";
 }
 
+// Escape never reaches the game (the shell pauses on it), so the help names the keys that close it, and
+// each of them does, without spending a turn.
+TEST_F(Qdx, HelpNamesTheKeysThatCloseItAndTheyDo) {
+  auto helpRows = [&] {
+    int rows = 0;
+    for (int r = 0; r < 25; ++r) rows += Cells(lib).Row(r).find("HOW TO PLAY QDX") != std::string::npos;
+    return rows;
+  };
+  Start();
+  for (int code : {int{'?'}, 13}) {
+    SCOPED_TRACE(code);
+    Step(0, {'?'});
+    ASSERT_EQ(helpRows(), 1);
+    bool named = false;
+    for (int r = 0; r < 25; ++r)
+      named = named || Cells(lib).Row(r).find("? or Enter: back to the dungeon") != std::string::npos;
+    EXPECT_TRUE(named);
+    Step(0, {code});
+    EXPECT_EQ(helpRows(), 0);
+    EXPECT_NE(Cells(lib).Row(22).find("Turn 0 "), std::string::npos) << Cells(lib).Row(22);
+  }
+}
+
 // The bottom line fits the device: commands for a keyboard, the buttons on touch, facts when debugging.
 TEST(QdxHints, BottomLineFollowsTheConfiguration) {
   struct Case {

@@ -114,6 +114,33 @@ TEST_F(ZessPlay, WheelPicksAFallingLetterAndFireZapsIt) {
   EXPECT_NE(Step({}, kFire1).find("snd:zap"), std::string::npos) << "the wheel always holds a falling letter";
 }
 
+// The letters drifting behind the title land on the ground line and keep off the lines of text: below the
+// ground nothing moves on any title page, and on the scores and how-to-play pages nothing moves in the
+// middle, where their lines are.
+TEST_F(ZessPlay, TitleLettersStayAboveTheGroundAndOffThePagesOfText) {
+  Start();
+  constexpr int kGroundY = 176, kPageSteps = 150, kTextLeft = 24, kTextRight = 136;
+  auto area = [&](int x0, int x1, int y0, int y1) {
+    std::string pixels;
+    for (int y = y0; y < y1; ++y) pixels.append(reinterpret_cast<const char*>(lib.WorkBuffer()) + y * kW + x0, x1 - x0);
+    return pixels;
+  };
+  Step();
+  const std::string ground = area(0, kW, kGroundY + 1, kH);
+  std::string text;
+  int groundMoved = -1, textMoved = -1;
+  for (int step = 2; step < 3 * kPageSteps; ++step) {
+    Step();
+    if (groundMoved < 0 && area(0, kW, kGroundY + 1, kH) != ground) groundMoved = step;
+    if (step < kPageSteps) continue;  // the name page: letters drift behind the title
+    std::string middle = area(kTextLeft, kTextRight, 0, kGroundY);
+    if (step % kPageSteps == 0) text = middle;  // a page of text opens
+    else if (textMoved < 0 && middle != text) textMoved = step;
+  }
+  EXPECT_EQ(groundMoved, -1) << "a letter fell below the ground at step " << groundMoved;
+  EXPECT_EQ(textMoved, -1) << "a letter crossed the text at step " << textMoved;
+}
+
 TEST_F(ZessPlay, ControllerTitleAsksForTheAcceptGlyphEveryStep) {
   Start({"configure.tv=1", "configure.ctrlr=1", "configure.showhowtoplay=1"});
   for (int i = 0; i < 3; ++i) {

@@ -5,13 +5,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiStyle.h"
 #include "platform/io/LaunchOptions.h"
+#include "platform/io/Resources.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPath.h"
@@ -151,6 +155,69 @@ TEST(Engine, QuitRunsOnApplicationQuitBeforeTeardownAndRunWritesTheScreenshot) {
   ResetStaticStateForTests();
 }
 
+TEST(Engine, AWindowThatQuitsShotsItsLastFrameBeforePresentingIt) {
+  ResetStaticStateForTests();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window without a display, and no sound device
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-window.png";
+  std::filesystem::remove(shot);
+  SceneRegistry::Register("green-quitter", [] {
+    struct Quitter : Component {
+      void Start() override { Camera::main()->backgroundColor = {0, 1, 0, 1}; }
+      void Update() override {
+        if (Time::frameCount() == 3) Device::Quit();
+      }
+    };
+    SceneObject::Create("q")->AddComponent<Quitter>();
+  });
+  Engine engine({.screenshotPath = shot.string(), .width = 32, .height = 24, .startScene = "green-quitter"});
+  {
+    Log::Capture quiet;
+    ASSERT_TRUE(engine.Init());
+    EXPECT_EQ(engine.Run(), 0);
+  }
+  auto loaded = Texture2D::Load(shot.string());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetPixel(16, 12), (Color32{0, 255, 0, 255}));
+  std::filesystem::remove(shot);
+  ResetStaticStateForTests();
+}
+
+// A window recording replayed headless relies on this: both backends blend a frame into the same pixels.
+TEST(Engine, AWindowAndTheHeadlessTargetGiveTheSamePicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto shoot = [](bool headless) {
+    ResetStaticStateForTests();
+    Resources::SetRoot(QB_TEST_RESOURCES_DIR);
+    SceneRegistry::Register("translucent-text", [] {
+      struct Text : Component {
+        void Start() override { Camera::main()->backgroundColor = {0.2f, 0.4f, 0.6f, 1}; }
+        void OnGUI() override {
+          GuiStyle style;
+          style.fontSize = 18;
+          Gui::Label({4, 4, 120, 30}, "Blend me", style);  // anti-aliased edges over a colour
+        }
+      };
+      SceneObject::Create("t")->AddComponent<Text>();
+    });
+    const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-backend.png";
+    Engine engine({.headless = headless, .frames = 2, .screenshotPath = shot.string(), .width = 128, .height = 40,
+                   .startScene = "translucent-text"});
+    Log::Capture quiet;
+    EXPECT_TRUE(engine.Init());
+    engine.Run();
+    std::ifstream in(shot, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(shot);
+    return png;
+  };
+  const std::string window = shoot(false);
+  EXPECT_FALSE(window.empty());
+  EXPECT_TRUE(window == shoot(true));
+  ResetStaticStateForTests();
+}
+
 TEST(Engine, RunStopsAfterTheFrameLimitAndShotsTheLastFrame) {
   ResetStaticStateForTests();
   const auto shot = std::filesystem::temp_directory_path() / "qb-engine-test-limit.png";
@@ -283,7 +350,8 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   std::string error;
   ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "720x1280",
                                   "--device", "tv", "--platform", "android", "--data-dir", "/tmp/d", "--library",
-                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02"},
+                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02", "--record", "/tmp/r.txt",
+                                  "--replay", "/tmp/p.txt", "--seed", "18446744073709551615"},
                                  o, error))
       << error;
   EXPECT_TRUE(o.engine.headless);
@@ -298,6 +366,9 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.libraryPath, "/tmp/l.so");
   EXPECT_EQ(o.engine.startScene, "mainmenu");
   EXPECT_FLOAT_EQ(o.engine.fixedDt, 0.02f);
+  EXPECT_EQ(o.recordPath, "/tmp/r.txt");
+  EXPECT_EQ(o.replayPath, "/tmp/p.txt");
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
 }
 
 TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
@@ -308,7 +379,9 @@ TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
                                                                  {"--size", "0x720"},
                                                                  {"--device", "phone"},
                                                                  {"--platform", "amiga"},
-                                                                 {"--fixed-dt", "-1"}}) {
+                                                                 {"--fixed-dt", "-1"},
+                                                                 {"--seed", "-1"},
+                                                                 {"--seed", "18446744073709551616"}}) {
     LaunchOptions o;
     std::string error;
     EXPECT_FALSE(ParseLaunchOptions(args, o, error)) << args[0];

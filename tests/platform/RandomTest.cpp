@@ -1,4 +1,5 @@
-// RandomTest.cpp -- seeded sequences repeat, ranges keep their bounds, GUIDs are well-formed and distinct.
+// RandomTest.cpp -- seeded sequences repeat, the run seed repeats GUIDs too, ranges keep their bounds, GUIDs
+// are well-formed and distinct.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -33,6 +34,17 @@ TEST(Random, SameSeedSameSequenceAndRangesStayInBounds) {
   EXPECT_EQ(seen.size(), 5u);
   EXPECT_EQ(Random::Range(7, 7), 7);
   EXPECT_EQ(Random::Range(7, 3), 7);
+}
+
+TEST(Random, TheRunSeedRepeatsBothTheNumbersAndTheGuids) {
+  auto draw = [] { return std::to_string(Random::Range(0, 1 << 30)) + " " + Random::NewGuid() + " " + Random::NewGuid(); };
+  Random::SeedRun(18446744073709551557ull);
+  EXPECT_EQ(Random::runSeed(), 18446744073709551557ull);
+  const std::string first = draw();
+  Random::SeedRun(18446744073709551557ull);
+  EXPECT_EQ(draw(), first);
+  Random::SeedRun(18446744073709551557ull ^ (1ull << 63));  // the seed's high half counts too
+  EXPECT_NE(draw(), first);
 }
 
 TEST(Random, GuidsAreVersionFourTextAndDoNotRepeatAfterReseeding) {

@@ -37,9 +37,6 @@ std::vector<std::string> LibrarySkus() {
   return skus;
 }
 
-// The errors a run may log without the game being at fault: a first start has no data block file yet.
-bool Expected(const platform::LogLine& line) { return line.text.find("no data block file") != std::string::npos; }
-
 class PlayEveryGame : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlayEveryGame, StartsWithTheKeyboardAndSavesItsBlock) {
@@ -84,10 +81,8 @@ TEST_P(PlayEveryGame, StartsWithTheKeyboardAndSavesItsBlock) {
   h.LoadScene("elsewhere");
   const std::string block = h.dataDir() + "/appprefs_datablock_" + sku + ".txt";
   EXPECT_TRUE(std::filesystem::exists(block));
-  for (const auto& line : log.Lines())
-    if (line.level == platform::LogLevel::Error) {
-      EXPECT_TRUE(Expected(line)) << line.text;
-    }
+  // A first start finds no data block file yet: that is no error, and neither is anything else of the run.
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLibrary, PlayEveryGame, ::testing::ValuesIn(LibrarySkus()),

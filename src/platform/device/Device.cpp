@@ -128,6 +128,12 @@ const char* PlatformKindName(PlatformKind kind) {
   return "Other";
 }
 
+const char* PlatformKindFlag(PlatformKind kind) {
+  for (const auto& k : kKinds)
+    if (k.kind == kind) return k.flag;
+  return "other";
+}
+
 int screenWidth() { return Screen::width(); }
 int screenHeight() { return Screen::height(); }
 float dpi() { return Screen::dpi(); }

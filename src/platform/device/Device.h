@@ -23,6 +23,7 @@ bool isEditor();                        // WindowsEditor or OSXEditor
 bool ParsePlatformKind(const std::string& flag, PlatformKind& kind);
 // The kind's name as reports and servers see it: "LinuxPlayer", "Android", "IPhonePlayer", ...
 const char* PlatformKindName(PlatformKind kind);
+const char* PlatformKindFlag(PlatformKind kind);  // its --platform spelling: "linux", "android", ...
 
 // Screen facts come from Screen, which the engine keeps up to date.
 int screenWidth();

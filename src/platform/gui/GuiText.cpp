@@ -50,12 +50,18 @@ struct BlockEq {
   bool operator()(const std::unique_ptr<TextBlock>& a, const Key& b) const { return Same(K(a), b); }
 };
 
+// An open font closes with the table that holds it, so none is left open at exit.
+struct FontCloser {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using OpenFont = std::unique_ptr<TTF_Font, FontCloser>;
+
 // Font and cache state. Blocks are made by Layout and dropped by Trim/SetFontPath; fonts are opened on
 // first use of a size and closed by SetFontPath.
 struct TextState {
   std::string fontPath = "Fonts/DejaVuSans.ttf";
   bool ttfReady = false, ttfFailed = false, fontMissingLogged = false;
-  std::map<int, TTF_Font*> fonts;  // by pixel size; null when the file would not open
+  std::map<int, OpenFont> fonts;  // by pixel size; null when the file would not open
   std::unordered_set<std::unique_ptr<TextBlock>, BlockHash, BlockEq> blocks;
   uint64_t pass = 0;
 };
@@ -73,16 +79,8 @@ void ReleaseBlock(TextBlock& b) {
   b.texture = nullptr;
 }
 
-void CloseFonts() {
-  for (auto& [size, font] : S().fonts) {
-    if (font) TTF_CloseFont(font);
-  }
-  S().fonts.clear();
-}
-
 [[maybe_unused]] const bool kRegistered = RegisterStaticReset([] {
   for (auto& b : S().blocks) ReleaseBlock(*b);
-  CloseFonts();
   bool ready = S().ttfReady;
   S() = TextState{};
   S().ttfReady = ready;  // TTF stays initialised; it holds no per-test state
@@ -91,7 +89,7 @@ void CloseFonts() {
 TTF_Font* Font(int size) {
   TextState& s = S();
   size = std::clamp(size, 1, 512);
-  if (auto it = s.fonts.find(size); it != s.fonts.end()) return it->second;
+  if (auto it = s.fonts.find(size); it != s.fonts.end()) return it->second.get();
   if (!s.ttfReady && !s.ttfFailed) {
     s.ttfReady = TTF_WasInit() || TTF_Init() == 0;
     s.ttfFailed = !s.ttfReady;
@@ -106,7 +104,7 @@ TTF_Font* Font(int size) {
       Log::Error("GUI: Failed to open font '" + s.fontPath + "'");
     }
   }
-  s.fonts[size] = font;
+  s.fonts[size].reset(font);
   return font;
 }
 
@@ -255,7 +253,7 @@ void SetFontPath(const std::string& resourcePath) {
   if (resourcePath == S().fontPath) return;
   for (auto& b : S().blocks) ReleaseBlock(*b);
   S().blocks.clear();
-  CloseFonts();
+  S().fonts.clear();
   S().fontPath = resourcePath;
   S().fontMissingLogged = false;
 }

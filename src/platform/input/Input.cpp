@@ -10,6 +10,8 @@
 
 #include "platform/device/Screen.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/RecordingFormat.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/StaticState.h"
@@ -49,6 +51,7 @@ struct InputContext {
   bool bindingsLoaded = false;          // LoadDefaultBindings runs on first use when nobody loaded any
   std::vector<NamedState> named;        // parallel to bindings.axes
   std::set<std::string, std::less<>> warnedNames;
+  InputRecorder* recorder = nullptr;    // set by SetRecorder, not owned
 };
 
 InputContext& Ctx() {
@@ -137,7 +140,8 @@ void CancelAllTouches() {
   }
 }
 
-Vector2 FingerPosition(const SDL_TouchFingerEvent& e) { return {e.x * ScreenW(), (1.0f - e.y) * ScreenH()}; }
+// Both coordinates are one product of fraction and size, which a replay's pixels give back exactly.
+Vector2 FingerPosition(const SDL_TouchFingerEvent& e) { return {e.x * ScreenW(), ScreenH() - e.y * ScreenH()}; }
 
 int MouseKey(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -208,6 +212,7 @@ void OnControllerAdded(int deviceIndex) {
   const char* name = SDL_GameControllerName(gc);
   Ctx().controllers.push_back({id, gc, name ? name : "Controller", {}, {}});
   Log::Info(std::string("INPUT: Controller connected: ") + Ctx().controllers.back().name);
+  if (Ctx().recorder) Ctx().recorder->ControllerConnected(id, Ctx().controllers.back().name);
 }
 
 void OnControllerRemoved(SDL_JoystickID id) {
@@ -298,6 +303,7 @@ void BeginFrame() {
 }
 
 void HandleEvent(const SDL_Event& e) {
+  if (Ctx().recorder) Ctx().recorder->Event(e);
   switch (e.type) {
     case SDL_KEYDOWN: OnKey(e.key, true); break;
     case SDL_KEYUP: OnKey(e.key, false); break;
@@ -380,6 +386,14 @@ std::vector<std::string> GetJoystickNames() {
   for (const Controller& c : Ctx().controllers) names.push_back(c.name);
   return names;
 }
+
+void ConnectController(int instanceId, const std::string& name) {
+  if (FindController(instanceId)) return;
+  Ctx().controllers.push_back({instanceId, nullptr, name, {}, {}});
+  if (Ctx().recorder) Ctx().recorder->ControllerConnected(instanceId, name);
+}
+
+void SetRecorder(InputRecorder* recorder) { Ctx().recorder = recorder; }
 
 bool LoadBindings(std::string_view text) {
   axes::Bindings parsed = axes::ParseBindings(text);
@@ -476,11 +490,10 @@ static void Finger(Uint32 type, int64_t sdlFinger, Vector2 pointer) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.fingerId = sdlFinger;
-  e.tfinger.x = pointer.x / ScreenW();
-  e.tfinger.y = 1.0f - pointer.y / ScreenH();
-  PushEvent(e);
-  if (Touch* t = LiveTouch(sdlFinger)) t->position = pointer;  // undo the float round trip
-  else if (int i = FindTouch(sdlFinger); i >= 0) Ctx().touches[i].position = pointer;
+  e.tfinger.x = pointer.x;
+  e.tfinger.y = ScreenH() - pointer.y;
+  // Screen fractions as a device sends them, so a recording of injected touches replays the very same.
+  PushEvent(FingerNormalised(e, int(ScreenW()), int(ScreenH())));
 }
 
 void TouchBegin(int64_t sdlFinger, Vector2 pointer) { Finger(SDL_FINGERDOWN, sdlFinger, pointer); }
@@ -494,9 +507,8 @@ void TouchCancelAll() {
 }
 
 int ControllerConnect(const std::string& name) {
-  // No SDL device stands behind an injected controller, so it joins the list directly.
-  SDL_JoystickID id = Ctx().nextInjectedId++;
-  Ctx().controllers.push_back({id, nullptr, name, {}, {}});
+  const SDL_JoystickID id = Ctx().nextInjectedId++;
+  ConnectController(id, name);
   return id;
 }
 

@@ -14,6 +14,8 @@
 
 namespace qb::platform {
 
+class InputRecorder;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -71,6 +73,12 @@ bool GetButtonUp(std::string_view name);
 
 // Names of the connected controllers, in connection order.
 std::vector<std::string> GetJoystickNames();
+// Adds a controller that no SDL device stands behind (injected or replayed); its events name it by id.
+void ConnectController(int instanceId, const std::string& name);
+
+// While a recorder is set, every event HandleEvent takes and every controller that connects is written to it
+// (--record). Not owned; the engine sets it and clears it before the recorder goes.
+void SetRecorder(InputRecorder* recorder);
 
 // Replaces the bindings with the ones in text (the format of resource "Input/axes.txt"); bad lines are
 // logged and skipped. Returns false when nothing usable was found (the old bindings then stay).
@@ -80,7 +88,8 @@ void LoadDefaultBindings();
 
 // Injection for tests and tools. Each call is turned into the SDL event a real device would send and goes
 // through HandleEvent, so it takes effect in the current frame; call between BeginFrame and EndEvents (the
-// harness step does this), or call EndEvents again to refresh the named axes.
+// harness step does this), or call EndEvents again to refresh the named axes. Touch positions pass through
+// SDL's screen fractions like a device's, so one may come back a float step off the pointer given.
 namespace Inject {
 void KeyDown(int code);
 void KeyUp(int code);

@@ -1,6 +1,7 @@
 // LaunchOptions.cpp -- the flag table and its parser.
 #include "platform/io/LaunchOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 
@@ -24,6 +25,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
   return x != std::string::npos && ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 &&
          h > 0;
+}
+
+bool ParseSeed(const std::string& text, std::optional<uint64_t>& out) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || text[0] < '0' || text[0] > '9' || *end || errno == ERANGE) return false;
+  out = value;
+  return true;
 }
 
 bool ParseSeconds(const std::string& text, float& out) {
@@ -69,6 +79,12 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return o.playSku = v, !v.empty(); }},
       {"--fixed-dt", "S", "headless frame time in seconds, default 1/60",
        [](LaunchOptions& o, const std::string& v) { return ParseSeconds(v, o.engine.fixedDt); }},
+      {"--record", "FILE", "write this run's input events and frame times to FILE",
+       [](LaunchOptions& o, const std::string& v) { return o.recordPath = v, !v.empty(); }},
+      {"--replay", "FILE", "feed FILE's recorded input instead of the devices; its header sets how the run starts",
+       [](LaunchOptions& o, const std::string& v) { return o.replayPath = v, !v.empty(); }},
+      {"--seed", "N", "seed the shell's random numbers and GUIDs (default: a fresh seed, kept in recordings)",
+       [](LaunchOptions& o, const std::string& v) { return ParseSeed(v, o.seed); }},
       {"--help", nullptr, "print this text", [](LaunchOptions& o, const std::string&) { return o.help = true; }},
   };
   return flags;

@@ -2,6 +2,8 @@
 // (configure reads the device class, the library loader the library path, start-up the data folder).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct LaunchOptions {
   std::string dataDir = {};  // --data-dir; empty: the default data folder
   std::string libraryPath = {};  // --library; empty: next to the executable, then the library path
   std::string playSku = {};  // --play; empty: start in the start scene, else play that game at once
+  std::string recordPath = {};   // --record; empty: the run's input is not recorded
+  std::string replayPath = {};   // --replay; empty: input comes from the devices
+  std::optional<uint64_t> seed;  // --seed; none: Random picks the run seed
   bool help = false;        // --help
 
   static LaunchOptions& Current();  // this run's options; main fills it before start-up

@@ -85,7 +85,9 @@ bool Engine::InitHeadless() {
 bool Engine::CreateHeadlessTarget(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The pixel format of a window's surface on X11: blending into it rounds as it does in a window, so a
+  // headless replay of a window run gives that run's very pixels (an alpha channel here would not).
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!renderer) {
     Log::Error(std::string("ENGINE: headless renderer failed: ") + SDL_GetError());
@@ -176,6 +178,9 @@ bool Engine::InitWindowed() {
 }
 
 void Engine::Shutdown() {
+  Input::SetRecorder(nullptr);
+  recorder_.reset();
+  replay_.reset();
   if (initialised_) {
     World::ApplicationQuitPass();
     World::DestroyAll();
@@ -210,9 +215,13 @@ void Engine::PaceFrame() {
 
 // The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
 void Engine::RunFrame() {
-  // 1. Advance time: deltaTime is the real frame time (headless: the fixed step), capped at 1/3 s.
-  Time::BeginFrame(FrameSeconds());
-  // 2. Pump events into Input (window events are handled here too); test injection runs before EndEvents.
+  // 1. Advance time: deltaTime is the real frame time (headless: the fixed step; a replay: the recorded
+  //    step), capped at 1/3 s.
+  const float seconds = FrameSeconds();
+  Time::BeginFrame(seconds);
+  if (recorder_) recorder_->BeginFrame(seconds);
+  // 2. Pump events into Input (window events are handled here too), from the devices or the replay; test
+  //    injection runs before EndEvents.
   Input::BeginFrame();
   PumpEvents();
   RunHooks(FrameHook::AfterEvents);
@@ -230,30 +239,32 @@ void Engine::RunFrame() {
   World::LateUpdatePass();
   // 8. Render: world renderers far to near through the main camera, then the GUI pass; drawn (after a clear) only
   // when the frame differs from the last one presented.
-  const bool draw = Render();
+  bool drawn = Render();
   // 9. End-of-frame callbacks, then the deferred destroys.
   RunHooks(FrameHook::EndOfFrame);
   World::RunDeferredDestroys();
-  // 10. Present a drawn frame (a requested screenshot is read just before); a sound device opened meanwhile starts.
-  if (draw) Present();
-  lastFramePresented_ = draw;
-  Mixer::FinishOpening();
+  // 10. Present a drawn frame; the run's final screenshot is read just before (a frame not drawn is drawn for it).
+  if (TakeFinalScreenshotNow() && !drawn) {
+    DrawFrame();
+    drawn = true;
+  }
+  if (drawn) Present();
+  lastFramePresented_ = drawn;
+  if (recorder_) recorder_->EndFrame();
+  Mixer::FinishOpening();  // a sound device opened meanwhile starts
 }
 
 int Engine::Run() {
   if (!initialised_ && !Init()) return 1;
   if (QuitSignals::Received()) Quit();  // a signal during start-up: no frame at all
   while (!quitRequested_) {
-    const bool last = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
-    if (last && !options_.screenshotPath.empty()) {
-      RequestScreenshot(options_.screenshotPath);
-      wroteFinalScreenshot_ = true;
-    }
+    lastFrame_ = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
     RunFrame();
-    if (last) break;
+    if (lastFrame_) break;
     PaceFrame();
   }
   if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
+  if (recorder_) recorder_->Finish();
   Shutdown();
   return 0;
 }
@@ -264,21 +275,36 @@ void Engine::Quit() {
 }
 
 float Engine::FrameSeconds() {
-  if (options_.headless) return options_.fixedDt;
+  std::optional<float> replayed = replay_ ? replay_->BeginFrame() : std::nullopt;
+  if (options_.headless) return replayed.value_or(options_.fixedDt);
   const double now = MonotonicSeconds();
   const double dt = lastFrameTime_ < 0 ? options_.fixedDt : now - lastFrameTime_;
   lastFrameTime_ = now;
-  return float(dt);
+  return replayed.value_or(float(dt));
 }
 
 void Engine::PumpEvents() {
   if (QuitSignals::Received()) Quit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    HandleEngineEvent(event);
-    Input::HandleEvent(event);
+    if (replay_ && event.type != SDL_QUIT) continue;  // the replay stands in for the devices
+    Dispatch(event);
   }
+  if (replay_) replay_->PlayFrame([this](const SDL_Event& e) { Dispatch(e); });
 }
+
+// Live and replayed events take this one path, so a replay exercises the same code a player does.
+void Engine::Dispatch(const SDL_Event& event) {
+  HandleEngineEvent(event);
+  Input::HandleEvent(event);
+}
+
+void Engine::RecordInput(std::unique_ptr<InputRecorder> recorder) {
+  recorder_ = std::move(recorder);
+  Input::SetRecorder(recorder_.get());
+}
+
+void Engine::ReplayInput(std::unique_ptr<InputReplay> replay) { replay_ = std::move(replay); }
 
 void Engine::HandleEngineEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -295,7 +321,11 @@ void Engine::HandleEngineEvent(const SDL_Event& event) {
 void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
   if (event.event != SDL_WINDOWEVENT_MINIMIZED && event.event != SDL_WINDOWEVENT_HIDDEN) presentDue_ = true;
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A replayed change resizes the picture as the recorded window was resized; a live one already happened.
+      if (replay_) Resize(event.data1, event.data2);
+      UpdateScreenSize();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focusLost_ = true;
       World::ApplicationFocusPass(false);
@@ -371,13 +401,14 @@ void Engine::RunHooks(FrameHook where) {
 // record differs from the last presented frame's or a present is due anyway (a window event, a resize, a
 // screenshot, a new renderer). Returns whether it drew.
 bool Engine::Render() {
-  Camera* camera = Camera::main();
-  const Color bg = camera ? camera->backgroundColor : Color::Black();
+  const Camera* camera = Camera::main();
+  clearColour_ = camera ? camera->backgroundColor : Color::Black();
+  worldPrepared_ = camera != nullptr;
   record_.Clear();
   record_.Add(Screen::width());
   record_.Add(Screen::height());
-  record_.Add(bg);
-  record_.Add(camera != nullptr);
+  record_.Add(clearColour_);
+  record_.Add(worldPrepared_);
   if (camera) WorldRenderer::Prepare(*camera, record_);
   // GUI pass: OnGUI in creation order fills the draw list, which FinishPass sorts by depth. Each OnGUI starts
   // from white, depth 0 and the identity, whatever the one before it left behind.
@@ -388,29 +419,37 @@ bool Engine::Render() {
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
   if (!due && record_.SameAs(presented_)) return false;
-  SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+  DrawFrame();
+  return true;
+}
+
+// Draws what Render wrote down this frame: the prepared world and the finished GUI pass hold everything they
+// show (textures included), so this may also run later in the same frame, after the deferred destroys.
+void Engine::DrawFrame() {
+  SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
   SDL_RenderClear(renderer_);
-  if (camera) WorldRenderer::Draw(renderer_);
+  if (worldPrepared_) WorldRenderer::Draw(renderer_);
   Gui::DrawPass(renderer_);
   presented_.Swap(record_);
   presentDue_ = false;
   presentedGeneration_ = RenderContext::Generation();
-  return true;
+}
+
+// The run's final screenshot is read before the present: a window's back buffer is undefined after it. Returns
+// whether one is due at this frame's present.
+bool Engine::TakeFinalScreenshotNow() {
+  if ((lastFrame_ || quitRequested_) && !options_.screenshotPath.empty() && !wroteFinalScreenshot_) {
+    RequestScreenshot(options_.screenshotPath);
+    wroteFinalScreenshot_ = true;
+  }
+  return !screenshotRequest_.empty();
 }
 
 void Engine::Present() {
   if (!screenshotRequest_.empty()) {
     const std::string path = std::move(screenshotRequest_);
     screenshotRequest_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0)
-      Log::Info("ENGINE: screenshot written to '" + path + "'");
-    else
-      Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
   }
   SDL_RenderPresent(renderer_);
   if (presentedFrames_++ == 0) {
@@ -420,17 +459,26 @@ void Engine::Present() {
   }
 }
 
+// Both backends' pictures leave through here, as the same RGBA PNG.
+bool Engine::WritePng(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = shot &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Error("ENGINE: screenshot '" + path + "' failed: " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
+}
+
 bool Engine::Screenshot(const std::string& path) {
   if (!initialised_) return false;
   if (!target_) {
     RequestScreenshot(path);
     return true;
   }
-  if (IMG_SavePNG(target_, path.c_str()) != 0) {
-    Log::Error("ENGINE: screenshot '" + path + "' failed: " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return WritePng(path);
 }
 
 void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = path; }
@@ -438,8 +486,10 @@ void Engine::RequestScreenshot(const std::string& path) { screenshotRequest_ = p
 Color32 Engine::PixelAt(int x, int y) const {
   if (!target_ || x < 0 || y < 0 || x >= target_->w || y >= target_->h) return {0, 0, 0, 255};
   const auto* row = static_cast<const uint8_t*>(target_->pixels) + size_t(y) * target_->pitch;
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + size_t(x) * 4, 4);
   Color32 c;
-  std::memcpy(&c, row + size_t(x) * 4, 4);
+  SDL_GetRGBA(pixel, target_->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Types.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/FrameRecord.h"
 #include "platform/scene/FramePacer.h"
 
@@ -64,6 +65,12 @@ class Engine {
   int AddHook(FrameHook where, std::function<void()> fn);  // returns an id for RemoveHook
   void RemoveHook(int id);
 
+  // Recorded input, from the next frame on. A recorder gets every frame's step and every input event; a
+  // replay gives each frame its recorded step and events instead of the live devices (closing the window
+  // still quits), and once it is over the run goes on with no input. Owned until Shutdown.
+  void RecordInput(std::unique_ptr<InputRecorder> recorder);
+  void ReplayInput(std::unique_ptr<InputReplay> replay);
+
   const EngineOptions& options() const { return options_; }
   bool headless() const { return options_.headless; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -85,6 +92,7 @@ class Engine {
   bool CreateHeadlessTarget(int width, int height);
   float FrameSeconds();
   void PumpEvents();
+  void Dispatch(const SDL_Event& event);
   void HandleEngineEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void SetSystemPaused(bool paused);
@@ -93,7 +101,10 @@ class Engine {
   bool OpenWindow();  // (again): a window of the asked size, the old one destroyed
   bool CreateAcceleratedRenderer();
   bool Render();
+  void DrawFrame();
+  bool TakeFinalScreenshotNow();
   void Present();
+  bool WritePng(const std::string& path);
   void UpdateScreenSize();
   void PaceFrame();
 
@@ -106,12 +117,15 @@ class Engine {
   SDL_Renderer* renderer_ = nullptr;
   std::string rendererDescription_;
   std::string screenshotRequest_;
+  bool lastFrame_ = false;     // set by Run for the frame the frame limit ends on
   bool wroteFinalScreenshot_ = false;
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
   bool focusLost_ = false;     // set on the first focus loss: from then on a focus gain is a change too
   bool systemPaused_ = false;  // window minimised or app in the background
   FramePacer pacer_;           // windowed: the display's refresh; headless: no pacing
   bool vsyncPaces_ = false;    // a present waits for the display (an accelerated renderer with vsync)
+  Color clearColour_;          // this frame's, set by Render from the main camera
+  bool worldPrepared_ = false; // set by Render: there was a main camera, so the world pass was prepared
   FrameRecord record_;         // this frame's, written by Render
   FrameRecord presented_;      // the last drawn and presented frame's
   bool presentDue_ = true;     // set by window events and Resize, cleared by the next drawn frame
@@ -121,6 +135,8 @@ class Engine {
   std::vector<std::unique_ptr<Hook>> hooks_;
   int hooksRunning_ = 0;  // RunHooks calls under way (a hook may run a frame's hooks again)
   int nextHookId_ = 1;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<InputReplay> replay_;
 };
 
 }  // namespace qb::platform

@@ -1,4 +1,4 @@
-// Random.cpp -- one Mersenne Twister for game randomness, another for GUIDs.
+// Random.cpp -- one Mersenne Twister for game randomness, another for GUIDs, both started from the run seed.
 #include "platform/scene/Random.h"
 
 #include <cstdio>
@@ -9,25 +9,42 @@
 namespace qb::platform::Random {
 namespace {
 
-std::mt19937& Engine() {
-  static std::mt19937 engine{std::random_device{}()};
-  return engine;
+struct Sources {
+  uint64_t seed = 0;
+  std::mt19937 game;
+  std::mt19937_64 guid;
+
+  explicit Sources(uint64_t s) : seed(s) {
+    // Both halves of the seed reach both sources; the GUID source gets its own stream of the seed.
+    std::seed_seq gameSeed{uint32_t(s), uint32_t(s >> 32)};
+    std::seed_seq guidSeed{uint32_t(s), uint32_t(s >> 32), 0x47554944u};
+    game.seed(gameSeed);
+    guid.seed(guidSeed);
+  }
+};
+
+uint64_t OsSeed() {
+  std::random_device entropy;
+  return (uint64_t(entropy()) << 32) ^ entropy();
 }
 
-std::mt19937_64& GuidEngine() {
-  static std::mt19937_64 engine{(uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()};
-  return engine;
+Sources& State() {
+  static Sources sources{OsSeed()};
+  return sources;
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { Engine().seed(std::random_device{}()); });
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { State() = Sources{OsSeed()}; });
 
 }  // namespace
 
-void InitState(uint32_t seed) { Engine().seed(seed); }
+void SeedRun(uint64_t seed) { State() = Sources{seed}; }
+uint64_t runSeed() { return State().seed; }
+
+void InitState(uint32_t seed) { State().game.seed(seed); }
 
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Engine());
+  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(State().game);
 }
 
 float Range(float minInclusive, float maxInclusive) {
@@ -37,11 +54,11 @@ float Range(float minInclusive, float maxInclusive) {
 
 float value() {
   // 24 random bits over 2^24 - 1 reach both ends exactly, as an inclusive range should.
-  return float(Engine()() >> 8) / float((1u << 24) - 1);
+  return float(State().game() >> 8) / float((1u << 24) - 1);
 }
 
 std::string NewGuid() {
-  uint64_t hi = GuidEngine()(), lo = GuidEngine()();
+  uint64_t hi = State().guid(), lo = State().guid();
   hi = (hi & ~0xF000ull) | 0x4000ull;                        // version 4
   lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 10xx
   char text[37];

@@ -1,4 +1,5 @@
-// Random.h -- the shell's uniform random numbers (seedable for tests) and GUID text.
+// Random.h -- the shell's uniform random numbers and GUID text, both drawn from the run's seed (--seed, a
+// replay's recorded seed, or one chosen from the OS at start-up), so a run can be repeated exactly.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +7,16 @@
 
 namespace qb::platform::Random {
 
-void InitState(uint32_t seed);            // same seed, same sequence; the start state is seeded from the OS
+// Restarts the game sequence and the GUIDs from seed; main calls it for --seed and for a replay.
+void SeedRun(uint64_t seed);
+uint64_t runSeed();  // the seed the run's sequences started from; chosen from the OS unless SeedRun set one
+
+void InitState(uint32_t seed);            // restarts the game sequence only: same seed, same sequence
 int Range(int minInclusive, int maxExclusive);    // returns min when max <= min
 float Range(float minInclusive, float maxInclusive);
 float value();                            // uniform in [0, 1]
-// A fresh version-4 GUID, lower-case "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx"; drawn from its own OS-seeded
-// source, so seeding the game sequence never repeats identifiers.
+// A fresh version-4 GUID, lower-case "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx"; drawn from its own source, so
+// seeding the game sequence with InitState never repeats identifiers.
 std::string NewGuid();
 
 }  // namespace qb::platform::Random
