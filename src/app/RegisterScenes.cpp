@@ -4,7 +4,12 @@
 
 #include "platform/scene/SceneManager.h"
 #include "play/test1.h"
-#include "screens/ztestonly_native_interop.h"
+#include "screens/criticalerror.h"
+#include "screens/gameoptions.h"
+#include "screens/loading.h"
+#include "screens/mainmenu.h"
+#include "screens/quitapp.h"
+#include "screens/zeroscene.h"
 #include "screens/ztestonly_native_interop.h"
 
 namespace qb::app {
@@ -12,9 +17,14 @@ namespace qb::app {
 void RegisterScenes() {
   using platform::SceneRegistry::Register;
   Register("empty", [] {});  // start-up falls back to it when the asked-for first scene is unknown
-  Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
+  Register(zeroscene::kSceneName, zeroscene::BuildScene);
+  Register(loading::kSceneName, loading::BuildScene);
+  Register(mainmenu::s_Mainmenu, mainmenu::BuildScene);
+  Register(gameoptions::kSceneName, gameoptions::BuildScene);
   Register(test1::kSceneName, test1::BuildScene);
-  // TODO(lead): the shell's scenes register here.
+  Register(quitapp::kSceneName, quitapp::BuildScene);
+  Register(criticalerror::kSceneName, criticalerror::BuildScene);
+  Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
 }
 
 }  // namespace qb::app

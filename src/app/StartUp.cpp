@@ -1,27 +1,21 @@
-// StartUp.cpp -- loading the game library and building the catalogue at start.
+// StartUp.cpp -- loading the game library, and the catalogue check behind --play.
 #include "app/StartUp.h"
 
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
-#include "platform/scene/SceneManager.h"
-#include "play/test1.h"
 
 namespace qb::app {
 
+namespace Log = platform::Log;
 namespace NativeLibrary = platform::NativeLibrary;
 
-bool LoadLibraryAndCatalogue() {
-  if (!NativeLibrary::IsLoaded() && !NativeLibrary::Load()) {
-    dispatcher1::criticalErrorMessage = NativeLibrary::Error();
-    platform::Log::Error("STARTUP: no game library, so no catalogue: " + NativeLibrary::Error());
-    return false;
-  }
-  std::string names;
-  for (const auto& game : dispatcher1::AllEnabledGames()) names += (names.empty() ? "" : ", ") + game->appname;
-  platform::Log::Info("STARTUP: " + std::to_string(dispatcher1::MaxGames()) + " games shown: " + names);
-  return true;
+bool LoadGameLibrary() {
+  if (NativeLibrary::IsLoaded() || NativeLibrary::Load()) return true;
+  dispatcher1::criticalErrorMessage = NativeLibrary::Error();
+  Log::Error("STARTUP: no game library: " + NativeLibrary::Error());
+  return false;
 }
 
 namespace {
@@ -39,27 +33,30 @@ bool OnChip(const std::string& sku) {
   return false;
 }
 
+std::string SkusOnChip() {
+  std::string skus;
+  for (const auto& game : dispatcher1::AllGamesOnChip()) skus += (skus.empty() ? "" : ", ") + game->appsku;
+  return skus.empty() ? "none" : skus;
+}
+
 }  // namespace
 
-bool StartPlay(const std::string& sku) {
+PlayStart PrepareToPlay(const std::string& sku) {
   int index = EnabledIndexOf(sku);
+  if (!dispatcher1::criticalErrorMessage.empty()) return PlayStart::CriticalError;
   if (index < 0 && OnChip(sku)) {
-    // A tester may ask for a game this build hides or reveals later: show every game for this run.
-    platform::Log::Info("STARTUP: --play " + sku + ": the game is held back here, so every game is shown");
+    Log::Info("STARTUP: --play " + sku + ": the game is held back here, so every game is shown");
     ProductConfiguration::EnableAllApps = true;
     dispatcher1::ReloadGameList();
     index = EnabledIndexOf(sku);
   }
   if (index < 0) {
-    std::string skus;
-    for (const auto& game : dispatcher1::AllGamesOnChip()) skus += (skus.empty() ? "" : ", ") + game->appsku;
-    platform::Log::Error("STARTUP: --play " + sku + ": no such game; the library has: " + (skus.empty() ? "none" : skus));
-    return false;
+    Log::Error("STARTUP: --play " + Log::Printable(sku) + ": no such game; the games are: " + SkusOnChip());
+    return PlayStart::UnknownGame;
   }
   dispatcher1::set_currentgameindex(index);
-  platform::Log::Info("STARTUP: playing " + dispatcher1::currentgamename() + " (" + sku + ")");
-  platform::SceneManager::LoadScene(test1::kSceneName);
-  return true;
+  Log::Info("STARTUP: playing " + dispatcher1::currentgamename() + " (" + sku + ")");
+  return PlayStart::Ready;
 }
 
 }  // namespace qb::app

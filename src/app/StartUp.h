@@ -1,18 +1,23 @@
-// StartUp.h -- what the app does once the engine runs and before the first scene: load the game library
-// and build the catalogue, so every scene finds the games (and a broken library is known at once).
+// StartUp.h -- what the app decides before its first frame: whether the game library loads, and for
+// --play whether the asked-for game exists; main starts in the scene these answers lead to.
 #pragma once
 
 #include <string>
 
 namespace qb::app {
 
-// Loads libdozadud (--library, else the default search) and builds the catalogue, logging each step. When
-// the library cannot be loaded, the loader's message becomes the critical-error text and no catalogue is
-// built. Returns whether the library is loaded.
-bool LoadLibraryAndCatalogue();
+// Loads libdozadud (--library, else the default search). When it cannot be loaded, the loader's message
+// (which file it tried and why it failed) becomes the critical-error text. Returns whether it loaded.
+bool LoadGameLibrary();
 
-// --play: makes the game with this SKU current and asks for the play scene. An unknown SKU logs the SKUs
-// there are and changes nothing, so the run goes on in its start scene. Returns whether play was asked for.
-bool StartPlay(const std::string& sku);
+enum class PlayStart {
+  Ready,          // the game is current: start in the play scene
+  UnknownGame,    // no game has that SKU; the SKUs there are went to the log (and standard error)
+  CriticalError,  // the library refused the version handshake: start on the critical-error screen
+};
+
+// --play: builds the catalogue and makes the game with this SKU current. A game this build holds back is
+// shown (with every other) for the run, so a tester can play it.
+PlayStart PrepareToPlay(const std::string& sku);
 
 }  // namespace qb::app

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
 #include "play/STATE.h"
+#include "screens/loading.h"
 
 namespace qb::app {
 
@@ -26,6 +28,7 @@ void InstallWiring() {
   dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
+  ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
 }
 
 }  // namespace qb::app

@@ -16,6 +16,8 @@ namespace qb::app {
  *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
  *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
  *                                                    the SKUs of dispatcher1::AllEnabledGames
+ *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
+ *                                                    loading screen: loading::TriggerReloadAllGames
  *
  * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer and
  * the sliding messages themselves, and the play screen hands its picture to the presentation surfaces.

@@ -19,12 +19,14 @@
 #include "platform/scene/QuitSignals.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
+#include "play/test1.h"
+#include "screens/criticalerror.h"
 
 namespace {
 
 using namespace qb::platform;
 
-constexpr const char* kDefaultStartScene = "ztestonly_native_interop";
+constexpr const char* kDefaultStartScene = "zeroscene";
 
 // Points the data folder, the log file and the preferences store at the folder this run uses.
 void SetUpDataFolder(const LaunchOptions& options) {
@@ -37,6 +39,12 @@ std::string ChooseStartScene(const std::string& asked) {
   if (qb::platform::SceneRegistry::Contains(asked)) return asked;
   Log::Warning("ENGINE: start scene '" + asked + "' is not registered; starting in an empty scene");
   return "empty";
+}
+
+void CloseDataFolder() {
+  Http::Shutdown();
+  Prefs::Close();
+  Log::CloseFile();
 }
 
 }  // namespace
@@ -64,15 +72,23 @@ int main(int argc, char** argv) {
 
   qb::app::RegisterScenes();
   qb::app::InstallWiring();
-  options.engine.startScene = ChooseStartScene(options.engine.startScene);
+  // A library that does not load, or refuses the handshake, leaves only the critical-error screen; --play
+  // goes straight into play, and an unknown game ends the run before a window opens.
+  std::string start = options.engine.startScene;
+  if (!qb::app::LoadGameLibrary()) {
+    start = qb::criticalerror::kSceneName;
+  } else if (!options.playSku.empty() && !QuitSignals::Received()) {  // quitting: the engine ends at once
+    switch (qb::app::PrepareToPlay(options.playSku)) {
+      case qb::app::PlayStart::Ready: start = qb::test1::kSceneName; break;
+      case qb::app::PlayStart::CriticalError: start = qb::criticalerror::kSceneName; break;
+      case qb::app::PlayStart::UnknownGame: CloseDataFolder(); return 2;
+    }
+  }
+  options.engine.startScene = ChooseStartScene(start);
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
   qb::app::StartRecordedInput(engine, options, std::move(replay));
-  if (qb::app::LoadLibraryAndCatalogue() && !options.playSku.empty() && !QuitSignals::Received())
-    qb::app::StartPlay(options.playSku);
   const int status = engine.Run();
-  Http::Shutdown();
-  Prefs::Close();
-  Log::CloseFile();
+  CloseDataFolder();
   return status;
 }

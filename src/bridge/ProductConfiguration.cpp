@@ -44,13 +44,12 @@ const bool registered = platform::RegisterStaticReset([] { ProductConfiguration:
 
 bool ProductConfiguration::EnableAllApps = false;
 bool ProductConfiguration::DisplayErrorMessages = false;
-std::function<void()> ProductConfiguration::reloadThroughLoadingScene;
+void (*ProductConfiguration::reloadGameList)() = nullptr;
 
 void ProductConfiguration::ResetStaticState() {
   (void)registered;
   EnableAllApps = false;
   DisplayErrorMessages = false;
-  reloadThroughLoadingScene = nullptr;
 }
 
 void ProductConfiguration::ProcessConfigFile(const std::string& text, std::vector<std::string>& list) {
@@ -95,10 +94,7 @@ std::string ProductConfiguration::GetRemoteConfigFilename() {
 
 void ProductConfiguration::SetEnableAndUnlockAllApps(bool on) {
   EnableAllApps = on;
-  if (reloadThroughLoadingScene)
-    reloadThroughLoadingScene();
-  else
-    dispatcher1::ReloadGameList();
+  if (reloadGameList) reloadGameList();
 }
 
 }  // namespace qb

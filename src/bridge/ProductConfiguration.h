@@ -3,7 +3,6 @@
 // Read by the catalogue (dispatcher1), the frame-results parser and the developer gesture of the side buttons.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,11 @@ struct ProductConfiguration {
   static std::vector<std::string> LocalConfigResources();  // the resource names that apply here, in order
   static std::string GetRemoteConfigFilename();  // "config_tv_170.txt" on TV, else "config_170.txt"
 
-  // Sets EnableAllApps and rebuilds the catalogue through reloadThroughLoadingScene (the loading screen
-  // installs it); until that screen exists the catalogue is rebuilt at once.
+  // Sets EnableAllApps and has the catalogue rebuilt the one way every rebuild goes: through the loading
+  // screen (the hook reloadGameList).
   static void SetEnableAndUnlockAllApps(bool on);
-  static std::function<void()> reloadThroughLoadingScene;
+  // Hook (app/Wiring): loading::TriggerReloadAllGames, which sends the app through the loading screen.
+  static void (*reloadGameList)();
 
   static void ResetStaticState();
 };

@@ -1,12 +1,45 @@
-// AttractMode.h -- the main menu's self-playing demo of the game under the cursor. The frame results ask it
-// whether the answer they carry out comes from the demo, whose player-facing commands are dropped.
+// AttractMode.h -- the main menu's live demo: the game under the menu cursor reset in the library and run
+// silently at 30 steps a second with made-up input, into a single-texture surface the menu draws in its
+// details panel. While one exists the frame results drop sounds, messages and events (STATE).
 #pragma once
+
+#include "platform/Types.h"
+#include "platform/scene/Component.h"
 
 namespace qb {
 
-struct AttractMode {
-  static inline bool running = false;  // set while the demo steps its game; cleared by the static reset
-  static bool IsRunning() { return running; }
+class PresentationSurface2;
+
+class AttractMode : public platform::Component {
+ public:
+  static constexpr float kStepSeconds = 1.0f / 30;
+
+  // A new scene object "AttractMode.Create();" carrying the demo; owned by the scene, so it ends with the
+  // main menu that made it.
+  static AttractMode* Create();
+  static bool IsRunning();  // a demo exists, i.e. the main menu is open
+
+  int gameindex = -1;  // catalogue index of the game being demonstrated; -1 before the first
+  PresentationSurface2* ps = nullptr;  // the demo's picture; null while no game is demonstrated
+  platform::Vector2 CurrentGameResolution;
+  int moveFrame = 0, fireFrame = 0;  // steps since the last move and the last fire change
+  int HardKeys = 0;                  // HARDKEY bits sent with every step
+  float time = 0;                    // step-timing accumulator
+  float frameTime = kStepSeconds;
+
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;  // the menu closes: LOSE, answer processed
+  void OnDestroy() override;
+
+ private:
+  void CheckForGameChange();
+  void SelectGame();
+  void ChooseInput();
+  void Move(int frameCap);
+  void Fire(int frameCap);
+  void WiggleAllButtons();
+  void TapTheScreen();
 };
 
 }  // namespace qb

@@ -183,7 +183,6 @@ float STATE::PresentationScreenBottom = 0;
 
 void STATE::ResetStaticState() {
   (void)registered;
-  AttractMode::running = false;
   CurrentUIButtons = nullptr;
   hardkeys = 0;
   DebugModeEnabled = running = playing = otherTouchInputAvailable = false;

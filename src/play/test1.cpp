@@ -30,6 +30,7 @@
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
+#include "ui/OrientationChangeSensor.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -148,7 +149,7 @@ void test1::ResetAndInitializeAppWithDataAndParameters() {
   Zelk2DGame* game = dispatcher1::currentgame();
   const std::optional<std::string> block = game ? game->GetDataBlock() : std::nullopt;
   if (block && !block->empty()) {
-    Info("Found datablock of length " + std::to_string(block->size()) + "... sending");
+    Info("Found datablock of length " + std::to_string(block->size() / 2) + "... sending");  // in bytes
     dispatcher1::entrypoint1(D1OP1::REWINDDATA, 0);
     for (size_t i = 0; i + 1 < block->size(); i += 2)
       dispatcher1::entrypoint1(D1OP1::WRITE1DATA, ((*block)[i] - 'A') * 16 + ((*block)[i + 1] - 'a'));
@@ -211,8 +212,15 @@ void test1::BuildPresentationAndCamera() {
   PlaceSurface(u);
   STATE::SetPresentationVerticalLimits(0, 100);
   DriveCameraSizeModifier();
-  lastScreenW_ = platform::Screen::width();
-  lastScreenH_ = platform::Screen::height();
+  OrientationChangeSensor::Create(sceneObject(), [this] { RefitToScreen(); });
+}
+
+// A window resized within its orientation: the picture is fitted and placed for the new shape. (A turn
+// restarts the scene instead; Update sees it first.)
+void test1::RefitToScreen() {
+  referenceOrthoSize = BaseHalfHeight();
+  PlaceSurface(referenceOrthoSize);
+  DriveCameraSizeModifier();
 }
 
 // The camera's half-height before any zoom, by the device class and the screen's and the game's shapes.
@@ -301,17 +309,9 @@ void test1::Update() {
     STATE::GotoScene(std::string(kSceneName));  // the game restarts from the block saved on the way out
     return;
   }
-  if (platform::Screen::width() != lastScreenW_ || platform::Screen::height() != lastScreenH_) {
-    // A window resized within its orientation: the picture is fitted and placed for the new shape.
-    lastScreenW_ = platform::Screen::width();
-    lastScreenH_ = platform::Screen::height();
-    referenceOrthoSize = BaseHalfHeight();
-    PlaceSurface(referenceOrthoSize);
-    DriveCameraSizeModifier();
-  }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
   if (!STATE::running) {
-    ResumeFromStandInPause();
+    UpdateStandInPause();
     return;
   }
   NoteTypedCharacter();  // what is typed while paused belongs to the pause, not to the game
@@ -394,14 +394,32 @@ void test1::StopRunning() {
 
 /*
  * Stand-in for the pause menu, which takes over here once it exists (and resumes the game itself). Until
- * then a second Escape resumes the way the menu's resume will: running
- * again, and input ignored for half a second. Touch devices have no Escape, so a new touch resumes there.
+ * then its two ways out work with the same keys the menu will use: resume (running again, input ignored for
+ * half a second) and quit to the game list. On a TV the accept button resumes and the escape button (B,
+ * Back) leaves; elsewhere Escape resumes (a new touch on touch devices, which have no Escape) and Q leaves.
  */
-void test1::ResumeFromStandInPause() {
-  if (!pausedWithoutMenu_ || !(EscapePressed() || (HasTouch() && NewTouchBegan()))) return;
+void test1::UpdateStandInPause() {
+  if (!pausedWithoutMenu_) return;
+  const MyInput* input = IsTV() ? MyInput::Instance() : nullptr;
+  const bool quit = IsTV() ? input && input->ButtonEscapeDown() : platform::Input::GetKeyDown(platform::KeyCode::Q);
+  if (quit) {
+    QuitToGameList();
+    return;
+  }
+  const bool resume = IsTV() ? input && input->AcceptButtonDown() : EscapePressed() || (HasTouch() && NewTouchBegan());
+  if (!resume) return;
   pausedWithoutMenu_ = false;
   STATE::running = true;
   temporarilyDeactivateTouches = kResumeFreezeSeconds;
+}
+
+void test1::QuitToGameList() { STATE::GotoScene(std::string(kMainMenuScene)); }
+
+// The stand-in pause's label names its keys for the device at hand.
+const char* test1::StandInPauseText() {
+  if (IsTV()) return "Paused (A resumes, B or Back quits to the game list)";
+  if (HasTouch()) return "Paused (tap to resume, Q quits to the game list)";
+  return "Paused (Escape resumes, Q quits to the game list)";
 }
 
 void test1::FlushPlayTime() {
@@ -426,6 +444,7 @@ void test1::OnApplicationQuit() {
 
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
+  STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
   if (!started_ || !enabled()) return;
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
@@ -440,8 +459,7 @@ void test1::OnGUI() {
   const float SH = static_cast<float>(platform::Screen::height());
   if (pausedWithoutMenu_) {
     platform::Gui::color = platform::Color::White();
-    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, HasTouch() ? "Paused (tap to resume)" : "Paused (Escape resumes)",
-                          OurStyles::LABELCJ(16));
+    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, StandInPauseText(), OurStyles::LABELCJ(16));
   }
   if (IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {

@@ -100,16 +100,18 @@ class test1 : public platform::Component {
   void BuildPresentationAndCamera();
   float BaseHalfHeight() const;  // needs psb
   void PlaceSurface(float u);
+  void RefitToScreen();
   bool EscapePressed() const;
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
   void UpdateCameraFollowing();
-  void ResumeFromStandInPause();
+  void UpdateStandInPause();  // the keys of the pause without a menu: resume, or quit to the game list
+  void QuitToGameList();
+  static const char* StandInPauseText();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
 
   bool started_ = false;   // Start got as far as driving the game
   bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)
-  int lastScreenW_ = 0, lastScreenH_ = 0;
 };
 
 }  // namespace qb

@@ -114,7 +114,7 @@ void PresentationSurface2::GuiRender(platform::Rect rect, bool drawBorder) const
   Gui::color = platform::Color::White();
   const float u = static_cast<float>(width) / dispatcher1::kColourSpan, v = static_cast<float>(height) / dispatcher1::kColourSpan;
   // The bottom edge shows v = h / 512 and the top v = 0, so frame row 0 is at the top.
-  Gui::DrawTextureWithTexCoords(rect, t2d_, {0, v, u, -v});
+  Gui::DrawTextureWithTexCoords(rect, t2d_, {0, v, u, -v}, false);  // the frame is opaque: no blending
 }
 
 void PresentationSurface2::PresentGameFrame() {

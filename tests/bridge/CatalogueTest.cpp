@@ -469,18 +469,17 @@ TEST_F(LateRevealTest, EnableAllAppsSkipsTheRevealInTheBuild) {
   EXPECT_EQ(Names(dispatcher1::AllEnabledGames()), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST_F(CatalogueTest, UnlockingAllAppsRebuildsTheCatalogueThroughTheLoadingScreenWhenThereIsOne) {
+TEST_F(CatalogueTest, UnlockingAllAppsLeavesTheRebuildToTheLoadingScreen) {
   UseLibrary({{"app:B;sku:glim;contreq:LR;prefscheme:lr"}, {"app:A;sku:nobody;contreq:LR;prefscheme:lr"}});
   Capture capture;
   ASSERT_EQ(dispatcher1::MaxGames(), 1);
-  ProductConfiguration::SetEnableAndUnlockAllApps(true);  // no loading screen yet: rebuilt at once
-  EXPECT_EQ(Names(dispatcher1::AllEnabledGames()), (std::vector<std::string>{"A", "B"}));
-  int reloads = 0;
-  ProductConfiguration::reloadThroughLoadingScene = [&] { ++reloads; };
-  ProductConfiguration::SetEnableAndUnlockAllApps(false);
-  EXPECT_FALSE(ProductConfiguration::EnableAllApps);
+  static int reloads = 0;
+  reloads = 0;
+  ProductConfiguration::reloadGameList = [] { ++reloads; };
+  ProductConfiguration::SetEnableAndUnlockAllApps(true);
+  EXPECT_TRUE(ProductConfiguration::EnableAllApps);
   EXPECT_EQ(reloads, 1);
-  EXPECT_EQ(fake.CountOf(D1OP1::GETMAXGAMES), 2);  // the screen does the rebuild, not the switch
+  EXPECT_EQ(fake.CountOf(D1OP1::GETMAXGAMES), 1);  // the screen does the rebuild, not the switch
 }
 
 TEST_F(CatalogueTest, StatisticsTotalsCoverOnlyTheEnabledGames) {

@@ -307,6 +307,47 @@ TEST_F(GuiTest, TexturesShowRowZeroAtTheBottomAndTexCoordsSelectAndFlip) {
   EXPECT_EQ(Pixel(90, 35).b, 255);
 }
 
+// The draw keeps prepared copies of a picture (a plain fill, a tinted copy, a stretched or turned copy with
+// blending); each must follow the picture when it changes, and each must look like the picture drawn plainly.
+TEST_F(GuiTest, PreparedCopiesOfAPictureFollowItWhenItChanges) {
+  struct Case {
+    const char* what;
+    Color tint;
+    Rect rect;
+    float degrees;
+    Color32 before, after;  // the picture's one colour, then two colours (so it is no plain fill)
+  };
+  const Case cases[] = {
+      {"one colour", Color::White(), {10, 10, 40, 40}, 0, {200, 0, 0, 255}, {0, 200, 0, 255}},
+      {"tinted", {1, 0.5f, 1, 1}, {10, 10, 4, 4}, 0, {200, 0, 200, 255}, {0, 200, 0, 255}},
+      {"stretched", Color::White(), {10, 10, 40, 40}, 0, {200, 0, 0, 255}, {0, 200, 0, 255}},
+      {"turned", Color::White(), {10, 10, 40, 40}, 30, {200, 0, 0, 255}, {0, 200, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto tex = Solid(c.before);
+    auto draw = [&] {
+      Gui::color = c.tint;
+      Gui::RotateAroundPivot(c.degrees, {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2});
+      Gui::DrawTexture(c.rect, tex);
+      return true;
+    };
+    if (std::string(c.what) != "one colour") tex->SetPixel(3, 3, {1, 2, 3, 255});  // two colours
+    tex->Apply();
+    Frame([] {}, draw, true);
+    const int cx = static_cast<int>(c.rect.x + c.rect.width / 2), cy = static_cast<int>(c.rect.y + 1);
+    const int sampleY = c.degrees == 0 ? cy : static_cast<int>(c.rect.y + c.rect.height / 2);
+    EXPECT_NEAR(Pixel(cx, sampleY).r, c.before.r * c.tint.r, 2);
+    EXPECT_NEAR(Pixel(cx, sampleY).b, c.before.b * c.tint.b, 2);
+    for (int i = 0; i < 16; ++i) tex->data()[i] = c.after;
+    if (std::string(c.what) != "one colour") tex->SetPixel(3, 3, {1, 2, 3, 255});
+    tex->Apply();
+    Frame([] {}, draw, true);
+    EXPECT_NEAR(Pixel(cx, sampleY).g, c.after.g * c.tint.g, 2);
+    EXPECT_NEAR(Pixel(cx, sampleY).r, 0, 2);
+  }
+}
+
 TEST_F(GuiTest, BackgroundKeepsItsBorderAtPixelSize) {
   auto bg = std::make_shared<Texture2D>(8, 8);
   for (int y = 0; y < 8; ++y) {

@@ -261,7 +261,9 @@ TEST_F(PlayInputTv, TheStickAndButtonsGiveHardKeysAndShouldersWorkQrvFlippers) {
   testing::ControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_A, true);
   testing::ControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_B, true);
   h().Step(1);
-  EXPECT_EQ(HardKeysOfNextStep().back(), HARDKEY::FIRE1 | HARDKEY::FIRE2);
+  const auto keys = HardKeysOfNextStep();
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), HARDKEY::FIRE1 | HARDKEY::FIRE2);
 }
 
 TEST_F(PlayInputTv, ButtonPressEdgesSendTheFourActionIntentsInOrder) {

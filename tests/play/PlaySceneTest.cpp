@@ -6,6 +6,7 @@
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -77,7 +78,7 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   for (const auto& line : log.Lines())
     if (line.text == "test1: testing1:ok" || line.text == "res:160x200") answers.push_back(line.text);
   EXPECT_EQ(answers, (std::vector<std::string>{"test1: testing1:ok", "res:160x200"}));
-  EXPECT_TRUE(log.Contains("Found datablock of length 5... sending"));
+  EXPECT_TRUE(log.Contains("Found datablock of length 2... sending"));
   EXPECT_TRUE(log.Contains("Datablock has been sent."));
   EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
   EXPECT_TRUE(STATE::running);
@@ -336,6 +337,49 @@ TEST_F(PlayScene, OnATouchDeviceThePauseSaysATapResumesAndATapDoes) {
   EXPECT_TRUE(STATE::running);
 }
 
+// The stand-in pause's way out, by device: the label names the key, and the key leaves for the game list.
+TEST_F(PlayScene, TheStandInPauseQuitsToTheGameListWithTheKeyItsLabelNames) {
+  struct Case {
+    const char* device;
+    PlatformKind platform;
+    const char* labelPart;
+    std::function<void(testing::Harness&)> press;
+  };
+  const Case cases[] = {
+      {"pc", PlatformKind::LinuxPlayer, "Q quits to the game list",
+       [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Q)); }},
+      {"touch", kAndroid, "Q quits to the game list", [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Q)); }},
+      {"tv", PlatformKind::LinuxPlayer, "B or Back quits to the game list",
+       [](testing::Harness& h) {
+         const int pad = testing::ConnectController(h);
+         testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_BACK);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    Boot({.device = c.device, .platform = c.platform});
+    platform::SceneRegistry::Register("mainmenu", [] {});
+    Play();
+    play()->PauseTheGame(false);
+    h().Step(1);
+    EXPECT_TRUE(testing::GuiShows(h(), c.labelPart));
+    c.press(h());
+    h().Step(1);
+    EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "mainmenu");
+    EXPECT_FALSE(STATE::running);
+  }
+}
+
+TEST_F(PlayScene, OnATvTheStandInPauseResumesWithTheAcceptButton) {
+  Boot({.device = "tv"});
+  Play();
+  const int pad = testing::ConnectController(h());
+  play()->PauseTheGame(false);
+  testing::PressControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(STATE::running);
+  EXPECT_FALSE(play()->pausedWithoutMenu());
+}
+
 TEST_F(PlayScene, AGlobalPauseReachesOnlyARunningPlayScene) {
   Boot({});
   STATE::TriggerGlobalPause();  // no play scene yet: nothing to pause
@@ -427,6 +471,7 @@ TEST_F(PlayScene, LeavingTheSceneTellsTheGameAndSavesItsDataBlock) {
   EXPECT_EQ(calls.back().opcode, int(D1OP1::GETDATA));
   EXPECT_EQ(ReadFile(BlockPath()), "BcDe");
   EXPECT_EQ(STATE::currentTest1, nullptr);
+  EXPECT_FALSE(STATE::running) << "the menus' escape rules would take them for play";
 }
 
 TEST_F(PlayScene, ClosingTheWindowSavesTheDataBlockAndThePlayTime) {

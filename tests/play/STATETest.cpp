@@ -235,7 +235,7 @@ TEST_F(STATETest, TextureDrawsNeedThreeParts) {
 }
 
 TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying) {
-  AttractMode::running = true;
+  AttractMode::Create();  // exists, not yet stepped
   ProductConfiguration::DisplayErrorMessages = true;
   Capture capture;
   const std::string all = "snd:beep1;synth:10;msgy:0;msg:Hi;appevent:startgame;appevent:other;camera:1,2;wait:5;"

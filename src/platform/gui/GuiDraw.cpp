@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/gui/GuiText.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Texture2D.h"
 
 namespace qb::platform::Gui::draw {
@@ -43,26 +45,177 @@ void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, T
 }
 
 // A plain filled rectangle. The software renderer fills rectangles far faster than it samples geometry,
-// so only a rotated fill goes through untextured geometry.
+// so only a rotated fill goes through untextured geometry; an opaque fill is written without blending.
 void Fill(SDL_Renderer* r, const Matrix2D& m, const Rect& d, SDL_Color col) {
   if (d.width <= 0 || d.height <= 0) return;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
   if (Plain(m)) {
     Vector2 p = m.Apply({d.x, d.y});
     SDL_FRect f{p.x, p.y, d.width * m.a, d.height * m.d};
     SDL_RenderFillRectF(r, &f);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return;
   }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   Quad(r, nullptr, m, d, {}, col);
 }
 
-SDL_Texture* Native(Texture2D& t, bool alphaBlend) {
-  SDL_Texture* n = t.NativeTexture();
+SDL_Texture* Prepared(SDL_Texture* n, FilterMode filter, bool alphaBlend) {
   if (!n) return nullptr;
   SDL_SetTextureBlendMode(n, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(n, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(n, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return n;
+}
+
+SDL_Texture* Native(Texture2D& t, bool alphaBlend) { return Prepared(t.NativeTexture(), t.filterMode, alphaBlend); }
+
+// A matrix that only turns, scales evenly and moves (no shear, no mirror): its turn, clockwise, and scale.
+bool Similarity(const Matrix2D& m, float& degreesClockwise, float& scale) {
+  scale = std::hypot(m.a, m.b);
+  const float tolerance = 1e-4f * scale;
+  if (scale <= 0 || std::fabs(m.c + m.b) > tolerance || std::fabs(m.d - m.a) > tolerance) return false;
+  degreesClockwise = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
+  return true;
+}
+
+// Where a copy lands: its size after the matrix, its turn, its centre and (unturned) top-left corner.
+struct Placement {
+  float w = 0, h = 0, degrees = 0;
+  Vector2 corner, centre;
+};
+
+// The placement of d under m when a copy can draw it: a plain move and scale, or an even turn and scale.
+std::optional<Placement> Place(const Matrix2D& m, const Rect& d) {
+  Placement p;
+  float scale = 1;
+  if (Plain(m)) {
+    p.w = d.width * m.a;
+    p.h = d.height * m.d;
+  } else if (Similarity(m, p.degrees, scale)) {
+    p.w = d.width * scale;
+    p.h = d.height * scale;
+  } else {
+    return std::nullopt;
+  }
+  p.centre = m.Apply({d.x + d.width / 2, d.y + d.height / 2});
+  p.corner = {p.centre.x - p.w / 2, p.centre.y - p.h / 2};
+  return p;
+}
+
+// The source rectangle in whole pixels (coordinates rounded to the nearest); empty when it has no area.
+SDL_Rect SourceRect(int w, int h, float u0, float u1, float top, float bottom) {
+  const int x0 = static_cast<int>(std::lround(u0 * w)), x1 = static_cast<int>(std::lround(u1 * w));
+  const int y0 = static_cast<int>(std::lround(top * h)), y1 = static_cast<int>(std::lround(bottom * h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void CopyPlaced(SDL_Renderer* r, SDL_Texture* n, const SDL_Rect& src, const Placement& p) {
+  if (p.degrees == 0) {
+    const SDL_FRect dst{p.corner.x, p.corner.y, p.w, p.h};
+    SDL_RenderCopyF(r, n, &src, &dst);
+  } else {
+    const SDL_FRect dst{p.centre.x - p.w / 2, p.centre.y - p.h / 2, p.w, p.h};
+    SDL_RenderCopyExF(r, n, &src, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+/*
+ * A quad drawn as a copy of the source rectangle when the matrix allows one: the software renderer blits,
+ * stretches and turns rectangles many times faster than it samples geometry. The texture's colour and
+ * alpha modulation carry the tint for the copy and go back to white after it, as geometry brings its own
+ * colours. False when only geometry can draw the quad.
+ */
+bool Copy(SDL_Renderer* r, SDL_Texture* n, int w, int h, const Matrix2D& m, const Rect& d, float top, float bottom,
+          float u0, float u1, SDL_Color col) {
+  const std::optional<Placement> p = Place(m, d);
+  if (!p) return false;
+  const SDL_Rect src = SourceRect(w, h, u0, u1, top, bottom);
+  if (src.w == 0 || src.h == 0 || p->w <= 0 || p->h <= 0) return true;
+  SDL_SetTextureColorMod(n, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(n, col.a);
+  CopyPlaced(r, n, src, *p);
+  SDL_SetTextureColorMod(n, 255, 255, 255);
+  SDL_SetTextureAlphaMod(n, 255);
+  return true;
+}
+
+/*
+ * Stretching or turning with blending is the software renderer's slow case: its generic per-pixel path on
+ * every draw. So such a picture is rendered once as it will appear (size, turn, tint) into a texture the
+ * picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It is made again
+ * when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
+ */
+SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, SDL_Texture* source, const SDL_Rect& src, const Placement& p,
+                    Color32 tint, bool flipped, int& w, int& h) {
+  const float radians = p.degrees * 3.14159265358979f / 180.0f;
+  w = static_cast<int>(std::ceil(std::fabs(p.w * std::cos(radians)) + std::fabs(p.h * std::sin(radians)) - 0.01f));
+  h = static_cast<int>(std::ceil(std::fabs(p.w * std::sin(radians)) + std::fabs(p.h * std::cos(radians)) - 0.01f));
+  if (w <= 0 || h <= 0) return nullptr;
+  Texture2D::ShapedCopy& c = t.shaped;
+  if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
+  const bool same = c.texture && !c.stale && c.width == w && c.height == h && c.drawnW == p.w && c.drawnH == p.h &&
+                    c.degrees == p.degrees && c.tint == tint && c.flipped == flipped && c.sourceX == src.x &&
+                    c.sourceY == src.y && c.sourceW == src.w && c.sourceH == src.h;
+  if (same) return c.texture;
+  if (c.texture && (c.width != w || c.height != h)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!c.texture) return nullptr;
+    c.generation = RenderContext::Generation();
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, c.texture) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
+  Placement inside = p;
+  inside.centre = {w / 2.0f, h / 2.0f};
+  inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
+  CopyPlaced(r, source, src, inside);
+  SDL_SetRenderTarget(r, previous);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  c.stale = false;
+  c.width = w, c.height = h, c.drawnW = p.w, c.drawnH = p.h, c.degrees = p.degrees;
+  c.tint = tint, c.flipped = flipped;
+  c.sourceX = src.x, c.sourceY = src.y, c.sourceW = src.w, c.sourceH = src.h;
+  return c.texture;
+}
+
+// A picture drawn as a copy when it can be: texture coordinates that run left to right and a matrix Copy
+// takes. Rows that run upward (a loaded image shown upright) come from the texture's flipped copy, as SDL's
+// software copy-with-flip is slow; a tint other than white from its tinted copy. False when only geometry
+// can draw it.
+bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D& m, const Rect& d, Tex tc,
+                 SDL_Color col) {
+  const std::optional<Placement> p = Place(m, d);
+  if (!p || tc.u0 >= tc.u1 || tc.tTop == tc.tBottom) return false;
+  const bool upward = tc.tTop > tc.tBottom;
+  const Color32 tint{col.r, col.g, col.b, col.a};
+  const bool white = tint == Color32{255, 255, 255, 255};
+  SDL_Texture* native = white ? (upward ? t.NativeTextureFlipped() : t.NativeTexture()) : t.NativeTinted(tint, upward);
+  SDL_Texture* n = Prepared(native, t.filterMode, alphaBlend);
+  if (!n) return true;
+  const float top = upward ? 1 - tc.tTop : tc.tTop, bottom = upward ? 1 - tc.tBottom : tc.tBottom;
+  const SDL_Rect src = SourceRect(t.width(), t.height(), tc.u0, tc.u1, top, bottom);
+  if (src.w == 0 || src.h == 0 || p->w <= 0 || p->h <= 0) return true;
+  const bool oneToOne = p->degrees == 0 && std::lround(p->w) == src.w && std::lround(p->h) == src.h;
+  int w = 0, h = 0;
+  if (alphaBlend && !oneToOne) {
+    if (SDL_Texture* shaped = Shaped(r, t, n, src, *p, tint, upward, w, h)) {
+      const SDL_FRect dst{std::round(p->centre.x - w / 2.0f), std::round(p->centre.y - h / 2.0f), float(w), float(h)};
+      SDL_RenderCopyF(r, shaped, nullptr, &dst);
+      return true;
+    }
+    SDL_SetTextureBlendMode(n, SDL_BLENDMODE_BLEND);
+  }
+  CopyPlaced(r, n, src, *p);
+  return true;
 }
 
 // The picture stretched over d with 3×3 cells whose corners keep their pixel size. Texture2D rows grow
@@ -106,18 +259,32 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   guitext::TextBlock& block = LayoutOf(c, text);
   SDL_Texture* tex = guitext::TextureFor(block, r);
   if (!tex) return;
+  const SDL_Color col = ToSdl(c.textColor * c.tint);
   float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
   float x = hAlign == 0 ? content.x : hAlign == 1 ? content.x + (content.width - w) * 0.5f : content.xMax() - w;
   float y = vAlign == 0 ? content.y : vAlign == 1 ? content.y + (content.height - h) * 0.5f : content.yMax() - h;
   // Whole pixels keep glyphs sharp when the matrix is plain.
-  Quad(r, tex, c.matrix, {std::round(x), std::round(y), w, h}, {0, 1, 0, 1}, ToSdl(c.textColor * c.tint));
+  const Rect at{std::round(x), std::round(y), w, h};
+  const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+  SDL_Texture* baked = white ? tex : guitext::TintedTexture(block, r, col.r, col.g, col.b, col.a);
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  if (baked && Copy(r, baked, block.width, block.height, c.matrix, at, 0, 1, 0, 1, kWhite)) return;
+  Quad(r, tex, c.matrix, at, {0, 1, 0, 1}, col);
 }
 
 void Picture(SDL_Renderer* r, const Command& c) {
+  Color tint = c.look == Look::Active ? c.tint * Color{0.75f, 0.75f, 0.75f, 1} : c.tint;
+  if (const std::optional<Color32> same = c.texture->UniformColor(); same && Plain(c.matrix)) {
+    Color colour = Color{same->r / 255.0f, same->g / 255.0f, same->b / 255.0f, same->a / 255.0f} * tint;
+    if (!c.alphaBlend) colour.a = 1;  // drawn without blending: written as it is
+    Fill(r, c.matrix, c.local, ToSdl(colour));
+    return;
+  }
+  const Tex tc{c.uv.x, c.uv.x + c.uv.width, c.uv.y + c.uv.height, c.uv.y};
+  if (CopyPicture(r, *c.texture, c.alphaBlend, c.matrix, c.local, tc, ToSdl(tint))) return;
   SDL_Texture* tex = Native(*c.texture, c.alphaBlend);
   if (!tex) return;
-  Color tint = c.look == Look::Active ? c.tint * Color{0.75f, 0.75f, 0.75f, 1} : c.tint;
-  Quad(r, tex, c.matrix, c.local, {c.uv.x, c.uv.x + c.uv.width, c.uv.y + c.uv.height, c.uv.y}, ToSdl(tint));
+  Quad(r, tex, c.matrix, c.local, tc, ToSdl(tint));
 }
 
 void SetClip(SDL_Renderer* r, const Command& c) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -73,10 +74,11 @@ TextState& S() {
 
 void ReleaseBlock(TextBlock& b) {
   // A texture of an older renderer died with it; only ours on the live renderer may be destroyed.
-  if (b.texture && b.generation == RenderContext::Generation() && b.renderer == RenderContext::Current()) {
-    SDL_DestroyTexture(b.texture);
+  if (b.generation == RenderContext::Generation() && b.renderer == RenderContext::Current()) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.tinted) SDL_DestroyTexture(b.tinted);
   }
-  b.texture = nullptr;
+  b.texture = b.tinted = nullptr;
 }
 
 [[maybe_unused]] const bool kRegistered = RegisterStaticReset([] {
@@ -218,19 +220,48 @@ TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign
 }
 
 SDL_Texture* TextureFor(TextBlock& b, SDL_Renderer* renderer) {
-  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation())) b.texture = nullptr;
+  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation()))
+    b.texture = b.tinted = nullptr;  // they died with their renderer
   if (b.texture || !renderer || b.lines.empty()) return b.texture;
   TTF_Font* font = Font(b.fontSize);
   if (!font) return nullptr;
   SDL_Surface* surface = Render(b, font);
   if (!surface) return nullptr;
   b.texture = SDL_CreateTextureFromSurface(renderer, surface);
+  b.whitePixels.resize(size_t(surface->w) * size_t(surface->h));
+  const auto* rows = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y)
+    std::memcpy(b.whitePixels.data() + size_t(y) * surface->w, rows + y * surface->pitch, size_t(surface->w) * 4);
   SDL_FreeSurface(surface);
   if (!b.texture) return nullptr;
   SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
   b.renderer = renderer;
   b.generation = RenderContext::Generation();
   return b.texture;
+}
+
+SDL_Texture* TintedTexture(TextBlock& b, SDL_Renderer* renderer, uint8_t r, uint8_t g, uint8_t bl, uint8_t a) {
+  if (!TextureFor(b, renderer)) return nullptr;
+  const uint8_t want[4] = {r, g, bl, a};
+  uint32_t colour = 0;
+  std::memcpy(&colour, want, 4);
+  if (b.tinted && b.tintedColour == colour) return b.tinted;
+  const int w = std::max(1, b.width), h = std::max(1, b.height);
+  if (!b.tinted) {
+    b.tinted = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!b.tinted) return nullptr;
+    SDL_SetTextureBlendMode(b.tinted, SDL_BLENDMODE_BLEND);
+  }
+  std::vector<uint32_t> pixels(b.whitePixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    uint8_t px[4];
+    std::memcpy(px, &b.whitePixels[i], 4);
+    for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>((px[c] * want[c] + 127) / 255);
+    std::memcpy(&pixels[i], px, 4);
+  }
+  SDL_UpdateTexture(b.tinted, nullptr, pixels.data(), w * 4);
+  b.tintedColour = colour;
+  return b.tinted;
 }
 
 void SetPassNumber(uint64_t pass) { S().pass = pass; }

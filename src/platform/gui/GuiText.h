@@ -26,6 +26,10 @@ struct TextBlock {
   SDL_Texture* texture = nullptr;  // made on first draw; owned by the cache
   SDL_Renderer* renderer = nullptr;
   uint64_t generation = 0;         // RenderContext generation of texture
+  // The white rendering kept on the CPU, and one copy of it in the colour last asked for (see TintedTexture).
+  std::vector<uint32_t> whitePixels;
+  SDL_Texture* tinted = nullptr;
+  uint32_t tintedColour = 0;       // RGBA, bytes in memory order
   uint64_t lastUsed = 0;           // pass number of the last use
 };
 
@@ -33,6 +37,9 @@ struct TextBlock {
 TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign);
 // The block's texture on renderer, rendered on first use; null when no font could be opened.
 SDL_Texture* TextureFor(TextBlock& block, SDL_Renderer* renderer);
+// The same text already in a colour (r, g, b, a bytes): the white pixels multiplied by it, made again only
+// when the colour changes. The software renderer's colour-modulated copies are far slower than plain ones.
+SDL_Texture* TintedTexture(TextBlock& block, SDL_Renderer* renderer, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 void SetPassNumber(uint64_t pass);  // stamps blocks used from now on
 void Trim();                        // drops blocks unused for a while

@@ -55,7 +55,9 @@ void Texture2D::ReleaseNative() {
   // A texture from an older generation died with its renderer; destroying it again would be a double free.
   if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
   if (flipped_ && flippedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(flipped_);
-  native_ = flipped_ = nullptr;
+  if (tinted_ && tintedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(tinted_);
+  if (shaped.texture && shaped.generation == RenderContext::Generation()) SDL_DestroyTexture(shaped.texture);
+  native_ = flipped_ = tinted_ = shaped.texture = nullptr;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface) {
@@ -131,15 +133,33 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
 }
 
 void Texture2D::Apply() {
-  dirty_ = flippedDirty_ = true;
+  dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false;
   changeStamp_ = NextChangeStamp();
+}
+
+std::optional<Color32> Texture2D::UniformColor() {
+  if (!uniformKnown_) {
+    const Color32 first = pixels_.front();
+    const bool same = std::all_of(pixels_.begin(), pixels_.end(), [&](Color32 p) { return p == first; });
+    uniform_ = same ? std::optional<Color32>(first) : std::nullopt;
+    uniformKnown_ = true;
+  }
+  return uniform_;
 }
 
 SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }
 
 SDL_Texture* Texture2D::NativeTextureFlipped() { return Upload(flipped_, flippedGeneration_, flippedDirty_, true); }
 
-SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped) {
+SDL_Texture* Texture2D::NativeTinted(Color32 tint, bool flipped) {
+  if (tint != tintedColour_ || flipped != tintedFlipped_) tintedDirty_ = true;
+  tintedColour_ = tint;
+  tintedFlipped_ = flipped;
+  return Upload(tinted_, tintedGeneration_, tintedDirty_, flipped, tint);
+}
+
+SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped,
+                               Color32 tint) {
   SDL_Renderer* renderer = RenderContext::Current();
   if (!renderer) return nullptr;
   if (native && generation != RenderContext::Generation()) native = nullptr;  // freed with its renderer
@@ -160,6 +180,15 @@ SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generat
       for (int y = 0; y < height_; ++y)
         std::memcpy(flipScratch_.data() + size_t(height_ - 1 - y) * width_, pixels_.data() + size_t(y) * width_,
                     size_t(width_) * sizeof(Color32));
+      source = flipScratch_.data();
+    }
+    if (tint != Color32{255, 255, 255, 255}) {
+      flipScratch_.resize(pixels_.size());
+      auto times = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); };
+      for (size_t i = 0; i < pixels_.size(); ++i) {
+        const Color32 p = source[i];  // in place when source is the scratch
+        flipScratch_[i] = {times(p.r, tint.r), times(p.g, tint.g), times(p.b, tint.b), times(p.a, tint.a)};
+      }
       source = flipScratch_.data();
     }
     SDL_UpdateTexture(native, nullptr, source, width_ * int(sizeof(Color32)));

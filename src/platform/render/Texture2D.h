@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ class Texture2D {
   const Color32* data() const { return pixels_.data(); }
   Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
   void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
-  void Apply();  // the next NativeTexture() uploads the pixels; the change stamp moves on
+  // The next NativeTexture() uploads the pixels; every copy made from them is made again when next asked for; the
+  // change stamp moves on.
+  void Apply();
   // Unique to this texture and this content: a new texture and every Apply take the next number of one counter
   // shared by all textures. A frame that shows the same stamps shows the same pictures.
   uint64_t changeStamp() const { return changeStamp_; }
@@ -60,10 +63,31 @@ class Texture2D {
   // uploaded only when asked for. Drawing it with a plain copy shows a loaded image upright; SDL's software
   // copy-with-flip is very slow, so drawing code prefers this. Same ownership and lifetime as NativeTexture.
   SDL_Texture* NativeTextureFlipped();
+  // The picture with every pixel multiplied by tint (rows flipped as NativeTextureFlipped when flipped), made
+  // when first asked for that tint and kept until Apply or another tint: the software renderer's
+  // colour-modulated copies are far slower than plain ones. Same ownership and lifetime as NativeTexture.
+  SDL_Texture* NativeTinted(Color32 tint, bool flipped);
+  // The picture as the GUI last drew it scaled or turned with blending, rendered once into a texture of that
+  // shape; kept and reused by GuiDraw.cpp (which fills it) until Apply or another shape. Destroyed with this.
+  struct ShapedCopy {
+    SDL_Texture* texture = nullptr;
+    unsigned long long generation = 0;  // RenderContext generation of texture
+    bool stale = true;                  // set by Apply
+    int width = 0, height = 0;          // the texture's size: the drawn shape's bounding box
+    int sourceX = 0, sourceY = 0, sourceW = 0, sourceH = 0;
+    float drawnW = 0, drawnH = 0, degrees = 0;
+    Color32 tint{255, 255, 255, 255};
+    bool flipped = false;
+  };
+  ShapedCopy shaped;
+  // The one colour of every pixel, or nullopt when they differ; worked out on the first call after Apply.
+  // A GUI draw of such a picture is a plain filled rectangle, which the software renderer does far faster.
+  std::optional<Color32> UniformColor();
 
  private:
   void ReleaseNative();
-  SDL_Texture* Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped);
+  SDL_Texture* Upload(SDL_Texture*& native, unsigned long long& generation, bool& dirty, bool flipped,
+                      Color32 tint = {255, 255, 255, 255});
 
   int width_;
   int height_;
@@ -76,6 +100,13 @@ class Texture2D {
   SDL_Texture* flipped_ = nullptr;
   unsigned long long flippedGeneration_ = 0;
   std::vector<Color32> flipScratch_;
+  bool tintedDirty_ = true;
+  SDL_Texture* tinted_ = nullptr;
+  unsigned long long tintedGeneration_ = 0;
+  Color32 tintedColour_{255, 255, 255, 255};
+  bool tintedFlipped_ = false;
+  bool uniformKnown_ = false;
+  std::optional<Color32> uniform_;
 };
 
 }  // namespace qb::platform

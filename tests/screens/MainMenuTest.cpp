@@ -1,0 +1,262 @@
+// MainMenuTest.cpp -- the main menu: its rectangles on portrait, landscape and TV screens, its start-up
+// (visit count, the scroll offset kept across visits), the ways to choose a game and to leave, the double
+// tap, the details panel and its live demo, the new-game marks and the TV column.
+#include "screens/mainmenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ScreensFixture.h"
+#include "persistence/SETTINGS.h"
+#include "platform/gui/Gui.h"
+#include "persistence/Statistics.h"
+#include "platform/input/KeyCode.h"
+#include "platform/io/Prefs.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "play/AttractMode.h"
+#include "presentation/PresentationSurface2.h"
+#include "support/GuiQuery.h"
+#include "support/HarnessInput.h"
+#include "ui/LAZY.h"
+
+namespace qb {
+namespace {
+
+using platform::KeyCode;
+using platform::Rect;
+using testing::HarnessOptions;
+
+constexpr platform::PlatformKind kAndroid = platform::PlatformKind::Android;
+
+void ExpectRect(const Rect& actual, const Rect& expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 0.05f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 0.05f) << what;
+  EXPECT_NEAR(actual.width, expected.width, 0.05f) << what;
+  EXPECT_NEAR(actual.height, expected.height, 0.05f) << what;
+}
+
+class MainMenu : public testing::ScreensFixture {
+ protected:
+  // Boots with the fake library and these games, and opens the menu (start-up and one drawn frame).
+  void Open(HarnessOptions options, const std::vector<std::string>& games) {
+    Boot(options);
+    UseFakeGames(games);
+    h().LoadScene("mainmenu");
+    h().Step(1);
+  }
+  static mainmenu& menu() { return *mainmenu::instance(); }
+  static std::vector<std::string> Names(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("Game" + std::string(1, char('A' + i / 10)) + std::to_string(i % 10));
+    return names;
+  }
+};
+
+// ---- Layout ----
+
+TEST_F(MainMenu, OnAPortraitPhoneTheBandsListDetailsAndPlayFallWhereTheTableSays) {
+  Open({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid}, {"Alpha", "Bolt"});
+  const mainmenu& m = menu();
+  EXPECT_FLOAT_EQ(m.listItemYSpacing, 90);
+  ExpectRect(m.r_title, {0, 0, 1080, 151.2f}, "title");
+  ExpectRect(m.r_mainlist, {0, 151.2f, 540, 1466.4f}, "list");
+  ExpectRect(m.r_listinternal, {0, 0, 540, 90 * 3.5f}, "list content");
+  ExpectRect(m.r_appdetails, {540, 151.2f, 540, 1466.4f}, "details");
+  ExpectRect(m.r_appdetailtext, {561.6f, 172.8f, 496.8f, 1423.2f}, "details text");
+  ExpectRect(m.r_options, {0, 1617.6f, 540, 151.2f}, "options");
+  ExpectRect(mainmenu::r_social(), {0, 1768.8f, 540, 151.2f}, "social");
+  ExpectRect(mainmenu::r_play(), {540, 1617.6f, 540, 302.4f}, "play");
+  ExpectRect(m.RowRect(1), {45, 135, 405, 90}, "row 1");
+  // Two icons 0.9 of the row high with three equal gaps.
+  ExpectRect(m.r_social_n(1), {2 * 89.28f + 136.08f, 1768.8f + 7.56f, 136.08f, 136.08f}, "social slot 1");
+}
+
+TEST_F(MainMenu, OnALandscapeScreenTheMenuIsTheCentredPanelAndOnATvTheListReachesTheBottom) {
+  Open({.width = 1280, .height = 720}, {"Alpha"});
+  const float W = 0.7f * 720, X = (1280 - W) / 2;
+  ExpectRect(menu().r_title, {X, 0, W, 0.14f * W}, "title");
+  ExpectRect(menu().r_mainlist, {X, 0.14f * W, 0.5f * W, 720 - 0.42f * W}, "list");
+  ExpectRect(mainmenu::r_play(), {X + 0.5f * W, 720 - 0.28f * W, 0.5f * W, 0.28f * W}, "play");
+
+  Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha"});
+  const float tvW = 0.7f * 1080;
+  EXPECT_NEAR(menu().r_mainlist.yMax(), 1080, 0.05f);
+  EXPECT_NEAR(menu().r_options.y, 1080, 0.05f) << "below the screen";
+  EXPECT_NEAR(menu().r_appdetails.height, 1080 - 0.42f * tvW, 0.05f);
+}
+
+TEST_F(MainMenu, TheLayoutFollowsARotationButNotDuringADrag) {
+  Open({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid}, {"Alpha"});
+  testing::TouchBegin(h(), 1, {100, 1000});
+  h().Step(1);
+  h().Resize(1920, 1080);
+  h().Step(1);
+  EXPECT_FLOAT_EQ(menu().r_title.width, 1080) << "held: the old layout stays";
+  testing::TouchEnd(h(), 1, {100, 1000});
+  h().Step(2);
+  EXPECT_FLOAT_EQ(menu().r_title.width, 0.7f * 1080);
+}
+
+// ---- Start-up and leaving ----
+
+TEST_F(MainMenu, EachVisitIsCountedAndTheListComesBackAtTheOffsetItWasLeftAt) {
+  Boot({});
+  UseFakeGames(Names(40));
+  platform::SceneRegistry::Register("elsewhere", [] {});
+  dispatcher1::set_currentgameindex(5);  // row 5 lies inside the view at either offset below
+  platform::Prefs::SetFloat(mainmenu::s_ScrollPositionKey, 100);
+  const int visits = Statistics::MainmenuVisits();
+  h().LoadScene("mainmenu");
+  h().Step(5);
+  EXPECT_EQ(Statistics::MainmenuVisits(), visits + 1);
+  EXPECT_FLOAT_EQ(menu().mainlistScrollPosition.y, 100);
+
+  const platform::Vector2 grip = testing::GuiToPointer({500, 400});
+  testing::PointerDown(h(), grip);
+  h().Step(1);
+  testing::PointerMove(h(), {grip.x, grip.y + 20});  // up by 20: the list moves 60 the other way
+  h().Step(1);
+  testing::PointerUp(h(), {grip.x, grip.y + 20});
+  h().Step(1);
+  h().LoadScene("elsewhere");
+  EXPECT_FLOAT_EQ(platform::Prefs::GetFloat(mainmenu::s_ScrollPositionKey), 160);
+  h().LoadScene("mainmenu");
+  h().Step(5);
+  EXPECT_FLOAT_EQ(menu().mainlistScrollPosition.y, 160);
+}
+
+TEST_F(MainMenu, ReturnOrLeftControlChoosesTheGameAndEscapeAsksToQuit) {
+  for (KeyCode key : {KeyCode::Return, KeyCode::LeftControl}) {
+    Open({}, {"Alpha", "Bolt"});
+    testing::TapKey(h(), int(key));
+    EXPECT_EQ(Scene(), "gameoptions") << int(key);
+  }
+  Open({}, {"Alpha"});
+  testing::TapKey(h(), int(KeyCode::Escape));
+  EXPECT_EQ(Scene(), "quitapp");
+}
+
+TEST_F(MainMenu, WithAnEmptyListChoosingStaysInTheMenu) {
+  Open({}, {});
+  testing::TapKey(h(), int(KeyCode::Return));
+  ASSERT_TRUE(testing::TapButton(h(), "PLAY!"));
+  h().Step(1);
+  EXPECT_EQ(Scene(), "mainmenu");
+  EXPECT_LE(menu().mainlistScrollPosition.y, 0);
+}
+
+// A tap on another row makes it current; a second tap on it within 0.3 s plays, a later one does not.
+TEST_F(MainMenu, ADoubleTapWithinThreeTenthsOfASecondOnTheCurrentRowPlays) {
+  Open({.device = "touch", .platform = kAndroid}, {"Alpha", "Bolt", "Cleo"});
+  auto rowCentre = [&](int i) {
+    const Rect r = menu().RowRect(i);
+    return platform::Vector2{menu().r_mainlist.x + r.x + r.width / 2, menu().r_mainlist.y + r.y + r.height / 2};
+  };
+  dispatcher1::set_currentgameindex(0);
+  testing::TapAtGui(h(), rowCentre(1));
+  EXPECT_EQ(dispatcher1::currentgameindex(), 1);
+  h().Step(20);  // a third of a second later
+  testing::TapAtGui(h(), rowCentre(1));
+  h().Step(1);
+  EXPECT_EQ(Scene(), "mainmenu");
+  testing::TapAtGui(h(), rowCentre(1));  // two frames after the last tap
+  h().Step(2);  // the next frame chooses, the one after loads
+  EXPECT_EQ(Scene(), "gameoptions");
+}
+
+// ---- Details panel ----
+
+TEST_F(MainMenu, TheDetailsPanelTogglesBetweenTheDemoAndTheGamesText) {
+  Open({}, {"Alpha"});
+  ASSERT_EQ(SETTINGS::GetDetailsType(), DetailsType::ATTRACT);
+  EXPECT_TRUE(testing::GuiShows(h(), "Tap above for game details"));
+  const Rect details = menu().r_appdetails;
+  testing::ClickAtGui(h(), {details.x + details.width / 2, details.y + details.height / 3});
+  EXPECT_EQ(SETTINGS::GetDetailsType(), DetailsType::APPINFO);
+  h().Step(1);
+  EXPECT_TRUE(testing::GuiShows(h(), "Tap above for attract mode"));
+  EXPECT_TRUE(testing::GuiShows(h(), "Game details:"));
+  EXPECT_TRUE(testing::GuiShows(h(), "Stats:\n0/0"));
+
+  Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha"});
+  ASSERT_EQ(SETTINGS::GetDetailsType(), DetailsType::ATTRACT);
+  EXPECT_FALSE(testing::GuiShows(h(), "Tap above"));
+  testing::PressControllerButton(h(), testing::ConnectController(h()), SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(SETTINGS::GetDetailsType(), DetailsType::APPINFO);
+}
+
+TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
+  Boot({});
+  UseRealLibrary();
+  dispatcher1::ReloadGameList();
+  h().LoadScene("mainmenu");
+  h().Step(30);
+  ASSERT_TRUE(menu().attractMode && menu().attractMode->ps);
+  const auto before = menu().attractMode->ps->t2d()->GetPixels32();
+  h().Step(60);
+  EXPECT_NE(menu().attractMode->ps->t2d()->GetPixels32(), before);
+  bool drawn = false;
+  for (const auto& item : platform::Gui::LastPassItems())
+    drawn |= item.texture == menu().attractMode->ps->t2d();
+  EXPECT_TRUE(drawn);
+  EXPECT_TRUE(AttractMode::IsRunning());
+  platform::SceneRegistry::Register("elsewhere", [] {});
+  h().LoadScene("elsewhere");
+  EXPECT_FALSE(AttractMode::IsRunning());
+}
+
+// ---- New games ----
+
+// A visible new game needs no arrow; otherwise arrows point to the new games above and below the view.
+TEST_F(MainMenu, ArrowsPointToNewGamesOnlyWhenNoneIsInView) {
+  const std::vector<std::string> names = Names(40);
+  struct Case {
+    int current;
+    std::vector<int> neverLaunched;
+    bool up, down;
+  };
+  const Case cases[] = {
+      {0, {1, 39}, false, false},  // game 1 is in view
+      {0, {39}, false, true},
+      {39, {0}, true, false},
+      {20, {0, 39}, true, true},
+  };
+  for (const Case& c : cases) {
+    Open({}, names);
+    for (int i = 0; i < 40; ++i)
+      if (std::find(c.neverLaunched.begin(), c.neverLaunched.end(), i) == c.neverLaunched.end())
+        Statistics::TallySingleLaunch(dispatcher1::GetGameByIndex(i)->appsku);
+    dispatcher1::set_currentgameindex(c.current);
+    h().Step(5);
+    bool up = false, down = false;
+    for (const auto& item : platform::Gui::LastPassItems()) {
+      up |= item.texture && item.texture == LAZY::t2d_new_game_up();
+      down |= item.texture && item.texture == LAZY::t2d_new_game_down();
+    }
+    EXPECT_EQ(up, c.up) << "current " << c.current;
+    EXPECT_EQ(down, c.down) << "current " << c.current;
+  }
+}
+
+// ---- TV ----
+
+TEST_F(MainMenu, OnATvTheOptionsColumnReplacesTheSocialRowAndTheAcceptButtonChooses) {
+  Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha", "Bolt"});
+  EXPECT_TRUE(testing::FindLabel(h(), "OPTIONS"));
+  EXPECT_TRUE(testing::FindLabel(h(), "AUDIO:\nMEDIUM"));
+  EXPECT_TRUE(testing::FindLabel(h(), "CHECK OUT MY\nOTHER GAMES!"));
+  for (const auto& item : platform::Gui::LastPassItems()) EXPECT_NE(item.texture, LAZY::t2d_facebook());
+  testing::PressControllerButton(h(), testing::ConnectController(h()), SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(Scene(), "gameoptions");
+}
+
+TEST_F(MainMenu, OnATvTheControllersBackButtonAsksToQuit) {
+  Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha"});
+  testing::PressControllerButton(h(), testing::ConnectController(h()), SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(Scene(), "quitapp");
+}
+
+}  // namespace
+}  // namespace qb
