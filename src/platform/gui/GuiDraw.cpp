@@ -142,9 +142,10 @@ bool Copy(SDL_Renderer* r, SDL_Texture* n, int w, int h, const Matrix2D& m, cons
 
 /*
  * Stretching or turning with blending is the software renderer's slow case: its generic per-pixel path on
- * every draw. So such a picture is rendered once as it will appear (size, turn, tint) into a texture the
- * picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It is made again
- * when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
+ * every draw. So is a smooth (bilinear) stretch onto a screen of another pixel format, which also makes and
+ * frees temporary surfaces each time. So such a picture is rendered once as it will appear (size, turn, tint)
+ * into a texture the picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It
+ * is made again when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
  */
 SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, SDL_Texture* source, const SDL_Rect& src, const Placement& p,
                     Color32 tint, bool flipped, int& w, int& h) {
@@ -205,14 +206,16 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
   const SDL_Rect src = SourceRect(t.width(), t.height(), tc.u0, tc.u1, top, bottom);
   if (src.w == 0 || src.h == 0 || p->w <= 0 || p->h <= 0) return true;
   const bool oneToOne = p->degrees == 0 && std::lround(p->w) == src.w && std::lround(p->h) == src.h;
+  const bool smoothStretch = !oneToOne && p->degrees == 0 && t.filterMode == FilterMode::Bilinear;
   int w = 0, h = 0;
-  if (alphaBlend && !oneToOne) {
+  if ((alphaBlend && !oneToOne) || smoothStretch) {
     if (SDL_Texture* shaped = Shaped(r, t, n, src, *p, tint, upward, w, h)) {
       const SDL_FRect dst{std::round(p->centre.x - w / 2.0f), std::round(p->centre.y - h / 2.0f), float(w), float(h)};
+      SDL_SetTextureBlendMode(shaped, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(r, shaped, nullptr, &dst);
       return true;
     }
-    SDL_SetTextureBlendMode(n, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(n, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);  // Shaped left it unblended
   }
   CopyPlaced(r, n, src, *p);
   return true;
