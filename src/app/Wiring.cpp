@@ -9,6 +9,8 @@
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
 #include "play/STATE.h"
+#include "play/test1.h"
+#include "touch/PlayLink.h"
 #include "screens/loading.h"
 
 namespace qb::app {
@@ -21,6 +23,20 @@ std::vector<std::string> EnabledSkus() {
   return skus;
 }
 
+void WireTouchToPlay() {
+  PlayLink::hardkeys = &STATE::hardkeys;
+  PlayLink::running = &STATE::running;
+  PlayLink::playing = &STATE::playing;
+  PlayLink::DebugModeEnabled = &STATE::DebugModeEnabled;
+  PlayLink::otherTouchInputAvailable = &STATE::otherTouchInputAvailable;
+  PlayLink::otherTouchInputXY = &STATE::otherTouchInputXY;
+  PlayLink::CurrentUIButtons = &STATE::CurrentUIButtons;
+  PlayLink::PauseMenuOpen = [] { return STATE::currentTest1Paused != nullptr; };
+  PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
+  PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;
+  PlayLink::DispatchOP2AndProcessResults = &STATE::DispatchOP2AndProcessResults;
+}
+
 }  // namespace
 
 void InstallWiring() {
@@ -29,6 +45,7 @@ void InstallWiring() {
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
   ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
+  WireTouchToPlay();
 }
 
 }  // namespace qb::app

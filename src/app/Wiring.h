@@ -16,6 +16,14 @@ namespace qb::app {
  *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
  *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
  *                                                    the SKUs of dispatcher1::AllEnabledGames
+ *   PlayLink (every member)         touch → play     the touch controls feed the play state: hardkeys,
+ *                                                    running, playing, DebugModeEnabled,
+ *                                                    otherTouchInputAvailable, otherTouchInputXY and
+ *                                                    CurrentUIButtons point at STATE's fields; PauseMenuOpen
+ *                                                    asks STATE for a pause menu; SetAnalogChannel is
+ *                                                    test1::SetAnalogChannel; TriggerGlobalPause (the MENU
+ *                                                    button) and DispatchOP2AndProcessResults (the labels
+ *                                                    asked for with SET_CONTROLS) are STATE's
  *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
  *                                                    loading screen: loading::TriggerReloadAllGames
  *

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bridge/ControlSchemes.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "persistence/Statistics.h"
@@ -11,7 +12,6 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
-#include "platform/scene/StaticState.h"
 
 namespace qb {
 
@@ -24,21 +24,28 @@ namespace {
 constexpr std::string_view kNoSouthpawSchemes[] = {"absfull", "arcfull",  "dpad2", "dpad2+1", "dpad2+2",
                                                     "edge2",   "edge2+ud", "edge2+du", "none", "versus3"};
 
+// Why text is not a block as the library writes it: two letters a byte, "A".."P" then "a".."p". "" when
+// it is one. An empty text is a block only for a game that announced none.
+std::string DamageIn(const std::string& text, int announcedSize) {
+  if (text.empty()) return announcedSize > 0 ? "is empty" : "";
+  if (text.size() % 2) return "has an odd length (" + std::to_string(text.size()) + " characters)";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char first = i % 2 ? 'a' : 'A';
+    if (text[i] < first || text[i] > first + 15)
+      return "is not a letter-coded block (character " + std::to_string(i + 1) + " is out of place)";
+  }
+  return {};
+}
+
 bool IsSafeSku(const std::string& sku) {
   if (sku.find('/') != std::string::npos || sku.find('\\') != std::string::npos) return false;
   if (sku.find("..") != std::string::npos) return false;
   return std::none_of(sku.begin(), sku.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-const bool registered = platform::RegisterStaticReset([] { Zelk2DGame::controlSchemes = {}; });
-
 }  // namespace
 
-ControlSchemeLookup Zelk2DGame::controlSchemes;
-
-Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {
-  (void)registered;
-}
+Zelk2DGame::Zelk2DGame(int gameno) : preferred_zoom_level(DEFAULT_LANDSCAPE_ZOOM_LEVEL()), gameno_(gameno) {}
 
 std::string Zelk2DGame::Orientation() {
   return platform::Screen::width() > platform::Screen::height() ? "landscape" : "portrait";
@@ -70,21 +77,26 @@ std::string Zelk2DGame::ZoomKey() const { return "landscape_zoom_size_key3:" + a
 std::string Zelk2DGame::CameraFollowingKey() const { return "enable_camera_following_key:" + appsku; }
 
 int Zelk2DGame::CurrentControlSchemeNo() const {
-  const int count = controlSchemes.Count ? controlSchemes.Count() : 0;
-  const int preferred = controlSchemes.FindControlScheme ? controlSchemes.FindControlScheme(preferred_control_scheme()) : 0;
-  const int stored = Prefs::GetInt(ControlSchemeKey(), preferred);
-  return std::clamp(stored, 0, std::max(count - 1, 0));
+  const int preferred = ControlSchemes::FindControlScheme(preferred_control_scheme());
+  return std::clamp(Prefs::GetInt(ControlSchemeKey(), preferred), 0, ControlSchemes::Count() - 1);
 }
 
 void Zelk2DGame::SetCurrentControlSchemeNo(int no) {
-  const int count = controlSchemes.Count ? controlSchemes.Count() : 0;
-  if (no < 0) no = std::max(count - 1, 0);
+  const int count = ControlSchemes::Count();
+  if (no < 0) no = count - 1;
   if (no >= count) no = 0;
   Prefs::SetInt(ControlSchemeKey(), no);
 }
 
+std::vector<int> Zelk2DGame::AcceptableControlSchemes() const {
+  std::vector<int> acceptable;
+  for (int which = 0; which < ControlSchemes::Count(); ++which)
+    if (ControlSchemes::SchemeFullySupports(which, controls_required.value_or(""))) acceptable.push_back(which);
+  return acceptable;
+}
+
 bool Zelk2DGame::CanSouthPaw() const {
-  const std::string name = controlSchemes.GetName ? controlSchemes.GetName(CurrentControlSchemeNo()) : "";
+  const std::string name = ControlSchemes::GetName(CurrentControlSchemeNo());
   return std::find(std::begin(kNoSouthpawSchemes), std::end(kNoSouthpawSchemes), name) == std::end(kNoSouthpawSchemes);
 }
 
@@ -110,20 +122,35 @@ std::optional<std::string> Zelk2DGame::GetDataBlock() {
   if (appsku.empty()) return std::nullopt;
   const std::string file = DataBlockFileName();
   if (file.empty()) return std::nullopt;
-  std::string text;
-  if (platform::DataFolder::ReadAllText(file, text)) return text;
-  // An unreadable file is logged by the data folder as an error; a missing one is what every first start of a
-  // game finds, so it is only noted.
-  if (!platform::DataFolder::Exists(file)) Log::Info("GAME: no data block file '" + file + "'");
+  std::string text, why;
+  switch (platform::DataFolder::ReadStoredFile(file, text, why)) {
+    case platform::DataFolder::ReadResult::Read:
+      why = DamageIn(text, datablocksize);
+      if (why.empty()) {
+        lastBlock_ = text;
+        return text;
+      }
+      KeepDamagedDataBlock(why);
+      break;
+    case platform::DataFolder::ReadResult::Refused: KeepDamagedDataBlock(why); break;
+    // What every first start of a game finds, so it is only noted.
+    case platform::DataFolder::ReadResult::Missing: Log::Info("GAME: no data block file '" + file + "'"); break;
+  }
+  return FromOldPreferencesEntry(file);
+}
+
+// Step 4 of the read: a block kept in the preferences store by earlier versions moves into the file.
+std::optional<std::string> Zelk2DGame::FromOldPreferencesEntry(const std::string& file) {
   const std::string oldKey = s_DataBlockPrefix + appsku;
   if (!Prefs::HasKey(oldKey)) return std::nullopt;
-  text = Prefs::GetString(oldKey, "");
+  std::string text = Prefs::GetString(oldKey, "");
   Log::Info("GetDataBlock(): upgrading from Prefbank to file...");
   // The old entry goes only once the file holds the block, so a failed write loses nothing.
   if (platform::DataFolder::WriteAllText(file, text))
     Prefs::DeleteKey(oldKey);
   else
     Log::Error("GAME: could not write the data block file '" + file + "'; the old entry is kept");
+  lastBlock_ = text;
   return text;
 }
 
@@ -132,8 +159,32 @@ void Zelk2DGame::SetDataBlock(const std::string& text) {
   readabledb_.reset();
   const std::string file = DataBlockFileName();
   if (file.empty()) return;
+  // Remembered even when the write fails, so a read-only folder costs one failure per change, not one a second.
+  lastBlock_ = text;
   if (!platform::DataFolder::WriteAllText(file, text))
     Log::Error("GAME: could not write the data block file '" + file + "'");
+}
+
+bool Zelk2DGame::SaveDataBlockNow() {
+  if (appsku.empty()) return false;
+  const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);
+  if (block == lastBlock_) return false;
+  SetDataBlock(block);
+  return true;
+}
+
+void Zelk2DGame::KeepDamagedDataBlock(const std::string& why) {
+  const std::string file = DataBlockFileName();
+  if (file.empty()) return;
+  readabledb_.reset();
+  lastBlock_.reset();
+  const std::string kept = platform::DataFolder::MoveAside(platform::DataFolder::Path() + "/" + file);
+  if (kept.empty()) {
+    Log::Error("GAME: data block file '" + file + "' " + why + "; it could not be moved aside");
+    return;
+  }
+  Log::Error("GAME: data block file '" + file + "' " + why + "; kept as '" + kept.substr(kept.rfind('/') + 1) +
+             "', and " + appsku + " starts with a fresh one");
 }
 
 const std::string& Zelk2DGame::readabledb() {

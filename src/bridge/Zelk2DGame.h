@@ -15,15 +15,6 @@
 
 namespace qb {
 
-// The control-scheme catalogue as seen by the record. The touch module's ControlSchemes installs its
-// functions here when it exists; until then every member is empty: there are no schemes (count 0, the
-// scheme number reads 0, names are ""), and preferred names are not remapped for tall screens.
-struct ControlSchemeLookup {
-  std::function<int()> Count;
-  std::function<int(const std::string& name)> FindControlScheme;  // "" is looked up as the default scheme
-  std::function<std::string(int which)> GetName;                  // "" when out of range
-  std::function<std::string(const std::string& name)> CheckForTallScreenRemaps;
-};
 
 /*
  * Settings and counters are never cached here: every property reads or writes the preferences store (or
@@ -33,6 +24,12 @@ struct ControlSchemeLookup {
  * The data block is kept in the data folder as "appprefs_datablock_" + SKU + ".txt". The SKU comes from
  * the game, so it is checked before it becomes part of a file name: a SKU with "/", "\", "..", or a
  * control character is refused with a "GAME:" error line and its block is neither read nor written.
+ *
+ * The block holds the player's high scores, so a damaged one is kept, never written over: a file the data
+ * folder refuses (a link, a FIFO, a folder, too large), text that is not two letters a byte, or an empty file
+ * where the game announced a block, is moved aside as "...txt.damaged-YYYYMMDD-HHMMSS" with one "GAME:" line
+ * and reads as absent. Play does the same with a block the game did not take back as stored (its checksum
+ * failed). The game's block is saved as it changes (SaveDataBlockNow), not only when play ends.
  */
 class Zelk2DGame {
  public:
@@ -58,7 +55,6 @@ class Zelk2DGame {
   int preferred_zoom_level;
   bool UsesCameraFollowCommands = false;  // set by the game's first "camera:" command
 
-  static ControlSchemeLookup controlSchemes;  // installed by the touch module (see above)
 
   static std::string Orientation();             // "landscape" when the screen is wider than tall
   const std::string& preferred_control_scheme() const;  // for the current screen shape
@@ -77,8 +73,11 @@ class Zelk2DGame {
   std::string SouthpawKey() const;       // "SouthpawPrefsString_{orientation}_{sku}"
   std::string ZoomKey() const;           // "landscape_zoom_size_key3:{sku}"
   std::string CameraFollowingKey() const;  // "enable_camera_following_key:{sku}"
+  // The stored scheme number (ControlSchemes), by default the preferred scheme's, clamped to the catalogue.
   int CurrentControlSchemeNo() const;
   void SetCurrentControlSchemeNo(int no);  // wraps: below 0 stores the last, count or more stores 0
+  // Every scheme that provides all of controls_required, in catalogue order (all of them when it is unset).
+  std::vector<int> AcceptableControlSchemes() const;
   bool CanSouthPaw() const;
   bool SouthPaw() const;
   void SetSouthPaw(bool on);
@@ -92,6 +91,11 @@ class Zelk2DGame {
   std::string DataBlockFileName() const;  // "" (and an error line) when the SKU is refused
   std::optional<std::string> GetDataBlock();
   void SetDataBlock(const std::string& text);
+  // Asks the library for the block (GETDATA: the library's current game, so call it for the current game)
+  // and writes it when it differs from the block last read or written. True when it had changed.
+  bool SaveDataBlockNow();
+  // Moves the block file aside as damaged; why ends the log line ("was not taken back by the game").
+  void KeepDamagedDataBlock(const std::string& why);
   const std::string& readabledb();  // cached until the next SetDataBlock
 
   std::string appdetailtext();
@@ -111,11 +115,14 @@ class Zelk2DGame {
   std::string ToString() const;  // "[Zelk2DGame: gameno=.., name=.., sku=.." (no closing bracket)
 
  private:
+  std::optional<std::string> FromOldPreferencesEntry(const std::string& file);
+
   int gameno_;
   std::optional<Palette> palette_;
   int fps_ = 0;
   int whichResolution_ = 0;
   std::optional<std::string> readabledb_;
+  std::optional<std::string> lastBlock_;  // the block last read from or written to the file; set by Get/SetDataBlock
 };
 
 }  // namespace qb

@@ -152,6 +152,9 @@ struct dispatcher1 {
   // then one record per game from its metadata line, resolution list and data block, every step logged
   // with fixed texts. The records are shared: a rebuild makes new ones, and a record taken from the old
   // lists stays valid only while something holds its shared_ptr.
+  // A library may claim any number of games; only the first MaxCatalogueGames are read (one error line says
+  // so), which is far more than a library holds and keeps a bad answer from stalling start-up.
+  static constexpr int MaxCatalogueGames = 256;
   using GameList = std::vector<std::shared_ptr<Zelk2DGame>>;
   static const GameList& AllEnabledGames();  // sorted by name; builds the catalogue when needed
   static const GameList& AllGamesOnChip();   // library order; empty until built

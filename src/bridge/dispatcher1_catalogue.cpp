@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <locale>
 
+#include "bridge/ControlSchemes.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
 #include "bridge/dispatcher1.h"
@@ -55,11 +56,9 @@ void ParseCheats(Zelk2DGame& game, const std::string& list) {
 void ParsePreferredSchemes(Zelk2DGame& game, const std::string& value) {
   Log::Info("Parsed prefscheme: as " + value);
   const size_t comma = value.find(',');
-  std::string portrait = comma == std::string::npos ? value : value.substr(0, comma);
+  const std::string portrait = comma == std::string::npos ? value : value.substr(0, comma);
   std::string landscape = comma == std::string::npos ? value : value.substr(comma + 1);
-  if (Zelk2DGame::controlSchemes.CheckForTallScreenRemaps)
-    portrait = Zelk2DGame::controlSchemes.CheckForTallScreenRemaps(portrait);
-  game.preferred_control_scheme_portrait = portrait;
+  game.preferred_control_scheme_portrait = ControlSchemes::CheckForTallScreenRemaps(portrait);
   game.preferred_control_scheme_landscape = landscape;
 }
 
@@ -161,6 +160,11 @@ int QueryMaxGames() {
     return 0;
   }
   Log::Info("Parsed maxgames as " + std::to_string(*count));
+  if (*count > dispatcher1::MaxCatalogueGames) {
+    Log::Error("CATALOGUE: the library claims " + std::to_string(*count) + " games; only the first " +
+               std::to_string(dispatcher1::MaxCatalogueGames) + " are read");
+    return dispatcher1::MaxCatalogueGames;
+  }
   return *count;
 }
 

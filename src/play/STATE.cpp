@@ -12,12 +12,14 @@
 #include "bridge/ProtocolText.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "play/AttractMode.h"
 #include "play/MetaActions.h"
 #include "play/test1.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -33,6 +35,10 @@ using protocol::SplitViews;
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
 
+// The hard key each "keylabel:" number names.
+constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
+uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
+
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;  // continuation bytes are not characters
@@ -40,8 +46,8 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
-// Key labels, motion characters, texture draws and events other than starts and game overs are only checked
-// here: the touch layouts, the overlays and the online clients carry them out once the app has them.
+// Texture draws and events other than starts and game overs are only checked here: the overlays and the
+// online clients carry them out once the app has them.
 
 void Sound(std::string_view, std::string_view arg) {
   if (arg == "_")
@@ -56,25 +62,48 @@ void KeyLabel(std::string_view, std::string_view arg) {
   std::string_view parts[2];
   if (SplitViews(arg, ',', parts) != 2) return;
   const std::optional<int> n = ParseInt(parts[0]);
-  if (!n || *n < 0 || *n > 5) Log::Error("Failed parsing keylabel: into a hardkeybit.");
+  if (!n || *n < 0 || *n > 5) {
+    Log::Error("Failed parsing keylabel: into a hardkeybit.");
+    return;
+  }
+  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], std::string(parts[1]));
 }
 
 void Motion8(std::string_view, std::string_view arg) {
   const size_t length = CountCharacters(arg);
-  if (length != 0 && length != 8) Log::Warning("motion8: did not receive 8 characters as argument.");
+  if (length == 0 || length == 8)
+    UIButtonFactory::SetMotion8characters(arg);
+  else
+    Log::Warning("motion8: did not receive 8 characters as argument.");
 }
 
 void Playing(std::string_view, std::string_view arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
 
-void Url(std::string_view, std::string_view arg) { platform::Device::OpenURL(std::string(arg)); }
+// A web page opens at most once per press of the player's: a game that answers "url:" every step, or
+// without being asked, cannot start the browser in a loop.
+void Url(std::string_view, std::string_view arg) {
+  const uint64_t presses = platform::Input::pressCount();
+  if (presses == urlOpenedAtPress) {
+    Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
+                 dispatcher1::currentgamesku() + "')");
+    return;
+  }
+  urlOpenedAtPress = presses;
+  platform::Device::OpenURL(std::string(arg));
+}
 
 void AppEvent(std::string_view, std::string_view event) {
   Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) return;
-  if (event.starts_with("startgame"))
+  if (event.starts_with("startgame")) {
     game->IncrementGameStart();
-  else if (event.starts_with("finishgame"))
+  } else if (event.starts_with("finishgame")) {
+    // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
+    // The block goes last, so a block on disk with the new entry means the counts are there too.
     game->IncrementGameOver();
+    if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
+    game->SaveDataBlockNow();
+  }
 }
 
 void Fps(std::string_view, std::string_view arg) {
@@ -191,6 +220,7 @@ void STATE::ResetStaticState() {
   currentTest1Paused = nullptr;
   SlidingMessageYPos.reset();
   PresentationScreenTop = PresentationScreenBottom = 0;
+  urlOpenedAtPress = 0;
 }
 
 void STATE::process_oneframe_results(std::string_view results) {

@@ -1,5 +1,5 @@
 // test1.cpp -- the play scene's start sequence, camera rig, per-frame loop with its step timing, pausing,
-// labels and the data block saved when the scene ends. The input mapping it calls is in test1_input.cpp.
+// labels and the data block saved as it changes and when the scene ends. The input mapping it calls is in test1_input.cpp.
 #include "play/test1.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "play/STATE.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
@@ -130,6 +131,9 @@ void test1::Start() {
 
   ResetAndInitializeAppWithDataAndParameters();
 
+  UIButtonFactory::ResetKeyLabelsToDefault();
+  UIButtonFactory::MakeAppropriateControls();
+
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
 
   Statistics::TallySingleLaunch(game->appsku);
@@ -138,9 +142,9 @@ void test1::Start() {
 }
 
 /*
- * The data block goes to the library two characters a byte: (first - 'A') × 16 + (second - 'a'). The text
- * comes from a file in the data folder, so any character can be in it; each byte is sent as the library
- * reads it and the library keeps what fits.
+ * The data block goes to the library two characters a byte: (first - 'A') × 16 + (second - 'a'); the game
+ * record has checked that it is letter text. A block the game does not give back as it was sent is one it
+ * refused (a failed checksum) and replaced by a fresh table: the file is kept aside before that is saved.
  */
 void test1::ResetAndInitializeAppWithDataAndParameters() {
   Info("ResetAndInitializeAppWithDataAndParameters();");
@@ -154,6 +158,7 @@ void test1::ResetAndInitializeAppWithDataAndParameters() {
     for (size_t i = 0; i + 1 < block->size(); i += 2)
       dispatcher1::entrypoint1(D1OP1::WRITE1DATA, ((*block)[i] - 'A') * 16 + ((*block)[i + 1] - 'a'));
     Info("Datablock has been sent.");
+    if (dispatcher1::entrypoint1(D1OP1::GETDATA, 0) != *block) game->KeepDamagedDataBlock("was not taken back by the game");
   } else {
     Info("No datablock found.");
   }
@@ -335,6 +340,16 @@ void test1::Update() {
     return;
   }
   if (StepDue()) GameStep();
+  SaveChangedDataBlock();
+}
+
+// A second of play at most between a change of the game's block (initials entered, progress) and the disk.
+void test1::SaveChangedDataBlock() {
+  blockCheckSeconds_ += platform::Time::unscaledDeltaTime();
+  if (blockCheckSeconds_ < kBlockCheckSeconds) return;
+  blockCheckSeconds_ -= kBlockCheckSeconds;
+  Zelk2DGame* game = dispatcher1::currentgame();
+  if (game && game->SaveDataBlockNow()) FlushPlayTime();
 }
 
 bool test1::EscapePressed() const {
@@ -448,7 +463,7 @@ void test1::OnDestroy() {
   if (!started_ || !enabled()) return;
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
-  if (Zelk2DGame* game = dispatcher1::currentgame()) game->SetDataBlock(dispatcher1::entrypoint1(D1OP1::GETDATA, 0));
+  if (Zelk2DGame* game = dispatcher1::currentgame()) game->SaveDataBlockNow();
 }
 
 // ---- GUI ----

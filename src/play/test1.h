@@ -109,9 +109,12 @@ class test1 : public platform::Component {
   void QuitToGameList();
   static const char* StandInPauseText();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
+  void SaveChangedDataBlock();  // once a second of play: the block when it changed, with the play time
 
+  static constexpr float kBlockCheckSeconds = 1.0f;
   bool started_ = false;   // Start got as far as driving the game
   bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)
+  float blockCheckSeconds_ = 0;  // seconds of running play since the block was last asked for
 };
 
 }  // namespace qb

@@ -17,36 +17,14 @@
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "presentation/PresentationSurfaceBase.h"
+#include "touch/MicroTouch.h"
+#include "touch/UIButtonOverlayManager.h"
 
 namespace qb {
 
 using platform::Vector2;
 
 namespace {
-
-// The desktop kinds fold the primary mouse button in as one more touch.
-bool MouseCountsAsTouch() {
-  using platform::PlatformKind;
-  switch (platform::Device::platformKind()) {
-    case PlatformKind::LinuxPlayer:
-    case PlatformKind::WindowsPlayer:
-    case PlatformKind::OSXPlayer:
-    case PlatformKind::WindowsEditor:
-    case PlatformKind::OSXEditor:
-      return !platform::Input::mouseIsFinger();  // already a platform touch otherwise
-    default:
-      return false;
-  }
-}
-
-// Every current touch position in pointer coordinates: the mouse first where it counts, then the platform's.
-std::vector<Vector2> GatherTouchPositions() {
-  std::vector<Vector2> positions;
-  if (MouseCountsAsTouch() && (platform::Input::GetMouseButton(0) || platform::Input::GetMouseButtonUp(0)))
-    positions.push_back(platform::Input::mousePosition());
-  for (const platform::Touch& touch : platform::Input::touches()) positions.push_back(touch.position);
-  return positions;
-}
 
 // The six remappable keys and the bit each one holds down.
 struct KeyBit {
@@ -124,7 +102,11 @@ void test1::UpdateUnicode() {
 
 void test1::UpdateMouseAndTouchIntoSurfaceTouchList() {
   numTouches = numTouchesQualifyingForPause = 0;
-  for (const Vector2& p : GatherTouchPositions()) AddTouchIfItHitsSurface(p);
+  for (const MicroTouch& touch : MicroTouch::GatherMicroTouches()) {
+    // A finger that landed on a touch control stays the control's, wherever it slides.
+    if (UIButtonOverlayManager::OwnerOf(touch)) continue;
+    AddTouchIfItHitsSurface({touch.position.x, touch.position.y});
+  }
 }
 
 void test1::AddTouchIfItHitsSurface(Vector2 pointer) {

@@ -19,6 +19,9 @@
 #include "platform/io/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
+#include "play/test1.h"
+#include "touch/PlayLink.h"
+#include "touch/UIButtonFactory.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
 #include "ui/SlidingMessage.h"
@@ -99,6 +102,24 @@ TEST(Wiring, TheInputServiceAndTheStatisticsSeeThePlayStateAndTheCatalogue) {
   EXPECT_TRUE(MyInput::gameRunning());
   STATE::running = false;
   EXPECT_FALSE(MyInput::gameRunning());
+}
+
+TEST(Wiring, TouchControlsFeedThePlayStateAndAskTheGameForLabels) {
+  testing::Harness harness;
+  testing::FakeGameLibrary fake;
+  STATE::playing = true;
+  EXPECT_TRUE(PlayLink::Playing());
+  PlayLink::AddHardKeys(HARDKEY::UP);
+  PlayLink::OfferTouch({0.25f, 0.5f});
+  PlayLink::SendAnalog(2, 0.75f);
+  EXPECT_EQ(STATE::hardkeys, HARDKEY::UP);
+  EXPECT_TRUE(STATE::otherTouchInputAvailable);
+  EXPECT_EQ(STATE::otherTouchInputXY, (platform::Vector2{0.25f, 0.5f}));
+  EXPECT_TRUE(test1::AnalogChannelActive[2]);
+  EXPECT_EQ(test1::AnalogChannelValues[2], 0.75f);
+  fake.Answer(D1OP2::SET_CONTROLS, "keylabel:2,jump");
+  UIButtonFactory::ReapplyLastCommandedKeyLabels();
+  EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels().at(HARDKEY::UP), "jump");
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ class CatalogueTest : public ::testing::Test {
 };
 
 TEST_F(CatalogueTest, MetadataItemsSetTheirFields) {
-  Zelk2DGame::controlSchemes.CheckForTallScreenRemaps = [](const std::string& n) {
-    return n == "dpad4+1" ? std::string("dpad4big+2") : n;
-  };
+  harness.Resize(1080, 1920);  // tall enough for the pad schemes' big forms
   struct Case {
     const char* line;
     std::function<void(const Zelk2DGame&)> check;
@@ -326,6 +324,17 @@ TEST(CatalogueBuild, UnparsableGameCountBuildsAnEmptyCatalogue) {
     EXPECT_EQ(dispatcher1::currentgame(), nullptr);
     EXPECT_EQ(dispatcher1::currentgamesku(), "");
   }
+}
+
+TEST(CatalogueBuild, AGameCountBeyondTheCapIsCutToItWithOneLine) {
+  Harness harness;
+  FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETMAXGAMES, "max:100000000");
+  Capture capture;
+  dispatcher1::AllEnabledGames();
+  EXPECT_EQ(fake.CountOf(D1OP1::SETGAMENO), dispatcher1::MaxCatalogueGames);
+  EXPECT_EQ(static_cast<int>(dispatcher1::AllGamesOnChip().size()), dispatcher1::MaxCatalogueGames);
+  EXPECT_EQ(capture.Count("CATALOGUE: the library claims 100000000 games; only the first 256 are read"), 1);
 }
 
 // A library that refuses our opcode table is asked nothing more: its game answers could mean anything.

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "bridge/ControlSchemes.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
+#include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
 
 namespace qb {
@@ -21,19 +27,8 @@ namespace Prefs = platform::Prefs;
 namespace DataFolder = platform::DataFolder;
 using testing::Harness;
 
-// A small scheme table in catalogue order, as the touch module will install the real one.
-const std::vector<std::string> kSchemes = {"absfull", "dpad4", "lr1", "none"};
-
-void InstallSchemes() {
-  Zelk2DGame::controlSchemes.Count = [] { return static_cast<int>(kSchemes.size()); };
-  Zelk2DGame::controlSchemes.FindControlScheme = [](const std::string& name) {
-    auto at = std::find(kSchemes.begin(), kSchemes.end(), name.empty() ? "dpad4" : name);
-    return at == kSchemes.end() ? 0 : static_cast<int>(at - kSchemes.begin());
-  };
-  Zelk2DGame::controlSchemes.GetName = [](int which) {
-    return which >= 0 && which < static_cast<int>(kSchemes.size()) ? kSchemes[static_cast<size_t>(which)] : "";
-  };
-}
+// Catalogue numbers of the schemes these tests use.
+constexpr int kAbsfull = 0, kDpad4 = 8, kLr1 = 27, kNone = 31, kLast = 41;
 
 class Zelk2DGameTest : public ::testing::Test {
  protected:
@@ -64,34 +59,51 @@ TEST_F(Zelk2DGameTest, StepRateReadsThirtyOutsideFiveToTwentyNine) {
 }
 
 TEST_F(Zelk2DGameTest, SchemeNumberDefaultsToThePreferredSchemeClampsAndWraps) {
-  InstallSchemes();
   EXPECT_EQ(game.ControlSchemeKey(), "ControlSchemeNo_landscape_glim");
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 2);  // lr1, the landscape preference
-  Prefs::SetInt(game.ControlSchemeKey(), 9);
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 3);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kLr1);  // the landscape preference
+  Prefs::SetInt(game.ControlSchemeKey(), 99);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kLast);
+  Prefs::SetInt(game.ControlSchemeKey(), -5);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), 0);
   game.SetCurrentControlSchemeNo(-1);
-  EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), 3);
-  game.SetCurrentControlSchemeNo(4);
+  EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), kLast);
+  game.SetCurrentControlSchemeNo(kLast + 1);
   EXPECT_EQ(Prefs::GetInt(game.ControlSchemeKey(), -9), 0);
-  game.SetCurrentControlSchemeNo(1);
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 1);
+  game.SetCurrentControlSchemeNo(kDpad4);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kDpad4);
 
   harness.Resize(720, 1280);  // portrait has a key and a preference of its own
   EXPECT_EQ(game.ControlSchemeKey(), "ControlSchemeNo_portrait_glim");
   EXPECT_EQ(game.preferred_control_scheme(), "dpad4");
-  EXPECT_EQ(game.CurrentControlSchemeNo(), 1);
+  EXPECT_EQ(game.CurrentControlSchemeNo(), kDpad4);
+  game.preferred_control_scheme_portrait = "";  // a game that names no scheme gets legacy
+  EXPECT_EQ(game.CurrentControlSchemeNo(), 25);
+}
+
+TEST_F(Zelk2DGameTest, AcceptableSchemesAreThoseProvidingEveryRequiredLetter) {
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int which : game.AcceptableControlSchemes()) out.push_back(ControlSchemes::GetName(which));
+    return out;
+  };
+  game.controls_required = "LRUD21";
+  EXPECT_EQ(names(), (std::vector<std::string>{"dpad4+2", "dpad4big+2", "dpad8+2", "dpad8big+2", "keypad+2",
+                                               "keypadbig+2", "legacy", "tank1", "vab8+2"}));
+  game.controls_required = "LRUDaxy";
+  EXPECT_EQ(names(), (std::vector<std::string>{"analog+2", "v-analog"}));
+  game.controls_required = std::nullopt;  // the metadata did not say: every scheme will do
+  EXPECT_EQ(game.AcceptableControlSchemes().size(), 42u);
 }
 
 TEST_F(Zelk2DGameTest, SouthpawReadsFalseUnderASchemeThatCannotSwap) {
-  InstallSchemes();
   EXPECT_EQ(game.SouthpawKey(), "SouthpawPrefsString_landscape_glim");
   Prefs::SetInt(game.SouthpawKey(), 1);
-  game.SetCurrentControlSchemeNo(0);  // absfull
+  game.SetCurrentControlSchemeNo(kAbsfull);
   EXPECT_FALSE(game.CanSouthPaw());
   EXPECT_FALSE(game.SouthPaw());
-  game.SetCurrentControlSchemeNo(3);  // none
+  game.SetCurrentControlSchemeNo(kNone);
   EXPECT_FALSE(game.SouthPaw());
-  game.SetCurrentControlSchemeNo(1);  // dpad4
+  game.SetCurrentControlSchemeNo(kDpad4);
   EXPECT_TRUE(game.CanSouthPaw());
   EXPECT_TRUE(game.SouthPaw());
   game.ToggleSouthpaw();
@@ -136,11 +148,79 @@ TEST_F(Zelk2DGameTest, DataBlockIsKeptInItsFileAndDescribedByByteCount) {
   EXPECT_EQ(game.readabledb(), "Datastore size: 2");
   DataFolder::WriteAllText("appprefs_datablock_glim.txt", "AaAaAa");
   EXPECT_EQ(game.readabledb(), "Datastore size: 2");  // cached until the next SetDataBlock
-  game.SetDataBlock("A");
-  EXPECT_EQ(game.readabledb(), "Datastore: None");
   game.SetDataBlock("");
   EXPECT_EQ(game.GetDataBlock(), "");  // an empty file is a block, though it describes as none
   EXPECT_EQ(game.readabledb(), "Datastore: None");
+}
+
+// What a damaged or planted block file can be. Each is refused with one line, kept aside as it was (a link
+// as a link), reads as absent, and the next write goes to a fresh file beside it.
+TEST_F(Zelk2DGameTest, DamagedBlockFileIsKeptAsideAndReadsAsAbsent) {
+  namespace fs = std::filesystem;
+  const std::string path = harness.dataDir() + "/appprefs_datablock_glim.txt";
+  auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"link to a system file", [&] { fs::create_symlink("/etc/passwd", path); }, "is a symbolic link"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "is a symbolic link"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+      {"folder", [&] { fs::create_directory(path); }, "is a folder"},
+      {"too large", [&] { write(std::string(DataFolder::kMaxReadBytes + 2, 'A')); }, "more than the"},
+      {"binary", [&] { write(std::string("\x7f" "ELF\0\x01\xff\xfe", 8)); }, "is not a letter-coded block (character 1"},
+      {"letters out of place", [&] { write("BaPpaB"); }, "is not a letter-coded block (character 5"},
+      {"odd length", [&] { write("BaPpB"); }, "has an odd length (5 characters)"},
+      {"empty", [&] { write(""); }, "is empty"},
+  };
+  game.datablocksize = 47;  // announced by the game, so an empty file is not its block
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Capture capture;
+    EXPECT_FALSE(game.GetDataBlock());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    const std::string& line = capture.Lines()[0].text;
+    EXPECT_TRUE(line.starts_with("GAME: data block file 'appprefs_datablock_glim.txt' ")) << line;
+    EXPECT_NE(line.find(c.line), std::string::npos) << line;
+    EXPECT_NE(line.find("; kept as 'appprefs_datablock_glim.txt.damaged-"), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    game.SetDataBlock("PpPp");
+    EXPECT_EQ(game.GetDataBlock(), "PpPp");
+    std::vector<std::string> files = DataFiles();
+    EXPECT_EQ(files.size(), 2u) << "the fresh block and the damaged one beside it";
+    for (const auto& name : files)
+      if (name != "appprefs_datablock_glim.txt") fs::remove_all(harness.dataDir() + "/" + name);
+    fs::remove(path);
+  }
+  fs::create_symlink("/etc/passwd", path);
+  game.GetDataBlock();
+  for (const auto& name : DataFiles()) EXPECT_TRUE(fs::is_symlink(harness.dataDir() + "/" + name)) << "moved as a link";
+}
+
+TEST_F(Zelk2DGameTest, AnEmptyFileIsTheBlockOfAGameThatAnnouncedNone) {
+  game.SetDataBlock("");
+  Capture capture;
+  EXPECT_EQ(game.GetDataBlock(), "");
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+// GETDATA is asked each time; the file is written only when the answer differs from the last block read or
+// written, so a steady block costs no disk writes.
+TEST_F(Zelk2DGameTest, SaveDataBlockNowWritesOnlyAChangedBlock) {
+  testing::FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETDATA, "BaPp");
+  DataFolder::WriteAllText("appprefs_datablock_glim.txt", "BaPp");
+  ASSERT_EQ(game.GetDataBlock(), "BaPp");
+  EXPECT_FALSE(game.SaveDataBlockNow());
+  fake.Answer(D1OP1::GETDATA, "BbPp");
+  EXPECT_TRUE(game.SaveDataBlockNow());
+  EXPECT_EQ(DataFolder::ReadAllText("appprefs_datablock_glim.txt"), "BbPp");
+  DataFolder::WriteAllText("appprefs_datablock_glim.txt", "changed behind our back");
+  EXPECT_FALSE(game.SaveDataBlockNow());
+  EXPECT_EQ(fake.CountOf(D1OP1::GETDATA), 3);
 }
 
 TEST_F(Zelk2DGameTest, OldPreferencesEntryMovesIntoTheFileOnFirstRead) {

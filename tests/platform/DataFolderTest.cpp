@@ -1,11 +1,15 @@
-// DataFolderTest.cpp -- the data folder: default location, whole-file text, atomic replace, refused names.
+// DataFolderTest.cpp -- the data folder: default location, whole-file text, atomic replace, refused names,
+// guarded reads and files moved aside.
 #include "platform/io/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -85,7 +89,7 @@ TEST_F(DataFolderTest, MissingFileReadsAsFalseWithoutALogLine) {
 
 // A reader racing a writer must only ever see one whole version; a truncate-and-write would show a mix.
 TEST_F(DataFolderTest, ReaderNeverSeesAPartialWrite) {
-  const std::string a(400000, 'a'), b(150000, 'b');
+  const std::string a(DataFolder::kMaxReadBytes, 'a'), b(150000, 'b');
   ASSERT_TRUE(DataFolder::WriteAllText("race.txt", a));
   std::atomic<bool> stop{false};
   std::atomic<int> failedWrites{0};
@@ -102,6 +106,78 @@ TEST_F(DataFolderTest, ReaderNeverSeesAPartialWrite) {
   writer.join();
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(failedWrites, 0);
+}
+
+// What may sit under a stored file's name instead of a small regular file. Each is refused at once, with
+// one line, and left where it is; the file a link points to is never opened.
+TEST_F(DataFolderTest, ReadRefusesAnythingButASmallRegularFile) {
+  const std::string name = "appprefs_datablock_glim.txt";
+  const std::string path = data_ + "/" + name;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"link to a system file", [&] { fs::create_symlink("/etc/passwd", path); }, "is a symbolic link"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "is a symbolic link"},
+      {"dangling link", [&] { fs::create_symlink(data_ + "/nowhere", path); }, "is a symbolic link"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+      {"folder", [&] { fs::create_directory(path); }, "is a folder"},
+      {"one byte too large", [&] { std::ofstream(path) << std::string(DataFolder::kMaxReadBytes + 1, 'A'); },
+       "more than the 262144 a stored file may have"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    std::string out = "stale", why;
+    EXPECT_EQ(DataFolder::ReadStoredFile(name, out, why), DataFolder::ReadResult::Refused);
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_EQ(out, "");
+    Log::Capture capture;
+    EXPECT_FALSE(DataFolder::ReadAllText(name, out));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "DATAFOLDER: Refused to read '" + path + "': it " + why);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "left where it was";
+    fs::remove_all(path);
+  }
+}
+
+TEST_F(DataFolderTest, ReadTakesAFileOfExactlyTheCap) {
+  const std::string text(DataFolder::kMaxReadBytes, 'p');
+  ASSERT_TRUE(DataFolder::WriteAllText("big.txt", text));
+  std::string out, why;
+  EXPECT_EQ(DataFolder::ReadStoredFile("big.txt", out, why), DataFolder::ReadResult::Read);
+  EXPECT_EQ(out, text);
+  EXPECT_EQ(DataFolder::ReadStoredFile("never-written.txt", out, why), DataFolder::ReadResult::Missing);
+}
+
+// A damaged file is renamed, never removed; a second one in the same second gets its own name. A link is
+// moved as a link: what it points to is not touched.
+TEST_F(DataFolderTest, MoveAsideKeepsTheOldFileUnderADatedName) {
+  const std::string path = data_ + "/prefs.sqlite3";
+  std::ofstream(path) << "first";
+  const std::string first = DataFolder::MoveAside(path);
+  std::ofstream(path) << "second";
+  const std::string second = DataFolder::MoveAside(path);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first.starts_with(path + ".damaged-20")) << first;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(DataFolder::ReadAllText(fs::path(first).filename().string()), "first");
+  EXPECT_EQ(DataFolder::ReadAllText(fs::path(second).filename().string()), "second");
+
+  const std::string target = scratch_.File("target.txt");
+  std::ofstream(target) << "not mine";
+  fs::create_symlink(target, path);
+  const std::string link = DataFolder::MoveAside(path);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), target);
+
+  Log::Capture capture;
+  EXPECT_EQ(DataFolder::MoveAside(data_ + "/never-there"), "");
+  EXPECT_EQ(capture.Count("DATAFOLDER: Failed to move"), 1);
 }
 
 TEST_F(DataFolderTest, NamesThatAreNotPlainFileNamesAreRefused) {

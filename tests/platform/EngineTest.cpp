@@ -375,8 +375,12 @@ TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
                                                                  {"--frames"},
                                                                  {"--frames", "ten"},
+                                                                 {"--frames", "0"},
+                                                                 {"--frames", "-5"},
                                                                  {"--size", "1280"},
                                                                  {"--size", "0x720"},
+                                                                 {"--size", "20000x20000"},
+                                                                 {"--size", "4097x720"},
                                                                  {"--device", "phone"},
                                                                  {"--platform", "amiga"},
                                                                  {"--fixed-dt", "-1"},
@@ -388,6 +392,10 @@ TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
     EXPECT_NE(error.find(args[0]), std::string::npos) << error;
   }
   EXPECT_NE(LaunchUsage().find("--fixed-dt S"), std::string::npos);
+  LaunchOptions largest;
+  std::string error;
+  EXPECT_TRUE(ParseLaunchOptions({"--size", "4096x4096", "--frames", "1"}, largest, error)) << error;
+  EXPECT_EQ(largest.engine.width, kMaxScreenSide);
 }
 
 }  // namespace

@@ -59,6 +59,28 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndRepeatsAreNotNewPresses) {
   EXPECT_FALSE(Input::GetKeyUp(276));
 }
 
+// Each thing going down counts once; holding, repeating, releasing and moving do not.
+TEST_F(InputTest, PressCountGrowsByOneForEachKeyButtonAndTouchGoingDown) {
+  EXPECT_EQ(Input::pressCount(), 0u);
+  const int pad = Inject::ControllerConnect("pad");
+  Frame([&] {
+    Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    Input::HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT, true));
+    Inject::PointerButton(0, true);
+    Inject::ControllerButton(pad, SDL_CONTROLLER_BUTTON_A, true);
+    Inject::TouchBegin(7, {10, 10});
+  });
+  EXPECT_EQ(Input::pressCount(), 4u);
+  Frame([&] {
+    Input::HandleEvent(KeyEvent(SDL_KEYUP, SDLK_LEFT));
+    Inject::PointerButton(0, false);
+    Inject::ControllerButton(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Inject::TouchMove(7, {20, 20});
+    Inject::TouchEnd(7, {20, 20});
+  });
+  EXPECT_EQ(Input::pressCount(), 4u);
+}
+
 TEST_F(InputTest, KeyTappedWithinOneFrameReportsBothEdges) {
   Frame([] {
     Inject::KeyDown('x');
@@ -205,6 +227,7 @@ TEST_F(InputTest, MouseBecomesOneFingerWhenAskedTo) {
   Frame([] { Inject::PointerButton(0, true); });
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseFingerId);
   EXPECT_EQ(Input::GetTouch(0).position, (Vector2{50, 60}));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));  // still a mouse button too
 

@@ -1,14 +1,21 @@
-// PrefsTest.cpp -- the preferences store against a real SQLite file: restarts, crashes, types, odd keys.
+// PrefsTest.cpp -- the preferences store against a real SQLite file: restarts, crashes, types, odd keys, and
+// files that are damaged, locked by another program or not writable.
 #include "platform/io/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/ServicesTestDir.h"
@@ -40,6 +47,33 @@ std::string IntegrityCheck(const std::string& path) {
   }
   sqlite3_close(db);
   return result;
+}
+
+// An int as the file holds it, read by a connection of its own; -1 when the key is not there.
+int StoredInt(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(prefix).parent_path()))
+    if (entry.path().string().starts_with(prefix)) found.push_back(entry.path().string());
+  return found;
 }
 
 // One number from the pipe, or false at its end or when nothing came for ten seconds (a stuck child).
@@ -170,16 +204,137 @@ TEST_F(PrefsTest, SurvivesKillDuringWriteLoop) {
     ASSERT_EQ(Prefs::GetString("entry-" + std::to_string(i)), std::string(300, 'x') + std::to_string(i)) << i;
 }
 
-TEST_F(PrefsTest, UnusableFileIsLoggedAndTheStoreGoesOnInMemory) {
-  { std::ofstream(file_) << "this is not a database, just some bytes that are long enough to matter............"; }
+// A damaged file is kept under a dated name with its journal; a fresh store starts and saves as usual.
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
+  const auto notADatabase = [&] {
+    std::ofstream(file_) << "this is not a database, just some bytes that are long enough to matter............";
+  };
+  const auto truncatedDatabase = [&] {
+    ASSERT_TRUE(Prefs::Open(file_));
+    for (int i = 0; i < 400; ++i) Prefs::SetString("entry-" + std::to_string(i), std::string(200, 'x'));
+    Prefs::Close();
+    std::filesystem::resize_file(file_, std::filesystem::file_size(file_) / 2);
+  };
+  for (const auto& damage : {std::function<void()>(notADatabase), std::function<void()>(truncatedDatabase)}) {
+    damage();
+    const std::string original = ReadBytes(file_);
+    Log::Capture capture;
+    EXPECT_TRUE(Prefs::Open(file_));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].text.find("PREFS: '" + file_ + "' is damaged ("), std::string::npos);
+    EXPECT_NE(capture.Lines()[0].text.find("kept as '" + file_ + ".damaged-"), std::string::npos);
+    EXPECT_FALSE(Prefs::HasKey("entry-1"));
+    Prefs::SetInt("k", 3);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("k"), 3);
+    std::vector<std::string> kept = FilesStartingWith(file_ + ".damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), original);
+    Prefs::Close();
+    for (const auto& f : FilesStartingWith(file_)) std::filesystem::remove(f);
+  }
+}
+
+// A second program in the middle of a long write transaction, as a backup tool or a second copy would be.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    Exec("BEGIN IMMEDIATE");
+    Exec("INSERT INTO prefs(key, kind, value) VALUES('other', 0, 7) ON CONFLICT(key) DO UPDATE SET value = 7");
+  }
+  ~OtherConnection() { sqlite3_close(db_); }
+  void Commit() { Exec("COMMIT"); }
+
+ private:
+  void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsTest, WritesBehindAnotherProgramsLockAreQueuedAndWrittenOnceItClears) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("gone", 1);
+  Prefs::SetInt("NumLaunches", 4);
+  Prefs::Close();
+  OtherConnection other(file_);
   Log::Capture capture;
-  EXPECT_FALSE(Prefs::Open(file_));
-  EXPECT_TRUE(capture.Contains("PREFS: "));
-  EXPECT_FALSE(Prefs::isOpen());
-  Prefs::SetInt("k", 3);
+  ASSERT_TRUE(Prefs::Open(file_));
+  EXPECT_EQ(Prefs::GetInt("NumLaunches"), 4) << "a lock for writing does not stop the read";
+  Prefs::SetInt("NumLaunches", 5);
+  Prefs::SetFloat("SecondsPlayed2", 2.5f);
+  Prefs::DeleteKey("gone");
+  Prefs::SetInt("NumLaunches", 6);
+  EXPECT_EQ(capture.Count("is locked by another program; changes are kept in memory"), 1);
+  EXPECT_TRUE(Prefs::isOpen()) << "the file is not dropped for the run";
+  EXPECT_EQ(Prefs::GetInt("NumLaunches"), 6);
   Prefs::Save();
-  EXPECT_EQ(Prefs::GetInt("k"), 3);
-  EXPECT_EQ(capture.Count("PREFS: "), 1);
+  EXPECT_EQ(StoredInt(file_, "NumLaunches"), 4) << "still locked";
+  other.Commit();
+  Prefs::Save();
+  EXPECT_EQ(StoredInt(file_, "NumLaunches"), 6);
+  EXPECT_EQ(StoredInt(file_, "other"), 7) << "the other program's write stays";
+  EXPECT_EQ(StoredInt(file_, "gone"), -1);
+  EXPECT_EQ(capture.Count("is free again; 3 queued changes written"), 1);
+  Prefs::SetInt("NumLaunches", 7);
+  EXPECT_EQ(StoredInt(file_, "NumLaunches"), 7) << "written through again";
+}
+
+TEST_F(PrefsTest, QueuedWritesGoOutWithinASecondOfTheLockClearing) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  auto other = std::make_unique<OtherConnection>(file_);
+  Log::Capture capture;
+  Prefs::SetInt("BootCount-20171029", 11);
+  other->Commit();
+  other.reset();
+  Prefs::Poll();
+  EXPECT_EQ(StoredInt(file_, "BootCount-20171029"), -1) << "the retry waits its second";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  Prefs::Poll();
+  EXPECT_EQ(StoredInt(file_, "BootCount-20171029"), 11);
+}
+
+TEST_F(PrefsTest, ALockHeldPastTheEndOfTheRunCostsOneLineAndLeavesTheFileSound) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("kept", 1);
+  OtherConnection other(file_);
+  Log::Capture capture;
+  Prefs::SetInt("kept", 2);
+  Prefs::SetInt("new", 3);
+  Prefs::Close();
+  EXPECT_EQ(capture.Count("is still locked by another program; 2 changes of this run are not saved"), 1);
+  other.Commit();
+  EXPECT_EQ(StoredInt(file_, "kept"), 1);
+  EXPECT_EQ(IntegrityCheck(file_), "ok");
+}
+
+// The folder is made read-only for the process (as root, by running the check as another user, since root
+// writes anyway). The stored values are still there for the run; nothing is written.
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsStillRead) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("AudioVolumeLevel", 3);
+  Prefs::SetString("RemoteConfig-20191023", "enable:glim");
+  Prefs::Close();
+  const std::string before = ReadBytes(file_);
+  chmod(dir_.path().c_str(), 0555);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    Log::Capture capture;
+    if (Prefs::Open(file_)) _exit(1);
+    if (Prefs::GetInt("AudioVolumeLevel") != 3 || Prefs::GetString("RemoteConfig-20191023") != "enable:glim") _exit(2);
+    if (capture.Count("cannot be written") != 1 || capture.Count("nothing of this run will be saved") != 1) _exit(3);
+    Prefs::SetInt("AudioVolumeLevel", 0);
+    Prefs::Close();
+    _exit(capture.Lines().size() == 1 ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir_.path().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file_), before);
 }
 
 TEST_F(PrefsTest, FolderThatDoesNotExistIsLoggedNotFatal) {

@@ -1,6 +1,6 @@
 // PlaySceneTest.cpp -- the play scene against the scripted library: the start sequence with the data block
 // upload, where the picture lands on each kind of device, step timing and waits, pausing, and the data
-// block and play time saved whenever play ends.
+// block and play time saved as the game finishes and changes them and whenever play ends.
 #include <gtest/gtest.h>
 
 #include <SDL_events.h>
@@ -54,8 +54,9 @@ class PlayScene : public testing::PlaySceneFixture {
 TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) {
   Boot({});
   {
-    std::ofstream(BlockPath()) << "AbCdQ";  // the trailing Q has no partner and is not sent
+    std::ofstream(BlockPath()) << "AbCd";
   }
+  fake->Answer(D1OP1::GETDATA, "AbCd");  // the game takes the block back as it was sent
   fake->Answer(D1OP2::TESTING1, "testing1:ok");
   fake->Answer(D1OP1::SETRESOLUTION, "res:160x200");
   platform::Log::Capture log;
@@ -64,7 +65,7 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   using O2 = D1OP2;
   std::vector<int> expected = {int(O2::TESTING1), int(O1::SETLANDSCAPE), int(O1::SETGAMENO), int(O1::SETRESOLUTION),
                                int(O1::RESET),    int(O2::CLEAR_PARAMS), int(O1::REWINDDATA), int(O1::WRITE1DATA),
-                               int(O1::WRITE1DATA)};
+                               int(O1::WRITE1DATA), int(O1::GETDATA)};
   for (int i = 0; i < 8; ++i) expected.push_back(int(O2::SET_PARAM));
   expected.push_back(int(O1::GAIN));
   std::vector<int> ops = Opcodes();
@@ -82,6 +83,24 @@ TEST_F(PlayScene, StartsTheGameInOrderAndUploadsTheDataBlockTwoCharactersAByte) 
   EXPECT_TRUE(log.Contains("Datablock has been sent."));
   EXPECT_EQ(Statistics::GetNumLaunches("glim"), 1);
   EXPECT_TRUE(STATE::running);
+}
+
+// A block the game answers differently right after the upload is one it refused; the fresh table the game
+// starts with must not be saved over the only copy of the player's scores.
+TEST_F(PlayScene, ABlockTheGameDoesNotTakeBackIsKeptAsideBeforeTheFreshOneIsSaved) {
+  Boot({});
+  std::ofstream(BlockPath()) << "AbCd";
+  fake->Answer(D1OP1::GETDATA, "PpPp");
+  platform::Log::Capture log;
+  Play();
+  EXPECT_EQ(log.Count("GAME: data block file 'appprefs_datablock_glim.txt' was not taken back by the game; kept as"), 1);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(h().dataDir()))
+    if (entry.path().filename().string().starts_with("appprefs_datablock_glim.txt.damaged-"))
+      kept.push_back(ReadFile(entry.path().string()));
+  EXPECT_EQ(kept, std::vector<std::string>{"AbCd"});
+  h().Step(61);
+  EXPECT_EQ(ReadFile(BlockPath()), "PpPp");
 }
 
 TEST_F(PlayScene, WithoutADataBlockTheGameStartsFresh) {
@@ -490,6 +509,47 @@ TEST_F(PlayScene, ClosingTheWindowSavesTheDataBlockAndThePlayTime) {
   EXPECT_EQ(ReadFile(BlockPath()), "ZzYy");
   EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 1.0f, 2.5f / 30);
   EXPECT_EQ(platform::Prefs::GetString("LastSessionSKUList"), "glim");
+}
+
+// The step that reports a finished game already holds the new table entry: it is on disk, with the play
+// time, before the next frame, so a crash right after a game over loses neither.
+TEST_F(PlayScene, AFinishedGameSavesTheDataBlockAndThePlayTimeAtOnce) {
+  Boot({});
+  Play();
+  for (int i = 0; i < 20; ++i) fake->Queue(D1OP1::ONEFRAME, "playing:1");
+  fake->Queue(D1OP1::ONEFRAME, "appevent:finishgame,sku=glim,score=120;playing:0");
+  fake->onCall = [this](const testing::FakeGameLibrary::Call& call) {
+    if (call.opcode == int(D1OP1::ONEFRAME) && fake->CountOf(D1OP1::ONEFRAME) == 21) fake->Answer(D1OP1::GETDATA, "BbCc");
+  };
+  h().Step(41);
+  ASSERT_EQ(fake->CountOf(D1OP1::ONEFRAME), 21);
+  EXPECT_EQ(ReadFile(BlockPath()), "BbCc");
+  EXPECT_EQ(Statistics::GetNumGameOvers("glim"), 1);
+  EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 20.0f / 30, 0.5f / 30);  // steps after the first "playing:1"
+}
+
+// While playing, the game's block is asked for once a second and written only when it changed (initials
+// entered after a game over), with the play time.
+TEST_F(PlayScene, TheBlockIsAskedForOnceASecondAndWrittenWhenItChanged) {
+  Boot({});
+  fake->Answer(D1OP1::ONEFRAME, "playing:1");
+  fake->Answer(D1OP1::GETDATA, "AaBb");
+  Play();
+  const int atStart = fake->CountOf(D1OP1::GETDATA);
+  h().Step(65);
+  EXPECT_EQ(fake->CountOf(D1OP1::GETDATA), atStart + 1);
+  EXPECT_EQ(ReadFile(BlockPath()), "AaBb");
+  const auto firstWrite = std::filesystem::last_write_time(BlockPath());
+  const float played = Statistics::GetSecondsPlayed("glim");
+  EXPECT_GT(played, 0.9f);
+  h().Step(65);
+  EXPECT_EQ(fake->CountOf(D1OP1::GETDATA), atStart + 2);
+  EXPECT_EQ(std::filesystem::last_write_time(BlockPath()), firstWrite) << "an unchanged block is not written again";
+  EXPECT_EQ(Statistics::GetSecondsPlayed("glim"), played);
+  fake->Answer(D1OP1::GETDATA, "AaBc");
+  h().Step(65);
+  EXPECT_EQ(ReadFile(BlockPath()), "AaBc");
+  EXPECT_GT(Statistics::GetSecondsPlayed("glim"), played + 0.9f);
 }
 
 TEST_F(PlayScene, TurningTheScreenRestartsPlayFromTheSavedBlock) {

@@ -15,6 +15,7 @@
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/device/Device.h"
+#include "platform/input/KeyCode.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -22,6 +23,8 @@
 #include "play/test1.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
+#include "support/HarnessInput.h"
+#include "touch/UIButtonFactory.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -74,6 +77,7 @@ class STATETest : public ::testing::Test {
 };
 
 using Calls = std::vector<std::string>;
+using Labels = std::map<int, std::string>;
 
 TEST_F(STATETest, CommandsRunInOrderAndUnknownOnesAreIgnored) {
   EXPECT_EQ(Run("snd:beep1;;bogus:1;synth:10;msg:a;b;msg:"), (Calls{"msg a", "msg "}));
@@ -85,23 +89,40 @@ TEST_F(STATETest, CommandsRunInOrderAndUnknownOnesAreIgnored) {
   EXPECT_EQ(Run(""), Calls{});
 }
 
-TEST_F(STATETest, KeyLabelsNeedAKeyNumberFromZeroToFive) {
-  const std::pair<const char*, bool> cases[] = {
-      {"keylabel:0,L", false}, {"keylabel:5,", false}, {"keylabel:6,X", true}, {"keylabel:-1,X", true},
-      {"keylabel:x,X", true},  {"keylabel:1,A,B", false}, {"keylabel:1", false},
+TEST_F(STATETest, KeyLabelsNeedExactlyTwoPartsAndAKeyNumberFromZeroToFive) {
+  struct Case {
+    const char* command;
+    Labels labels;
+    bool error;
   };
-  for (auto [command, error] : cases) {
+  const Case cases[] = {
+      {"keylabel:0,L", {{8, "L"}}, false},  {"keylabel:1,R", {{16, "R"}}, false},
+      {"keylabel:2,U", {{2, "U"}}, false},  {"keylabel:3,D", {{4, "D"}}, false},
+      {"keylabel:4,jump", {{32, "jump"}}, false}, {"keylabel:5,", {{64, ""}}, false},
+      {"keylabel:6,X", {}, true},           {"keylabel:-1,X", {}, true},
+      {"keylabel:x,X", {}, true},           {"keylabel:1,A,B", {}, false},
+      {"keylabel:1", {}, false},
+  };
+  for (const auto& c : cases) {
     Capture capture;
-    Run(command);
-    EXPECT_EQ(capture.Contains("Failed parsing keylabel: into a hardkeybit."), error) << command;
+    UIButtonFactory::ResetKeyLabelsToDefault();
+    Run(c.command);
+    EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels(), c.labels) << c.command;
+    EXPECT_EQ(capture.Contains("Failed parsing keylabel: into a hardkeybit."), c.error) << c.command;
   }
 }
 
 TEST_F(STATETest, Motion8TakesNoneOrExactlyEightCharacters) {
   Capture capture;
-  Run("motion8:;motion8:89632147;motion8:\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");
+  Run("motion8:89632147");
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"89632147");
+  Run("motion8:");
+  EXPECT_FALSE(UIButtonFactory::Motion8characters);
+  Run("motion8:\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");  // characters, not bytes
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");
   EXPECT_EQ(capture.Count("motion8: did not receive 8 characters as argument."), 0);
   Run("motion8:1234567;motion8:123456789");
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"\u2191\u2197\u2192\u2198\u2193\u2199\u2190\u2196");
   EXPECT_EQ(capture.Count("motion8: did not receive 8 characters as argument."), 2);
 }
 
@@ -115,15 +136,23 @@ TEST_F(STATETest, PlayingFollowsTheNumberAndABadNumberMeansNotPlaying) {
   }
 }
 
-TEST_F(STATETest, UrlOpensTheBrowser) {
+// One page per press of the player's: a game that asks every step opens the browser once, not 150 times.
+TEST_F(STATETest, UrlOpensTheBrowserOncePerPressOfThePlayers) {
   std::vector<std::string> opened;
   platform::Device::SetLauncherForTests([&](const std::vector<std::string>& argv) {
     opened.push_back(argv.back());
     return true;
   });
-  Run("url:https://example.com/glim");
+  Capture capture;
+  Run("url:https://example.com/unasked");
+  testing::TapKey(harness, int(platform::KeyCode::Return));
+  for (int step = 0; step < 150; ++step) Run("url:https://example.com/glim");
+  testing::TouchBegin(harness, 1, {10, 10});
+  harness.Step();
+  Run("url:https://example.com/second");
   platform::Device::SetLauncherForTests(nullptr);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/glim"});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/glim", "https://example.com/second"}));
+  EXPECT_EQ(capture.Count("url: not opened, as the player pressed nothing since the last page (from 'glim')"), 150);
 }
 
 TEST_F(STATETest, AppEventsCountStartsAndGameOvers) {
@@ -240,9 +269,11 @@ TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying)
   Capture capture;
   const std::string all = "snd:beep1;synth:10;msgy:0;msg:Hi;appevent:startgame;appevent:other;camera:1,2;wait:5;"
                           "metaaction:x;drawtexture:1,2,hero;userintent:1,2,accept;err:oops;log:note;"
-                          "keylabel:0,L;motion8:;fps:12;playing:1;setpalette:" +
+                          "keylabel:0,L;motion8:12345678;fps:12;playing:1;setpalette:" +
                           Hex("112233", 256);
   EXPECT_EQ(Run(all), Calls{});
+  EXPECT_EQ(UIButtonFactory::LastCommandedKeyLabels(), (Labels{{8, "L"}}));  // the demo's labels are kept
+  EXPECT_EQ(UIButtonFactory::Motion8characters, U"12345678");
   EXPECT_FALSE(Playing("beep1"));
   EXPECT_EQ(SYNTH::instance(), nullptr);
   EXPECT_FLOAT_EQ(test1::PendingWaitStateTime, 0.0f);

@@ -7,6 +7,9 @@ build=${1:-build}
 out=${2:-window-replay}
 rm -rf "$out"
 mkdir -p "$out"
+# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
+# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
 xvfb=$!
@@ -18,11 +21,15 @@ export DISPLAY=":$(cat "$out/display")"
   >"$out/window.log" 2>&1 &
 app=$!
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
+# The window shows once the app has started, which under the sanitizer build on a busy machine takes seconds;
+# a window that goes again before it takes the focus is looked for anew.
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1 || true)
+  [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null && break
+  win=""
   sleep 0.1
 done
-xdotool windowfocus --sync "$win"
+[ -n "$win" ] || { echo "no QuillBox window took the focus in 30 s"; exit 1; }
 sleep 1
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.1; }
 hold Right 0.6; hold Control_L 0.1; hold Left 1.2; hold space 0.1; hold Right 0.3; hold Control_L 0.1

@@ -54,10 +54,12 @@ pref() { sqlite3 "$out/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 
 "$app_bin" --data-dir "$out/data" --size 1280x720 >"$log" 2>&1 &
 app=$!
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
+# The window shows once the app has started, which under the sanitizer build on a busy machine takes seconds.
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1) && [ -n "$win" ] && break
   sleep 0.1
 done
+[ -n "$win" ] || { echo "no QuillBox window appeared in 30 s"; exit 1; }
 [ -n "$win" ] || fail "no window"
 xdotool windowfocus --sync "$win"
 scene loading 1

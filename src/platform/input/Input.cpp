@@ -43,6 +43,7 @@ struct InputContext {
   std::string typed;
   Vector2 mouse;
   bool mouseIsFinger = false;
+  uint64_t presses = 0;                // counted by Press and TouchDown, never cleared
   std::vector<Touch> touches;          // aged by BeginFrame, changed by finger events
   std::vector<int64_t> touchKeys;      // SDL finger id of each touch, kMouseFinger for the mouse
   std::vector<Controller> controllers;  // connection order
@@ -73,6 +74,7 @@ void Press(int code) {
   if (!ValidKey(code) || c.held[code]) return;
   c.held[code] = true;
   c.down[code] = true;
+  ++c.presses;
 }
 
 void Release(int code) {
@@ -103,8 +105,9 @@ void TouchDown(int64_t key, Vector2 pos) {
   InputContext& c = Ctx();
   int i = FindTouch(key);
   if (i >= 0 && c.touches[i].phase != TouchPhase::Ended && c.touches[i].phase != TouchPhase::Canceled) return;
-  c.touches.push_back({FreeFingerId(), pos, {}, TouchPhase::Began});
+  c.touches.push_back({key == kMouseFinger ? kMouseFingerId : FreeFingerId(), pos, {}, TouchPhase::Began});
   c.touchKeys.push_back(key);
+  ++c.presses;
 }
 
 // Returns the live touch for key, or null; a touch that already ended this frame is not live.
@@ -345,6 +348,8 @@ void EndEvents() {
 }
 
 bool GetKey(int code) { return ValidKey(code) && Ctx().held[code]; }
+uint64_t pressCount() { return Ctx().presses; }
+
 bool GetKeyDown(int code) { return ValidKey(code) && Ctx().down[code]; }
 bool GetKeyUp(int code) { return ValidKey(code) && Ctx().up[code]; }
 const std::string& inputString() { return Ctx().typed; }

@@ -5,6 +5,7 @@
 
 #include <SDL_events.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ inline bool GetKey(KeyCode code) { return GetKey(static_cast<int>(code)); }
 inline bool GetKeyDown(KeyCode code) { return GetKeyDown(static_cast<int>(code)); }
 inline bool GetKeyUp(KeyCode code) { return GetKeyUp(static_cast<int>(code)); }
 
+// Presses since start-up: keys, mouse and controller buttons going down, touches beginning. What must follow a
+// player's own action (opening a web page) notes the count it acted on and waits for it to grow.
+uint64_t pressCount();
+
 // This frame's typed characters in UTF-8, "\r" for Return and "\b" for Backspace, in typing order.
 // Valid until the next BeginFrame.
 const std::string& inputString();
@@ -54,7 +59,9 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 
-// Touches from SDL finger events, plus the mouse as one finger while SetMouseIsFinger(true).
+// Touches from SDL finger events, plus the mouse as one finger while SetMouseIsFinger(true); that finger's
+// id is kMouseFingerId, so a control can tell the mouse from a finger whichever way it arrives.
+constexpr int kMouseFingerId = -99;
 int touchCount();
 Touch GetTouch(int index);  // a default Touch for an index out of range
 const std::vector<Touch>& touches();

@@ -1,7 +1,9 @@
-// DataFolder.cpp -- name checks, the default folder, and the temp-file-and-rename write.
+// DataFolder.cpp -- name checks, the default folder, the guarded read, the temp-file-and-rename write and
+// the move aside of damaged files.
 #include "platform/io/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/io/Log.h"
@@ -71,6 +74,48 @@ void SyncFolder(const std::string& dir) {
   ::close(fd);
 }
 
+// What kind of thing a non-regular file is, for the refusal line.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is not a regular file";
+}
+
+// Reads an open file whole when it is a regular file of at most kMaxReadBytes; "" on success, else why not.
+// The size is checked again while reading, as a file can grow between the look and the read.
+std::string ReadRegularFile(int fd, std::string& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return KindOf(st.st_mode);
+  auto tooLarge = [](long long size) {
+    return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxReadBytes) +
+           " a stored file may have";
+  };
+  if (st.st_size > static_cast<off_t>(kMaxReadBytes)) return tooLarge(st.st_size);
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string("cannot be read: ") + std::strerror(errno);
+    if (n == 0) return {};
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > kMaxReadBytes) return tooLarge(static_cast<long long>(out.size()));
+  }
+}
+
+// "YYYYMMDD-HHMMSS" in local time, for the names of files kept aside.
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
 }  // namespace
 
 std::string Path() { return g_path.empty() ? DefaultPath() : g_path; }
@@ -87,29 +132,36 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
-bool ReadAllText(const std::string& name, std::string& out) {
+ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why) {
   out.clear();
-  if (!CheckName(name, "read")) return false;
-  std::string path = Path() + "/" + name;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  why.clear();
+  if (!IsPlainFileName(name)) {
+    why = "is not a plain file name";
+    return ReadResult::Refused;
+  }
+  const std::string path = Path() + "/" + name;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) Log::Error("DATAFOLDER: Failed to read '" + path + "': " + std::strerror(errno));
+    if (errno == ENOENT) return ReadResult::Missing;
+    why = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
+    return ReadResult::Refused;
+  }
+  why = ReadRegularFile(fd, out);
+  ::close(fd);
+  if (why.empty()) return ReadResult::Read;
+  out.clear();
+  return ReadResult::Refused;
+}
+
+bool ReadAllText(const std::string& name, std::string& out) {
+  if (!CheckName(name, "read")) {
+    out.clear();
     return false;
   }
-  char buf[16384];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Log::Error("DATAFOLDER: Failed to read '" + path + "': " + std::strerror(errno));
-      ::close(fd);
-      out.clear();
-      return false;
-    }
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  std::string why;
+  const ReadResult result = ReadStoredFile(name, out, why);
+  if (result == ReadResult::Refused) Log::Error("DATAFOLDER: Refused to read '" + Path() + "/" + name + "': it " + why);
+  return result == ReadResult::Read;
 }
 
 std::string ReadAllText(const std::string& name) {
@@ -134,6 +186,20 @@ bool WriteAllText(const std::string& name, const std::string& text) {
   }
   SyncFolder(dir);
   return true;
+}
+
+std::string MoveAside(const std::string& path) {
+  const std::string base = path + ".damaged-" + LocalStamp();
+  std::string target = base;
+  struct stat st {};
+  for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n) target = base + "-" + std::to_string(n);
+  if (::rename(path.c_str(), target.c_str()) != 0) {
+    Log::Error("DATAFOLDER: Failed to move '" + Log::Printable(path) + "' aside: " + std::strerror(errno));
+    return {};
+  }
+  const size_t slash = path.rfind('/');
+  SyncFolder(slash == std::string::npos ? "." : path.substr(0, slash));
+  return target;
 }
 
 bool Exists(const std::string& name) {

@@ -17,13 +17,32 @@ bool SetPath(const std::string& dir);
 // characters) is refused with a "DATAFOLDER:" line and never touches the file system.
 bool IsPlainFileName(const std::string& name);
 
-// Whole file into out; false when it is missing (silently) or unreadable (logged). out is cleared first.
+/*
+ * Reading trusts nothing about what sits under a name: only a regular file is read, a symbolic link is not
+ * followed, the open never blocks (a FIFO or a device answers at once, and is refused), and at most
+ * kMaxReadBytes are taken (the largest data block the game library accepts is 128 KiB of text). Anything else
+ * is refused and counts as absent, so a stray link, a folder or a huge file costs one log line, not the app.
+ */
+constexpr size_t kMaxReadBytes = 256 * 1024;
+
+enum class ReadResult { Read, Missing, Refused };
+
+// Whole file into out (cleared first). Missing: nothing under the name. Refused: why says what was found
+// ("is a symbolic link", "is 104857600 bytes, more than ..."); nothing is logged, the caller decides.
+ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why);
+
+// Whole file into out; false when it is missing (silently) or refused or unreadable (one "DATAFOLDER:" line).
 bool ReadAllText(const std::string& name, std::string& out);
 std::string ReadAllText(const std::string& name);  // "" when there is nothing to read
 
 // Replaces the file atomically: the text goes to a temporary file in the folder, is synced, and is renamed
 // over the old one, so a reader (or a crash) sees either the old text or the new, never a mix.
 bool WriteAllText(const std::string& name, const std::string& text);
+
+// Keeps a damaged file for the user: whatever sits under the path (file, link, folder) is renamed to
+// path + ".damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3" ... when that is taken), so a new one can be
+// written without losing the old. Returns the new path, "" when the rename failed (one "DATAFOLDER:" line).
+std::string MoveAside(const std::string& path);
 
 bool Exists(const std::string& name);
 bool Delete(const std::string& name);  // true when the file is gone afterwards (also when it never was)

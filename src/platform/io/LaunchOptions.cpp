@@ -21,10 +21,23 @@ bool ParseInt(const std::string& text, int& out) {
   return true;
 }
 
+bool ParsePositive(const std::string& text, int& out) {
+  int value = 0;
+  if (!ParseInt(text, value) || value < 1) return false;
+  out = value;
+  return true;
+}
+
+// Each side 1 to kMaxScreenSide: the headless surface is allocated whole, so a huge size is refused up front.
 bool ParseSize(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
-  return x != std::string::npos && ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w > 0 &&
-         h > 0;
+  int width = 0, height = 0;
+  if (x == std::string::npos || !ParsePositive(text.substr(0, x), width) || !ParsePositive(text.substr(x + 1), height))
+    return false;
+  if (width > kMaxScreenSide || height > kMaxScreenSide) return false;
+  w = width;
+  h = height;
+  return true;
 }
 
 bool ParseSeed(const std::string& text, std::optional<uint64_t>& out) {
@@ -55,11 +68,11 @@ const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {
       {"--headless", nullptr, "render offscreen with the software renderer; no window, no sound",
        [](LaunchOptions& o, const std::string&) { return o.engine.headless = true; }},
-      {"--frames", "N", "stop after N frames",
-       [](LaunchOptions& o, const std::string& v) { return ParseInt(v, o.engine.frames); }},
+      {"--frames", "N", "stop after N frames (N at least 1)",
+       [](LaunchOptions& o, const std::string& v) { return ParsePositive(v, o.engine.frames); }},
       {"--screenshot", "PATH", "write the last frame as PNG to PATH",
        [](LaunchOptions& o, const std::string& v) { return o.engine.screenshotPath = v, !v.empty(); }},
-      {"--size", "WxH", "window (screen) size in pixels, default 1280x720",
+      {"--size", "WxH", "window (screen) size in pixels, each side 1 to 4096, default 1280x720",
        [](LaunchOptions& o, const std::string& v) { return ParseSize(v, o.engine.width, o.engine.height); }},
       {"--device", "tv|pc|touch", "device class for this run (overrides the configuration)",
        [](LaunchOptions& o, const std::string& v) {

@@ -12,6 +12,8 @@
 
 namespace qb::platform {
 
+constexpr int kMaxScreenSide = 4096;  // --size: the largest width or height (a 4K TV fits)
+
 struct LaunchOptions {
   EngineOptions engine;     // --headless --frames --screenshot --size --fixed-dt --scene
   std::string device = {};  // --device tv|pc|touch; empty: the device class comes from the configuration

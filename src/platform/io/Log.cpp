@@ -1,12 +1,31 @@
-// Log.cpp -- the one log sink: stderr, the log file, and the test capture stack.
+// Log.cpp -- the one log sink: stderr, the log file with its folding of repeats and its rotation, and the
+// test capture stack.
 #include "platform/io/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace qb::platform::Log {
 namespace {
 
-FILE* g_file = nullptr;        // set by OpenFile, cleared by CloseFile
+// The file and its bounds; set by OpenFile, cleared by CloseFile.
+struct LogFile {
+  FILE* file = nullptr;
+  std::string path;
+  long bytes = 0;     // in the current file, so it rotates at maxBytes
+  long maxBytes = 0;
+};
+
+// The last line written, and how often it came again since; set and cleared by Write and CloseFile.
+struct Repeat {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  long count = 0;
+  bool any = false;   // a line was written
+};
+
+LogFile g_log;
+Repeat g_repeat;
 Capture* g_capture = nullptr;  // innermost active capture
 
 const char* Prefix(LogLevel level) {
@@ -16,6 +35,29 @@ const char* Prefix(LogLevel level) {
     case LogLevel::Error: return "ERROR";
   }
   return "";
+}
+
+// The current file becomes path + ".1" (replacing the one before) and a new file starts.
+void Rotate() {
+  std::fclose(g_log.file);
+  std::rename(g_log.path.c_str(), (g_log.path + ".1").c_str());
+  g_log.file = std::fopen(g_log.path.c_str(), "a");
+  g_log.bytes = 0;
+}
+
+void Emit(LogLevel level, std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  if (!g_log.file) return;
+  const int n = std::fprintf(g_log.file, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  std::fflush(g_log.file);
+  if (n > 0) g_log.bytes += n;
+  if (g_log.bytes >= g_log.maxBytes) Rotate();
+}
+
+void EmitRepeatCount() {
+  if (g_repeat.count > 0)
+    Emit(g_repeat.level, "LOG: the line above was repeated " + std::to_string(g_repeat.count) + " more times");
+  g_repeat.count = 0;
 }
 
 }  // namespace
@@ -39,26 +81,40 @@ void Write(LogLevel level, std::string_view text) {
     g_capture->lines_.push_back({level, std::string(text)});
     return;
   }
-  std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-  if (g_file) {
-    std::fprintf(g_file, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-    std::fflush(g_file);
+  if (g_repeat.any && level == g_repeat.level && text == g_repeat.text) {
+    ++g_repeat.count;
+    return;
   }
+  EmitRepeatCount();
+  Emit(level, text);
+  g_repeat.level = level;
+  g_repeat.text = text;
+  g_repeat.any = true;
 }
 
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void OpenFile(const std::string& path) {
+void OpenFile(const std::string& path, long maxBytes) {
   CloseFile();
-  g_file = std::fopen(path.c_str(), "a");
-  if (!g_file) Warning("LOG: Failed to open '" + path + "'");
+  g_log.file = std::fopen(path.c_str(), "a");
+  if (!g_log.file) {
+    Warning("LOG: Failed to open '" + path + "'");
+    return;
+  }
+  g_log.path = path;
+  g_log.maxBytes = maxBytes;
+  std::fseek(g_log.file, 0, SEEK_END);
+  g_log.bytes = std::ftell(g_log.file);
+  if (g_log.bytes >= maxBytes) Rotate();
 }
 
 void CloseFile() {
-  if (g_file) std::fclose(g_file);
-  g_file = nullptr;
+  EmitRepeatCount();
+  if (g_log.file) std::fclose(g_log.file);
+  g_log = LogFile{};
+  g_repeat = Repeat{};
 }
 
 Capture::Capture() : outer_(g_capture) { g_capture = this; }

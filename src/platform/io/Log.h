@@ -27,9 +27,18 @@ void Write(LogLevel level, std::string_view text);
 // so the text cannot break or garble the log.
 std::string Printable(std::string_view text);
 
+/*
+ * Two bounds keep a game that logs every step, or a loop gone wrong, from filling the disk. A line repeated in
+ * a row (same level and text) is written once; the repeats are counted and reported as one line, "LOG: the
+ * line above was repeated N more times", when another line comes or the file closes. And the file rotates:
+ * once it reaches maxBytes it becomes path + ".1" (replacing the one before) and a new file starts, so the log
+ * takes at most twice maxBytes. A capture sees every line as it was written, unfolded.
+ */
+constexpr long kMaxFileBytes = 4 * 1024 * 1024;
+
 // Opens (appending) the log file; before this call lines go to stderr only.
-void OpenFile(const std::string& path);
-void CloseFile();
+void OpenFile(const std::string& path, long maxBytes = kMaxFileBytes);
+void CloseFile();  // reports a pending repeat count first
 
 // While a capture is active, lines go into it (and not to stderr); captures nest, the innermost wins.
 class Capture {

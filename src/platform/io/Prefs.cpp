@@ -1,20 +1,32 @@
-// Prefs.cpp -- the preferences mirror and its SQLite write-through (one table: key, kind, value).
+// Prefs.cpp -- the preferences mirror and its SQLite write-through (one table: key, kind, value), with the
+// damaged, locked and read-only cases of the file.
 #include "platform/io/Prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <variant>
 
+#include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
 
 namespace qb::platform::Prefs {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // The kind column holds the variant index, so the order here is part of the file format.
 using Value = std::variant<int, float, std::string>;
+
+constexpr int kBusyWaitMs = 250;    // how long a write waits for another connection's transaction
+constexpr int kCloseWaitMs = 2000;  // the last chance at exit for changes queued behind a lock
+constexpr auto kRetryEvery = std::chrono::seconds(1);
 
 // Hashes keys and views alike, so the mirror is searched without making a string of the key.
 struct KeyHash {
@@ -29,6 +41,12 @@ struct Store {
   sqlite3_stmt* remove = nullptr;     // prepared with db
   std::string path;
   bool unsaved = false;               // set by every write, cleared by Save
+  // While another program holds the file's write lock: the keys whose value (or absence) the file still
+  // lacks, and whether a DeleteAll waits too. Set by the first busy write, cleared by WritePending.
+  std::set<std::string> pending;
+  bool pendingClear = false;
+  bool deferring = false;
+  Clock::time_point nextRetry;
 };
 
 Store g;
@@ -41,29 +59,32 @@ void Finalize() {
   g.db = nullptr;
 }
 
+std::string ErrorText() { return g.db ? sqlite3_errmsg(g.db) : "out of memory"; }
+
 // Logs one line and drops the database, so a broken disk costs one line, not one per write.
 void Fail(const std::string& what) {
-  std::string reason = g.db ? sqlite3_errmsg(g.db) : "out of memory";
-  Log::Error("PREFS: " + what + " failed for '" + g.path + "' (" + reason + "); keeping preferences in memory");
+  Log::Error("PREFS: " + what + " failed for '" + g.path + "' (" + ErrorText() + "); keeping preferences in memory");
   Finalize();
+  g.pending.clear();
+  g.pendingClear = g.deferring = false;
 }
 
-bool Exec(const char* sql) {
-  if (sqlite3_exec(g.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  Fail(sql);
-  return false;
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+bool IsUnwritable(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_AUTH;
 }
 
-bool Prepare() {
+int Exec(const char* sql) { return sqlite3_exec(g.db, sql, nullptr, nullptr, nullptr); }
+
+int Prepare() {
   const char* kUpsert =
       "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-  if (sqlite3_prepare_v2(g.db, kUpsert, -1, &g.upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(g.db, "DELETE FROM prefs WHERE key = ?1", -1, &g.remove, nullptr) != SQLITE_OK) {
-    Fail("preparing statements");
-    return false;
-  }
-  return true;
+  int rc = sqlite3_prepare_v2(g.db, kUpsert, -1, &g.upsert, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(g.db, "DELETE FROM prefs WHERE key = ?1", -1, &g.remove, nullptr);
+  return rc;
 }
 
 // Text of a column with its length, so keys and values holding NUL bytes survive.
@@ -74,13 +95,10 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 }
 
 // Reads every row into the mirror; rows of an unknown kind (a newer build's) are left in the file.
-bool Load() {
+int Load() {
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(g.db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
-    Fail("reading");
-    return false;
-  }
-  int rc;
+  int rc = sqlite3_prepare_v2(g.db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     std::string key = ColumnText(select, 0);
     switch (sqlite3_column_int(select, 1)) {
@@ -91,11 +109,73 @@ bool Load() {
     }
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) {
-    Fail("reading");
-    return false;
-  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Opens the file for reading and writing and loads it; SQLITE_OK, or the code of the step that failed (the
+// database is left open then, so its message can be logged).
+int Attach() {
+  g.mirror.clear();
+  int rc = sqlite3_open_v2(g.path.c_str(), &g.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return rc;
+  // A second copy of the app may hold the lock for a moment; wait that long rather than queue.
+  sqlite3_busy_timeout(g.db, kBusyWaitMs);
+  if (sqlite3_db_readonly(g.db, "main") == 1) return SQLITE_READONLY;
+  if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return rc;
+  if ((rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return rc;
+  rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+  if (rc != SQLITE_OK) return rc;
+  if ((rc = Prepare()) != SQLITE_OK) return rc;
+  return Load();
+}
+
+// The damaged file, with its journal files, moves aside under a dated name: it may still hold what the
+// player would want back, so it is never deleted. False when it could not be moved (the data folder logged it).
+bool KeepDamaged(const std::string& why) {
+  Finalize();
+  const std::string kept = DataFolder::MoveAside(g.path);
+  if (kept.empty()) return false;
+  for (const char* journal : {"-wal", "-shm"})
+    if (::access((g.path + journal).c_str(), F_OK) == 0) std::rename((g.path + journal).c_str(), (kept + journal).c_str());
+  Log::Error("PREFS: '" + g.path + "' is damaged (" + why + "); kept as '" + kept + "', starting with fresh preferences");
   return true;
+}
+
+// "file:" URI of the path with query, for the read-only opens; characters a URI gives meaning are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x21 || c > 0x7e) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + query;
+}
+
+// A file the app cannot write (a read-only data folder or file) is still read, so the player's settings hold
+// this run. A read-only open needs the journal's shared memory file; without it the file is read as it
+// stands. The store then runs in memory; false when even reading failed.
+bool ReadWithoutWriting(const std::string& why) {
+  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    Finalize();
+    g.mirror.clear();
+    const std::string uri = FileUri(g.path, query);
+    if (sqlite3_open_v2(uri.c_str(), &g.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        Load() == SQLITE_OK) {
+      Finalize();
+      Log::Error("PREFS: '" + g.path + "' cannot be written (" + why +
+                 "); the stored preferences are read, but nothing of this run will be saved");
+      return true;
+    }
+  }
+  g.mirror.clear();
+  return false;
 }
 
 bool BindKey(sqlite3_stmt* stmt, const std::string& key) {
@@ -110,18 +190,72 @@ bool BindValue(sqlite3_stmt* stmt, const Value& value) {
   return sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-// Runs a bound statement once as its own transaction and rearms it.
-void StepAndReset(sqlite3_stmt* stmt, bool bound, const char* what) {
-  bool ok = bound && sqlite3_step(stmt) == SQLITE_DONE;
+// Runs a bound statement once and rearms it; SQLITE_OK or the failure's code.
+int StepAndReset(sqlite3_stmt* stmt, bool bound) {
+  const int rc = bound ? sqlite3_step(stmt) : SQLITE_MISUSE;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (!ok) Fail(what);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void Write(const std::string& key, Value value) {
+// The mirror's value for key, or its absence, into the file.
+int WriteKey(const std::string& key) {
+  auto it = g.mirror.find(key);
+  if (it == g.mirror.end()) return StepAndReset(g.remove, BindKey(g.remove, key));
+  return StepAndReset(g.upsert, BindKey(g.upsert, key) && BindValue(g.upsert, it->second));
+}
+
+/*
+ * Another program (a second copy of the app, a backup tool, someone's sqlite3 shell) may hold the file's
+ * write lock for longer than a write waits. Dropping the file for the rest of the run would lose the whole
+ * session, so the store queues instead: the first busy write logs one line, from then on writes only mark
+ * their keys (no waiting on the main thread), and once a second, at every Save and at Close the queued keys
+ * are written from the mirror in one transaction. The line that says the lock cleared is logged too.
+ */
+void StartDeferring() {
+  if (g.deferring) return;
+  g.deferring = true;
+  g.nextRetry = Clock::now() + kRetryEvery;
+  sqlite3_busy_timeout(g.db, 0);
+  Log::Warning("PREFS: '" + g.path + "' is locked by another program; changes are kept in memory and written once it is free");
+}
+
+// One transaction with every queued change; false while the lock is still held (or on a failure, logged).
+bool WritePending() {
+  int rc = Exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && g.pendingClear) rc = Exec("DELETE FROM prefs");
+  for (auto it = g.pending.begin(); rc == SQLITE_OK && it != g.pending.end(); ++it) rc = WriteKey(*it);
+  if (rc == SQLITE_OK) rc = Exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(g.db)) Exec("ROLLBACK");
+    if (!IsBusy(rc)) Fail("writing");
+    return false;
+  }
+  Log::Info("PREFS: '" + g.path + "' is free again; " + std::to_string(g.pending.size() + (g.pendingClear ? 1 : 0)) +
+            " queued changes written");
+  g.pending.clear();
+  g.pendingClear = g.deferring = false;
+  sqlite3_busy_timeout(g.db, kBusyWaitMs);
+  return true;
+}
+
+// Writes key through to the file, or queues it while the file is locked.
+void WriteThrough(const std::string& key) {
+  if (!g.db) return;
+  if (!g.deferring) {
+    const int rc = WriteKey(key);
+    if (rc == SQLITE_OK) return;
+    if (!IsBusy(rc)) return Fail("writing");
+    StartDeferring();
+  }
+  g.pending.insert(key);
+  Poll();
+}
+
+void SetValue(const std::string& key, Value value) {
   g.unsaved = true;
-  if (g.db) StepAndReset(g.upsert, BindKey(g.upsert, key) && BindValue(g.upsert, value), "writing");
   g.mirror[key] = std::move(value);
+  WriteThrough(key);
 }
 
 template <typename T>
@@ -142,23 +276,31 @@ T Read(std::string_view key, const T& defaultValue) {
 bool Open(const std::string& path) {
   Close();
   g.path = path;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &g.db, flags, nullptr) != SQLITE_OK) {
-    Fail("opening");
-    return false;
+  int rc = Attach();
+  if (IsDamage(rc) && KeepDamaged(ErrorText())) rc = Attach();
+  if (rc == SQLITE_OK) return true;
+  if (IsUnwritable(rc)) {
+    // A file SQLite opened read-only leaves no error behind; the other cases name theirs.
+    const std::string why = g.db && sqlite3_errcode(g.db) == SQLITE_OK ? "the file is read-only" : ErrorText();
+    if (ReadWithoutWriting(why)) return false;
   }
-  // A second copy of the app may hold the lock for a moment; wait rather than fail.
-  sqlite3_busy_timeout(g.db, 2000);
-  return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
-         Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)") &&
-         Prepare() && Load();
+  Fail("opening");
+  return false;
 }
 
 void Close() {
-  Save();
+  if (g.db && g.deferring) {
+    sqlite3_busy_timeout(g.db, kCloseWaitMs);
+    const size_t queued = g.pending.size() + (g.pendingClear ? 1 : 0);
+    if (!WritePending() && g.db)
+      Log::Error("PREFS: '" + g.path + "' is still locked by another program; " + std::to_string(queued) +
+                 " changes of this run are not saved");
+  }
+  if (!g.deferring) Save();
   Finalize();
   g.mirror.clear();
-  g.unsaved = false;
+  g.pending.clear();
+  g.unsaved = g.pendingClear = g.deferring = false;
 }
 
 bool isOpen() { return g.db != nullptr; }
@@ -167,32 +309,48 @@ int GetInt(std::string_view key, int defaultValue) { return Read(key, defaultVal
 float GetFloat(std::string_view key, float defaultValue) { return Read(key, defaultValue); }
 std::string GetString(std::string_view key, const std::string& defaultValue) { return Read(key, defaultValue); }
 
-void SetInt(const std::string& key, int value) { Write(key, value); }
-void SetFloat(const std::string& key, float value) { Write(key, value); }
-void SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SetInt(const std::string& key, int value) { SetValue(key, value); }
+void SetFloat(const std::string& key, float value) { SetValue(key, value); }
+void SetString(const std::string& key, const std::string& value) { SetValue(key, value); }
 
 bool HasKey(std::string_view key) { return g.mirror.find(key) != g.mirror.end(); }
 
 void DeleteKey(const std::string& key) {
   if (!g.mirror.erase(key)) return;
   g.unsaved = true;
-  if (g.db) StepAndReset(g.remove, BindKey(g.remove, key), "deleting");
+  WriteThrough(key);
 }
 
 void DeleteAll() {
   g.mirror.clear();
   g.unsaved = true;
-  if (g.db) Exec("DELETE FROM prefs");
+  if (!g.db) return;
+  if (!g.deferring) {
+    const int rc = Exec("DELETE FROM prefs");
+    if (rc == SQLITE_OK) return;
+    if (!IsBusy(rc)) return Fail("DELETE FROM prefs");
+    StartDeferring();
+  }
+  g.pending.clear();
+  g.pendingClear = true;
 }
 
 void Save() {
-  if (!g.db || !g.unsaved) return;
-  // With synchronous=NORMAL a checkpoint syncs the WAL before copying it and the database after.
-  if (sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
-    Fail("saving");
-    return;
-  }
+  if (!g.db) return;
+  if (g.deferring && !WritePending()) return;
+  if (!g.unsaved) return;
+  // With synchronous=NORMAL a checkpoint syncs the WAL before copying it and the database after. Another
+  // connection's transaction can make it busy; the WAL then stays and the next Save tries again.
+  const int rc = sqlite3_wal_checkpoint_v2(g.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (IsBusy(rc)) return;
+  if (rc != SQLITE_OK) return Fail("saving");
   g.unsaved = false;
+}
+
+void Poll() {
+  if (!g.db || !g.deferring || Clock::now() < g.nextRetry) return;
+  g.nextRetry = Clock::now() + kRetryEvery;
+  WritePending();
 }
 
 }  // namespace qb::platform::Prefs

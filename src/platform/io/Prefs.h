@@ -20,8 +20,16 @@ namespace qb::platform {
  * writes on a crash; at one commit per Set the store is already far from any frame budget.
  *
  * Keys and values only ever travel as bound parameters. A key stored with one type and read with another
- * answers the read's default. If the database cannot be opened or written, one "PREFS: ..." line is logged
- * and the store goes on in memory only for the rest of the run.
+ * answers the read's default.
+ *
+ * What can be wrong with the file, each costing one "PREFS: ..." line:
+ * - damaged (not a database, or corrupt): it is moved aside as "prefs.sqlite3.damaged-YYYYMMDD-HHMMSS" with
+ *   its journal files, never deleted, and a fresh store starts;
+ * - locked by another program for longer than a write waits (250 ms): changes are kept in memory and
+ *   written once a second, at Save and at Close until the lock clears, instead of dropping the file;
+ * - not writable (a read-only data folder or file): it is read, so the player's settings hold, and the
+ *   store runs in memory, saying that nothing of the run will be saved;
+ * - anything else (no folder, a full disk): the store goes on in memory only for the rest of the run.
  *
  * Before Open (and after Close) the store is memory-only: tests of other modules can use it freely.
  * Main thread only.
@@ -29,7 +37,8 @@ namespace qb::platform {
 namespace Prefs {
 
 // Opens (creating if needed) the database at path and loads every value into the mirror, replacing what
-// the mirror held. Returns false (logged) when the file cannot be used; the store then runs in memory.
+// the mirror held. Returns false (logged) when the file cannot be written; the store then runs in memory,
+// with the stored values when the file could still be read.
 bool Open(const std::string& path);
 void Close();          // saves, closes the database and empties the mirror
 bool isOpen();         // a database is attached
@@ -49,6 +58,10 @@ void DeleteAll();  // for tests and developer tools
 
 // Makes every write so far durable on disk (see above). Cheap when nothing changed since the last Save.
 void Save();
+
+// Writes the changes queued behind another program's lock, at most once a second; the engine calls it every
+// frame, and it costs nothing while no change waits.
+void Poll();
 
 }  // namespace Prefs
 }  // namespace qb::platform

@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
+#include "platform/io/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRecord.h"
 #include "platform/render/MeshRenderer.h"
@@ -66,6 +67,7 @@ bool Engine::Init() {
   Device::SetGraphicsDeviceName(rendererDescription_);
   Device::SetQuitHandler([this] { Quit(); });
   AddHook(FrameHook::BeforeUpdate, Http::Poll);
+  AddHook(FrameHook::EndOfFrame, Prefs::Poll);
   if (!options_.startScene.empty()) SceneManager::LoadScene(options_.startScene);
   return true;
 }

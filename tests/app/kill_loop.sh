@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Kills the app with SIGKILL at random moments from a game over on, as a crash or a power button would, and
+# checks after each kill that nothing was lost: the high-score table with the new entry, the game-over count
+# and the play time are on disk, the preferences pass "pragma integrity_check", and the next start takes the
+# saved table back as it is. Each run plays Glim from a fresh data folder to a game over that enters the table
+# (the replay glim_game_over.replay); the kill comes 0 to 700 ms after the game-over write, which spans
+# the game-over screen, the initials entry with its own write, and the title pages after it. Every other kill
+# comes within 60 ms, where the initials are entered and saved.
+# Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS]; QB_KILL_SEED=N repeats a run's kill moments.
+set -euo pipefail
+build=${1:-build}
+kills=${2:-24}
+seed=${QB_KILL_SEED:-$$}
+RANDOM=$seed
+replay=$(dirname "$0")/glim_game_over.replay
+block=appprefs_datablock_glim.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+app() { "$build/quillbox" --headless --play glim --size 320x240 "$@"; }
+stored() { sqlite3 "$1/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'Statistics-glim-$2'"; }
+fail() {
+  echo "kill_loop: $*" >&2
+  exit 1
+}
+
+# The table a fresh Glim saves; a game over must leave another.
+mkdir "$work/fresh"
+app --frames 90 --data-dir "$work/fresh" >/dev/null 2>&1
+fresh=$(<"$work/fresh/$block")
+
+losses=0
+afterInitials=0
+for ((i = 1; i <= kills; i++)); do
+  data=$work/run$i
+  mkdir "$data"
+  "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" >"$work/run.log" 2>&1 &
+  pid=$!
+  deadline=$((SECONDS + 30))
+  until [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "run $i ended before its game over (see its log below)" "$(cat "$work/run.log")"
+    [ $SECONDS -lt $deadline ] || fail "run $i: no game over within 30 s"
+    sleep 0.002
+  done
+  gameOver=$(<"$data/$block")
+  sleep "$(printf '0.%03d' $((RANDOM % (i % 2 ? 60 : 700))))"
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null || true
+
+  problems=()
+  kept=$(cat "$data/$block" 2>/dev/null || true)
+  [ "$(sqlite3 "$data/prefs.sqlite3" 'pragma integrity_check')" = ok ] || problems+=("preferences damaged")
+  { [ -n "$kept" ] && [ "$kept" != "$fresh" ]; } || problems+=("the table lost its new entry")
+  [ "$kept" = "$gameOver" ] || afterInitials=$((afterInitials + 1))
+  [ "$(stored "$data" NumGameOvers)" = 1 ] || problems+=("game-over count '$(stored "$data" NumGameOvers)'")
+  awk -v s="$(stored "$data" SecondsPlayed2)" 'BEGIN { exit !(s > 0) }' || problems+=("no play time")
+
+  app --frames 30 --data-dir "$data" >"$work/next.log" 2>&1
+  grep -q "Found datablock of length $((${#kept} / 2))\.\.\. sending" "$work/next.log" || problems+=("the next start found no table")
+  ! grep -q "damaged\|not taken back" "$work/next.log" || problems+=("the next start refused the table")
+  [ "$(cat "$data/$block" 2>/dev/null)" = "$kept" ] || problems+=("the next start changed the table")
+  [ "$(sqlite3 "$data/prefs.sqlite3" 'pragma integrity_check')" = ok ] || problems+=("preferences damaged after the next start")
+
+  if [ ${#problems[@]} -gt 0 ]; then
+    losses=$((losses + 1))
+    echo "kill $i: LOST: ${problems[*]}"
+  fi
+  rm -rf "$data"
+done
+echo "kill_loop: $kills kills from the game over on, $afterInitials of them after the initials were saved;" \
+  "$losses losses (seed $seed)"
+[ $losses -eq 0 ]
