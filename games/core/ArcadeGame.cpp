@@ -312,11 +312,10 @@ void ArcadeGame::DrawHud(Canvas& canvas, std::string_view wavePrefix) const {
   }
 }
 
-Bytes ArcadeGame::SaveData() const {
-  ByteWriter w;
-  table_.Write(w);
-  WriteExtra(w);
-  return SealBlock(dataTag_, w.Data());
+void ArcadeGame::WriteData(ByteWriter& out) const {
+  table_.Write(out);
+  WriteExtra(out);
+  out.Seal(dataTag_);
 }
 
 bool ArcadeGame::LoadData(std::span<const uint8_t> bytes) {

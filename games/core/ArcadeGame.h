@@ -33,7 +33,7 @@ class ArcadeGame : public Game {
   void Reset(Context& ctx, Canvas& canvas) final;
   void Step(const Input& in, Context& ctx, Results& out) final;
   void Draw(Canvas& canvas, const Context& ctx) final;
-  Bytes SaveData() const final;
+  void WriteData(ByteWriter& out) const final;
   bool LoadData(std::span<const uint8_t> bytes) final;
   void Gain(Context& ctx, Results& out) override;
   void Lose(Context& ctx, Results& out) override;

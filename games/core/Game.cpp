@@ -40,6 +40,12 @@ int Context::ParamInt(std::string_view key, int fallback) const {
   return static_cast<int>(v);
 }
 
+Bytes Game::SaveData() const {
+  ByteWriter out;
+  WriteData(out);
+  return out.Data();
+}
+
 void Game::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
   // One 32-bit word per palette entry, laid out r, g, b, a in memory, so each pixel is one copy.
   std::array<uint32_t, 256> words;

@@ -105,9 +105,11 @@ class Game {
   // Draws the current state; called after every Step and after Reset.
   virtual void Draw(Canvas& canvas, const Context& ctx) = 0;
 
-  // The data block as bytes (fixed size), and its restore. Load must check everything and answer
-  // false for a block it cannot trust, leaving a fresh table.
-  virtual Bytes SaveData() const = 0;
+  // The data block as bytes (fixed size), and its restore. WriteData puts the sealed block into out, given
+  // empty (the library keeps one writer for it, so the shell's frequent asking allocates nothing). Load must
+  // check everything and answer false for a block it cannot trust, leaving a fresh table.
+  virtual void WriteData(ByteWriter& out) const = 0;
+  Bytes SaveData() const;  // WriteData into a writer of its own
   virtual bool LoadData(std::span<const uint8_t> bytes) = 0;
 
   virtual void KeyLabels(Results& /*out*/) const {}                // answer to SET_CONTROLS

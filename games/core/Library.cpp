@@ -121,6 +121,16 @@ void Library::FlushUpload() {
   upload_.clear();
 }
 
+// The shell asks for the block every second of play to see whether it changed: written into kept buffers.
+void Library::WriteDataAnswer() {
+  answer_.clear();
+  Game* game = Current();
+  if (!game) return;
+  dataWriter_.Clear();
+  game->WriteData(dataWriter_);
+  EncodeLettersInto(dataWriter_.Data(), answer_);
+}
+
 void Library::OneFrame() {
   Game* game = Current();
   if (!game) {
@@ -178,7 +188,7 @@ std::string Library::Dispatch1(Op1 op, int arg) {
       needsReset_ = true;
       return "res:" + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
-    case Op1::GETDATA: return game ? EncodeLetters(game->SaveData()) : "";
+    case Op1::GETDATA: return "";  // Call1 writes the block itself, into kept buffers
     case Op1::REWINDDATA:
       uploading_ = game != nullptr, uploadBad_ = false;
       upload_.clear();
@@ -220,6 +230,8 @@ const char* Library::Call1(int opcode, int argument) {
     answer_.clear();
   } else if (opcode == static_cast<int>(Op1::ONEFRAME)) {
     OneFrame();
+  } else if (opcode == static_cast<int>(Op1::GETDATA)) {
+    WriteDataAnswer();
   } else {
     answer_ = Dispatch1(static_cast<Op1>(opcode), argument);
   }
