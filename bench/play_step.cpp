@@ -3,7 +3,7 @@
 // PlayStep/qdx is the 8-bit tiled path (its 320 × 256 title frame, side tiles included); PlayStep/glim the
 // colour path (the library renders into the 512 × 512 texture). PlayRound/* is a round under way (qdx in text
 // mode). PlayStepOnly/* leaves the render out: the step's own cost, input to picture upload. PlayPaused/glim is the
-// stand-in pause over a stopped game. The whole-frame runs report heap allocations per frame, SDL's and the game
+// pause menu over a stopped game. The whole-frame runs report heap allocations per frame, SDL's and the game
 // library's included (steady play and the pause make none).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "app/Wiring.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/DataFolder.h"
@@ -49,6 +50,7 @@ struct PlayRun {
       if (games[i]->appsku == sku) dispatcher1::set_currentgameindex(static_cast<int>(i));
     ok = dispatcher1::currentgamesku() == sku;
     platform::SceneRegistry::Register(test1::kSceneName, test1::BuildScene);
+    app::InstallWiring();
     platform::SceneManager::LoadScene(test1::kSceneName);
     for (int i = 0; i < 10; ++i) engine.RunFrame();  // built, started and warm
     dispatcher1::currentgame()->set_fps(30);
@@ -100,6 +102,7 @@ void PlayPaused(benchmark::State& state, const std::string& sku) {
   if (!run.ok) return state.SkipWithError("no game library or no such game");
   STATE::currentTest1->PauseTheGame(false);
   for (int i = 0; i < 10; ++i) run.engine.RunFrame();
+  if (!STATE::currentTest1Paused) return state.SkipWithError("pausing showed no pause menu");
   const long before = bench::Allocations();
   for (auto _ : state) run.engine.RunFrame();
   CountAllocationsPerFrame(state, before);

@@ -2,12 +2,15 @@
 // The scene loader adds the "Main Camera" object when a builder does not.
 #include "app/RegisterScenes.h"
 
+#include "input/keycodemapping.h"
 #include "platform/scene/SceneManager.h"
 #include "play/test1.h"
+#include "screens/credits.h"
 #include "screens/criticalerror.h"
 #include "screens/gameoptions.h"
 #include "screens/loading.h"
 #include "screens/mainmenu.h"
+#include "screens/options.h"
 #include "screens/quitapp.h"
 #include "screens/zeroscene.h"
 #include "screens/ztestonly_native_interop.h"
@@ -22,6 +25,9 @@ void RegisterScenes() {
   Register(mainmenu::s_Mainmenu, mainmenu::BuildScene);
   Register(gameoptions::kSceneName, gameoptions::BuildScene);
   Register(test1::kSceneName, test1::BuildScene);
+  Register(options::kSceneName, options::BuildScene);
+  Register(credits::kSceneName, credits::BuildScene);
+  Register(keycodemapping::kSceneName, keycodemapping::BuildScene);
   Register(quitapp::kSceneName, quitapp::BuildScene);
   Register(criticalerror::kSceneName, criticalerror::BuildScene);
   Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);

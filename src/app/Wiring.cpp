@@ -1,6 +1,7 @@
 // Wiring.cpp -- fills every hook listed in Wiring.h.
 #include "app/Wiring.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "persistence/Statistics.h"
 #include "play/STATE.h"
 #include "play/test1.h"
+#include "screens/Test1Paused.h"
+#include "screens/Test1SideButtons.h"
+#include "ui/BuildDate.h"
 #include "touch/PlayLink.h"
 #include "screens/loading.h"
 
@@ -21,6 +25,21 @@ std::vector<std::string> EnabledSkus() {
   std::vector<std::string> skus;
   for (const auto& game : dispatcher1::AllEnabledGames()) skus.push_back(game->appsku);
   return skus;
+}
+
+// The side buttons of a play scene, acting on it; what play keeps is their touch test.
+std::function<bool(platform::Vector2)> CreateSideButtons(test1& play) {
+  Test1SideButtons* buttons = Test1SideButtons::Create(
+      [&play] { play.PauseTheGame(false); }, [&play] { play.ToggleSize(); }, [&play] { play.ToggleCameraFollowing(); },
+      [] {
+        const Zelk2DGame* game = dispatcher1::currentgame();
+        return game && game->UsesCameraFollowCommands;
+      },
+      [] {
+        const Zelk2DGame* game = dispatcher1::currentgame();
+        return game && game->EnableCameraFollowing();
+      });
+  return [buttons](platform::Vector2 pointer) { return buttons->CheckBlockedAll(pointer); };
 }
 
 void WireTouchToPlay() {
@@ -44,6 +63,9 @@ void InstallWiring() {
   dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
+  BuildDate::libraryVersion = [] { return dispatcher1::libtest1_version; };
+  test1::attachPauseMenu = [](platform::SceneObject* playObject) { Test1Paused::Attach(playObject); };
+  test1::createSideButtons = CreateSideButtons;
   ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
   WireTouchToPlay();
 }

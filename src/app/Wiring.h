@@ -16,6 +16,12 @@ namespace qb::app {
  *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
  *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
  *                                                    the SKUs of dispatcher1::AllEnabledGames
+ *   BuildDate::libraryVersion       ui → bridge      the version label names the game library:
+ *                                                    dispatcher1::libtest1_version
+ *   test1::attachPauseMenu          play → screens   pausing shows the pause menu: Test1Paused::Attach
+ *   test1::createSideButtons        play → screens   play starts with the side buttons beside the picture:
+ *                                                    Test1SideButtons::Create, acting on that play scene,
+ *                                                    whose CheckBlockedAll keeps their touches off the game
  *   PlayLink (every member)         touch → play     the touch controls feed the play state: hardkeys,
  *                                                    running, playing, DebugModeEnabled,
  *                                                    otherTouchInputAvailable, otherTouchInputXY and

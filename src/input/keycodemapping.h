@@ -4,14 +4,29 @@
 #pragma once
 
 #include <array>
+#include <string>
 
+#include "platform/Types.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Component.h"
 
 namespace qb {
 
+/*
+ * One class in two halves. The key store (the static part, keycodemapping.cpp) sits with the input service,
+ * low in the tree, because the play scene reads it. The screen (the component's members,
+ * screens/keycodemapping_screen.cpp) draws with the UI toolkit and leaves through the scene flow, which sit
+ * above input, so its definitions live with the other screens; only the scene "keycodemapping" makes one.
+ *
+ * While a key waits (ActiveButton 1..6) the screen takes the first key that goes down, in ascending code
+ * order and never a mouse button; Escape gives up the wait and keeps the old key. A key already held by
+ * another play key is taken as it is: both play keys then answer to it. Nothing reaches the store until SAVE.
+ */
 class keycodemapping : public platform::Component {
  public:
+  static constexpr const char* kSceneName = "keycodemapping";
+  static void BuildScene();  // one object "keycodemapping" carrying the screen
+
   // The codes in memory (0 = no key until loaded); nothing reaches the store before SaveKeyCodes.
   static int kcLeft, kcRight, kcUp, kcDown, kcFire1, kcFire2;
   static int ActiveButton;  // 0 = none; 1..6 = the key waiting to be remapped, in the order above
@@ -32,6 +47,21 @@ class keycodemapping : public platform::Component {
   static const Preset& PresetAt(int index);  // index modulo 3
 
   static void ResetStaticState();
+
+  // ---- The screen ----
+  void SetActiveButtonTo(int n);  // a second press while a key waits cancels instead
+  void SetActiveColor(int n);     // the tint of button n: green while it waits, grey while another does
+  static void TinyLabel(const platform::Rect& r, const std::string& text);  // a button's grey caption
+  static std::string ButtonCaption(int n);  // "Left" ... "Fire2"
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+ private:
+  static void WatchForNewKey();
+  static void Leave();  // to the scene the back handling names
+  void GuiKeyButton(int n, platform::Vector2 centre);
 };
 
 }  // namespace qb

@@ -37,6 +37,7 @@ struct SETTINGS {
   static std::string SouthpawString(bool southPaw);  // "SWAP:YES" / "SWAP:NO"
 
   static std::string s_RemoteConfigKey() { return "RemoteConfig-20191023"; }
+  static constexpr const char* s_CreditsKey = "CreditsText";  // the content server's credits, for the credits screen
   static std::string GetStoredRemoteConfig();  // "" when none
   // False (and nothing written) when s is the stored text; else stores s and returns true.
   static bool SaveNewRemoteConfig(const std::string& s);

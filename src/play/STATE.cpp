@@ -10,6 +10,8 @@
 #include "audio/SYNTH.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/ProtocolText.h"
+#include "input/CTRLR.h"
+#include "input/configure.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -20,6 +22,7 @@
 #include "play/MetaActions.h"
 #include "play/test1.h"
 #include "touch/UIButtonFactory.h"
+#include "ui/DrawTextures.h"
 #include "ui/SlidingMessage.h"
 
 namespace qb {
@@ -39,6 +42,27 @@ constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may
 constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
 uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
 
+// The controller glyph each "userintent:" name asks for; the combined directions are drawn larger.
+struct IntentGlyph {
+  std::string_view intent;
+  const char* texture;
+  float scale;
+};
+constexpr IntentGlyph kIntentGlyphs[] = {
+    {"accept", "controller/controller_button_a", 1},
+    {"action1", "controller/controller_button_a", 1},
+    {"cancel", "controller/controller_button_b", 1},
+    {"back", "controller/controller_button_b", 1},
+    {"action2", "controller/controller_button_b", 1},
+    {"action3", "controller/controller_button_x", 1},
+    {"action4", "controller/controller_button_y", 1},
+    {"up", "controller/controller_arrow_up", 1},
+    {"down", "controller/controller_arrow_down", 1},
+    {"updown", "controller/controller_combo_updown", CTRLR::LARGER},
+    {"leftright", "controller/controller_combo_leftright", CTRLR::LARGER},
+    {"dpad", "controller/controller_combo_dpad", CTRLR::LARGER},
+};
+
 size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;  // continuation bytes are not characters
@@ -46,8 +70,8 @@ size_t CountCharacters(std::string_view utf8) {
 }
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
-// Texture draws and events other than starts and game overs are only checked here: the overlays and the
-// online clients carry them out once the app has them.
+// Events other than starts and game overs are only checked here: the online clients carry them out once the
+// app has them.
 
 void Sound(std::string_view, std::string_view arg) {
   if (arg == "_")
@@ -173,8 +197,21 @@ void MetaAction(std::string_view, std::string_view arg) { MetaActions::PerformAc
 
 void DrawTexture(std::string_view, std::string_view arg) {
   std::string_view parts[3];
-  if (SplitViews(arg, ',', parts) != 3)
+  if (SplitViews(arg, ',', parts) != 3) {
     Log::Error("drawtexture: invalid argument string:\n'" + std::string(arg) + "': expecting x,y,textname");
+    return;
+  }
+  const std::optional<int> x = ParseInt(parts[0]);
+  const std::optional<int> y = ParseInt(parts[1]);
+  if (x && y) DrawTextures::Instance()->DrawTexture(STATE::GameCoordinatesToGui(*x, *y), std::string(parts[2]), 1);
+}
+
+void UserIntent(std::string_view, std::string_view arg) {
+  std::string_view parts[3];
+  if (SplitViews(arg, ',', parts) != 3) return;
+  const std::optional<int> x = ParseInt(parts[0]);
+  const std::optional<int> y = ParseInt(parts[1]);
+  if (x && y) STATE::ProcessAvailableUserintent(*x, *y, parts[2]);
 }
 
 struct Command {
@@ -190,7 +227,7 @@ constexpr Command kCommands[] = {
     {"appevent:", true, AppEvent},  {"fps:", false, Fps},              {"err:", false, Error},
     {"log:", false, Info},          {"msg:", true, Message},           {"msgy:", true, MessageY},
     {"camera:", true, Camera},      {"wait:", true, Wait},             {"setpalette:", false, SetPalette},
-    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture},
+    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture}, {"userintent:", true, UserIntent},
 };
 
 const bool registered = platform::RegisterStaticReset([] { STATE::ResetStaticState(); });
@@ -276,6 +313,16 @@ Vector2 STATE::GameCoordinatesToGui(int x, int y) {
   const double scale = static_cast<double>(d) / h;
   return {static_cast<float>(scale * (x - halfWidth) + platform::Screen::width() / 2),
           static_cast<float>(platform::Screen::height() - (scale * (static_cast<double>(h) - y) + PresentationScreenBottom))};
+}
+
+void STATE::ProcessAvailableUserintent(int x, int y, std::string_view userintent) {
+  const configure* device = configure::Instance();
+  if (!device || !device->CTRLR()) return;
+  for (const IntentGlyph& glyph : kIntentGlyphs)
+    if (glyph.intent == userintent) {
+      DrawTextures::Instance()->DrawTexture(GameCoordinatesToGui(x, y), glyph.texture, glyph.scale);
+      return;
+    }
 }
 
 platform::Color32 STATE::ParseHexTripletToColor(std::string_view s) {

@@ -1,7 +1,7 @@
 // STATE.h -- the global play state shared by the play screen, the input producers, the touch controls and
 // the pause menu, and the parser that carries out the commands a game answers after each step.
 // Fed by the play screen, the attract demo, the pause menu and (through the wiring) dispatcher1's cheat steps.
-// The commands call their targets directly: sounds, synthesizer, sliding messages, the play screen.
+// The commands call their targets directly: sounds, synthesizer, sliding messages, overlays, the play screen.
 #pragma once
 
 #include <optional>
@@ -42,6 +42,9 @@ struct STATE {
   // Game pixel to GUI point (pixels, origin top left) for the picture between the vertical limits; (0, 0)
   // while the limits or the resolution are not known.
   static platform::Vector2 GameCoordinatesToGui(int x, int y);
+  // On a controller build, the glyph of a user intent ("accept", "dpad", ...) at game pixel (x, y) until the
+  // next game step; other names and other builds draw nothing.
+  static void ProcessAvailableUserintent(int x, int y, std::string_view userintent);
   static platform::Color32 ParseHexTripletToColor(std::string_view s);  // "RRGGBB"; a bad pair reads 0
   static void SetPresentationVerticalLimits(float top, float bottom);
   static void TriggerGlobalPause();

@@ -29,6 +29,7 @@
 #include "presentation/PresentationSurface2.h"
 #include "touch/UIButtonFactory.h"
 #include "ui/ColorSchemes.h"
+#include "ui/DrawTextures.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
 #include "ui/OrientationChangeSensor.h"
@@ -44,7 +45,6 @@ using platform::Vector3;
 namespace {
 
 constexpr const char* kMainMenuScene = "mainmenu";
-constexpr float kResumeFreezeSeconds = 0.5f;
 
 const bool registered = platform::RegisterStaticReset([] { test1::ResetStaticState(); });
 
@@ -70,12 +70,6 @@ void GameSize(int& gw, int& gh) {
   const Vector2 r = dispatcher1::currentgameresolution();
   gw = static_cast<int>(r.x);
   gh = static_cast<int>(r.y);
-}
-
-bool NewTouchBegan() {
-  for (const platform::Touch& touch : platform::Input::touches())
-    if (touch.phase == platform::TouchPhase::Began) return true;
-  return false;
 }
 
 }  // namespace
@@ -138,6 +132,7 @@ void test1::Start() {
 
   Statistics::TallySingleLaunch(game->appsku);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
+  if (createSideButtons) t1sb = createSideButtons(*this);
   started_ = true;
 }
 
@@ -315,10 +310,7 @@ void test1::Update() {
     return;
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
-  if (!STATE::running) {
-    UpdateStandInPause();
-    return;
-  }
+  if (!STATE::running) return;
   NoteTypedCharacter();  // what is typed while paused belongs to the pause, not to the game
   if (temporarilyDeactivateTouches > 0) {
     temporarilyDeactivateTouches -= platform::Time::deltaTime();
@@ -376,7 +368,10 @@ void test1::GameStep() {
   UpdateSingleSurfaceTouch();
   UpdateMapKeyboardToHardKeys();
   SendAndClearHardKeys();
-  if (STATE::running) STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+  if (STATE::running) {
+    DrawTextures::Instance()->Clear();  // what the game drew lasts one step unless it asks again
+    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+  }
   try {
     if (ps1) ps1->PresentGameFrame(STATE::playing);
     if (ps2) ps2->PresentGameFrame();
@@ -395,9 +390,9 @@ void test1::PauseTheGame(bool suspendImmediately) {
     return;
   }
   // Without a main menu to go back to, an immediate suspension pauses like any other, so play can resume.
-  if (STATE::currentTest1Paused || pausedWithoutMenu_) return;
+  if (STATE::currentTest1Paused) return;
   AUDIO::PlayAccept();
-  pausedWithoutMenu_ = true;
+  if (attachPauseMenu) attachPauseMenu(sceneObject());
 }
 
 void test1::StopRunning() {
@@ -405,36 +400,6 @@ void test1::StopRunning() {
   if (STATE::running && !sku.empty()) PauseLostFocusTracker::RecordPausedLostFocusThisSKU(sku);
   FlushPlayTime();
   STATE::running = false;
-}
-
-/*
- * Stand-in for the pause menu, which takes over here once it exists (and resumes the game itself). Until
- * then its two ways out work with the same keys the menu will use: resume (running again, input ignored for
- * half a second) and quit to the game list. On a TV the accept button resumes and the escape button (B,
- * Back) leaves; elsewhere Escape resumes (a new touch on touch devices, which have no Escape) and Q leaves.
- */
-void test1::UpdateStandInPause() {
-  if (!pausedWithoutMenu_) return;
-  const MyInput* input = IsTV() ? MyInput::Instance() : nullptr;
-  const bool quit = IsTV() ? input && input->ButtonEscapeDown() : platform::Input::GetKeyDown(platform::KeyCode::Q);
-  if (quit) {
-    QuitToGameList();
-    return;
-  }
-  const bool resume = IsTV() ? input && input->AcceptButtonDown() : EscapePressed() || (HasTouch() && NewTouchBegan());
-  if (!resume) return;
-  pausedWithoutMenu_ = false;
-  STATE::running = true;
-  temporarilyDeactivateTouches = kResumeFreezeSeconds;
-}
-
-void test1::QuitToGameList() { STATE::GotoScene(std::string(kMainMenuScene)); }
-
-// The stand-in pause's label names its keys for the device at hand.
-const char* test1::StandInPauseText() {
-  if (IsTV()) return "Paused (A resumes, B or Back quits to the game list)";
-  if (HasTouch()) return "Paused (tap to resume, Q quits to the game list)";
-  return "Paused (Escape resumes, Q quits to the game list)";
 }
 
 void test1::FlushPlayTime() {
@@ -472,10 +437,6 @@ void test1::OnGUI() {
   if (!started_) return;
   const float SW = static_cast<float>(platform::Screen::width());
   const float SH = static_cast<float>(platform::Screen::height());
-  if (pausedWithoutMenu_) {
-    platform::Gui::color = platform::Color::White();
-    platform::Gui::Label({0, SH * 0.45f, SW, SH * 0.1f}, StandInPauseText(), OurStyles::LABELCJ(16));
-  }
   if (IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {
     const float bottom = theMainCamera->WorldToScreenPoint(TheBottomEdge->transform().position()).y;

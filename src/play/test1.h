@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
@@ -23,6 +24,12 @@ class test1 : public platform::Component {
  public:
   static constexpr const char* kSceneName = "test1";
   static void BuildScene();  // one object "test1" carrying this controller
+
+  // Hooks up to the screens, filled by the app's wiring (see app/Wiring.h). attachPauseMenu puts the pause
+  // menu on the play scene's object when the game pauses; createSideButtons makes the side buttons when play
+  // starts and returns their touch test (is this pointer position on one of them?), kept as t1sb.
+  static inline void (*attachPauseMenu)(platform::SceneObject* playObject) = nullptr;
+  static inline std::function<bool(platform::Vector2 pointer)> (*createSideButtons)(test1& play) = nullptr;
 
   // ---- Static state (reset by the static-state reset) ----
   static float PendingWaitStateTime;           // seconds the game asked to wait; steps held back while > 0
@@ -58,6 +65,7 @@ class test1 : public platform::Component {
   float SessionPlaytime = 0;   // play seconds not yet in the statistics
   float gameTime = 0;          // step-timing accumulator
   int currentUnicode = 0;      // the typed character waiting to be sent; 0 for none
+  std::function<bool(platform::Vector2 pointer)> t1sb;  // the side buttons' touch test; empty without them
 
   // ---- Play ----
   void PauseTheGame(bool suspendImmediately);
@@ -66,7 +74,6 @@ class test1 : public platform::Component {
   void DriveCameraSizeModifier();  // applies the zoom and stores the picture's screen limits
   void FlushPlayTime();
   void ResetAndInitializeAppWithDataAndParameters();
-  bool pausedWithoutMenu() const { return pausedWithoutMenu_; }
 
   // The system pausing or resuming the app, and the app gaining or losing focus, as the engine reports them.
   void OnApplicationPause(bool paused) override;
@@ -105,15 +112,11 @@ class test1 : public platform::Component {
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
   void UpdateCameraFollowing();
-  void UpdateStandInPause();  // the keys of the pause without a menu: resume, or quit to the game list
-  void QuitToGameList();
-  static const char* StandInPauseText();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
   void SaveChangedDataBlock();  // once a second of play: the block when it changed, with the play time
 
   static constexpr float kBlockCheckSeconds = 1.0f;
   bool started_ = false;   // Start got as far as driving the game
-  bool pausedWithoutMenu_ = false;  // paused by the stand-in pause (no pause menu in the app yet)
   float blockCheckSeconds_ = 0;  // seconds of running play since the block was last asked for
 };
 

@@ -103,8 +103,9 @@ void test1::UpdateUnicode() {
 void test1::UpdateMouseAndTouchIntoSurfaceTouchList() {
   numTouches = numTouchesQualifyingForPause = 0;
   for (const MicroTouch& touch : MicroTouch::GatherMicroTouches()) {
-    // A finger that landed on a touch control stays the control's, wherever it slides.
-    if (UIButtonOverlayManager::OwnerOf(touch)) continue;
+    // A finger that landed on a touch control stays the control's, wherever it slides; one on a side button
+    // is the button's.
+    if (UIButtonOverlayManager::OwnerOf(touch) || (t1sb && t1sb({touch.position.x, touch.position.y}))) continue;
     AddTouchIfItHitsSurface({touch.position.x, touch.position.y});
   }
 }

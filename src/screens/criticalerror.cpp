@@ -5,6 +5,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/BuildDate.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
 #include "ui/fpsLimiter.h"
@@ -24,6 +25,7 @@ std::string criticalerror::errorMessage() {
 }
 
 void criticalerror::Start() {
+  BuildDate::AddIfNotPresent();
   if (platform::Camera* camera = platform::Camera::main()) camera->backgroundColor = {0.5f, 0, 0, 1};
 }
 

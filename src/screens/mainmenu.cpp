@@ -21,10 +21,14 @@
 #include "play/AttractMode.h"
 #include "play/STATE.h"
 #include "presentation/PresentationSurface2.h"
+#include "screens/ThreeTouchTimerToggleEnableAll.h"
 #include "screens/loading.h"
+#include "ui/AttentionGetter.h"
+#include "ui/BuildDate.h"
 #include "ui/ColorSchemes.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"
+#include "ui/OrientationChangeSensor.h"
 #include "ui/OurStyles.h"
 #include "ui/SlidingMessage.h"
 #include "ui/UIEffects.h"
@@ -57,6 +61,7 @@ constexpr float kDividerThickness = 2;
 constexpr int kBackgroundDepthStep = 20;
 constexpr int kCursorDepthStep = 10;
 constexpr int kSocialIcons = 2;  // Facebook and Twitter
+constexpr int kAttentionParticles = 30;  // the burst toward PLAY! when a game is tapped
 
 float ScreenWidth() { return static_cast<float>(Screen::width()); }
 float ScreenHeight() { return static_cast<float>(Screen::height()); }
@@ -144,9 +149,18 @@ void mainmenu::ProceedToOptions() {
 
 void mainmenu::ReloadMainmenu() { loading::TriggerReloadAllGames(); }
 
+// The version label is for developers, and only a landscape screen has room for it beside the list.
+void mainmenu::AddBuildDateInDebugLandscapeOnly() {
+  BuildDate::DestroyIfPresent();
+  if (STATE::DebugModeEnabled && MR::LS()) BuildDate::AddIfNotPresent();
+}
+
 // ---- Start-up and the frame ----
 
 void mainmenu::Start() {
+  if (IsTV()) ThreeTouchTimerToggleEnableAll::Attach(sceneObject(), loading::TriggerReloadAllGames);
+  OrientationChangeSensor::Create(sceneObject(), AddBuildDateInDebugLandscapeOnly);
+  AddBuildDateInDebugLandscapeOnly();
   attractMode = AttractMode::Create();
   Statistics::SetMainmenuVisits(Statistics::MainmenuVisits() + 1);
   platform::Prefs::Save();
@@ -307,6 +321,8 @@ void mainmenu::GuiRow(int i, Zelk2DGame& game, bool& newGameVisible, bool& newGa
     const float now = platform::Time::time();
     if (now - lastTap < kDoubleTapSeconds && current) doubleTapped = true;
     dispatcher1::set_currentgameindex(i);
+    const Rect play = r_play();
+    AttentionGetter::Create({play.x + play.width / 2, play.y + play.height / 2, 0}, kAttentionParticles);
     lastTap = now;
   }
   Gui::color = Color::White();

@@ -84,6 +84,7 @@ class mainmenu : public platform::Component {
   void ProceedToOptions();
   static void PurgeAndClearStuff();
   static void ReloadMainmenu();
+  static void AddBuildDateInDebugLandscapeOnly();  // the version label, in debug mode on landscape screens
 
   // ---- Navigation (mainmenu_navigation.cpp), in the order Update calls them ----
   void AdjustMainmenuCursorPosition(int direction);

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
+#include "ui/BuildDate.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
@@ -47,6 +48,8 @@ void quitapp::BuildScene() {
 }
 
 void quitapp::DoQuit() { platform::Device::Quit(); }
+
+void quitapp::Start() { BuildDate::AddIfNotPresent(); }
 
 void quitapp::DoReturnToGame() { STATE::GotoScene(std::string("mainmenu")); }
 

@@ -15,6 +15,7 @@ class quitapp : public platform::Component {
   static void DoQuit();           // ends the app
   static void DoReturnToGame();   // to "mainmenu"
 
+  void Start() override;  // the version label
   void Update() override;
   void OnGUI() override;
 

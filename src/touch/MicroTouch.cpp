@@ -14,20 +14,6 @@ using platform::Input::GetMouseButtonDown;
 using platform::Input::GetMouseButtonUp;
 using platform::TouchPhase;
 
-bool IsDesktopKind() {
-  using platform::PlatformKind;
-  switch (platform::Device::platformKind()) {
-    case PlatformKind::LinuxPlayer:
-    case PlatformKind::WindowsPlayer:
-    case PlatformKind::OSXPlayer:
-    case PlatformKind::WindowsEditor:
-    case PlatformKind::OSXEditor:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::vector<MicroTouch>& Buffer() {
   static std::vector<MicroTouch> touches;
   return touches;
@@ -38,7 +24,7 @@ std::vector<MicroTouch>& Buffer() {
 std::span<const MicroTouch> MicroTouch::GatherMicroTouches() {
   std::vector<MicroTouch>& touches = Buffer();
   touches.clear();
-  if (IsDesktopKind() && !platform::Input::mouseIsFinger() && (GetMouseButton(0) || GetMouseButtonUp(0))) {
+  if (platform::Device::isDesktop() && !platform::Input::mouseIsFinger() && (GetMouseButton(0) || GetMouseButtonUp(0))) {
     const TouchPhase phase = GetMouseButtonUp(0)     ? TouchPhase::Ended  // ended wins over a press this frame
                              : GetMouseButtonDown(0) ? TouchPhase::Began
                                                      : TouchPhase::Moved;

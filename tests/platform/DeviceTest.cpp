@@ -39,16 +39,17 @@ TEST_F(DeviceTest, PlatformFlagsSelectKindsAndOnlyEditorKindsAreEditors) {
     PlatformKind kind;
     const char* name;
     bool editor;
+    bool desktop;
   };
   const Case cases[] = {
-      {"linux", PlatformKind::LinuxPlayer, "LinuxPlayer", false},
-      {"android", PlatformKind::Android, "Android", false},
-      {"ios", PlatformKind::IPhonePlayer, "IPhonePlayer", false},
-      {"windows", PlatformKind::WindowsPlayer, "WindowsPlayer", false},
-      {"macos", PlatformKind::OSXPlayer, "OSXPlayer", false},
-      {"windows-editor", PlatformKind::WindowsEditor, "WindowsEditor", true},
-      {"macos-editor", PlatformKind::OSXEditor, "OSXEditor", true},
-      {"other", PlatformKind::Other, "Other", false},
+      {"linux", PlatformKind::LinuxPlayer, "LinuxPlayer", false, true},
+      {"android", PlatformKind::Android, "Android", false, false},
+      {"ios", PlatformKind::IPhonePlayer, "IPhonePlayer", false, false},
+      {"windows", PlatformKind::WindowsPlayer, "WindowsPlayer", false, true},
+      {"macos", PlatformKind::OSXPlayer, "OSXPlayer", false, true},
+      {"windows-editor", PlatformKind::WindowsEditor, "WindowsEditor", true, true},
+      {"macos-editor", PlatformKind::OSXEditor, "OSXEditor", true, true},
+      {"other", PlatformKind::Other, "Other", false, false},
   };
   EXPECT_EQ(Device::platformKind(), PlatformKind::LinuxPlayer);
   for (const auto& c : cases) {
@@ -58,6 +59,7 @@ TEST_F(DeviceTest, PlatformFlagsSelectKindsAndOnlyEditorKindsAreEditors) {
     Device::SetPlatformKind(kind);
     EXPECT_STREQ(Device::PlatformKindName(Device::platformKind()), c.name);
     EXPECT_EQ(Device::isEditor(), c.editor) << c.flag;
+    EXPECT_EQ(Device::isDesktop(), c.desktop) << c.flag;
   }
   PlatformKind untouched = PlatformKind::Android;
   EXPECT_FALSE(Device::ParsePlatformKind("Linux", untouched));

@@ -351,7 +351,8 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "720x1280",
                                   "--device", "tv", "--platform", "android", "--data-dir", "/tmp/d", "--library",
                                   "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02", "--record", "/tmp/r.txt",
-                                  "--replay", "/tmp/p.txt", "--seed", "18446744073709551615"},
+                                  "--replay", "/tmp/p.txt", "--seed", "18446744073709551615", "--controller-mappings",
+                                  "/tmp/pads.txt"},
                                  o, error))
       << error;
   EXPECT_TRUE(o.engine.headless);
@@ -369,6 +370,7 @@ TEST(LaunchOptions, ParsesEveryFlag) {
   EXPECT_EQ(o.recordPath, "/tmp/r.txt");
   EXPECT_EQ(o.replayPath, "/tmp/p.txt");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.engine.controllerMappings, "/tmp/pads.txt");
 }
 
 TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {

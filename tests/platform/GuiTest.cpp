@@ -192,6 +192,24 @@ TEST_F(GuiTest, TextureDrawnAboveShieldsTheButtonsBeneath) {
   EXPECT_EQ(highFired, 1);
 }
 
+TEST_F(GuiTest, AClickThroughPictureLeavesTheButtonBeneathItsPresses) {
+  auto smiley = Solid({255, 255, 0, 255});
+  int fired = 0;
+  auto gui = [&] {
+    fired += Gui::Button({10, 10, 60, 30}, "under", style_);
+    Gui::depth = -1000;
+    Gui::clickThrough = true;
+    Gui::DrawTexture({0, 0, kW, kH}, smiley);
+    return true;
+  };
+  Frame(At({20, 20}), gui);
+  Frame(At({20, 20}, kPress), gui);
+  Frame(At({20, 20}, kRelease), gui);
+  EXPECT_EQ(fired, 1);
+  Gui::BeginComponent();
+  EXPECT_FALSE(Gui::clickThrough) << "each component starts without it";
+}
+
 TEST_F(GuiTest, HitTestsUndoTheMatrix) {
   struct Case {
     const char* what;

@@ -344,6 +344,48 @@ TEST_F(InputTest, VirtualControllerThroughSdlEvents) {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+// A pad the database does not know is reported and not read.
+TEST_F(InputTest, APadWithoutAControllerMappingIsReportedAndNotRead) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.nbuttons = 4;
+  desc.name = "Odd Stick";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Log::Capture log;
+  Frame([] {
+    SDL_JoystickUpdate();
+    for (SDL_Event e; SDL_PollEvent(&e);) Input::HandleEvent(e);
+  });
+  EXPECT_TRUE(Input::GetJoystickNames().empty());
+  EXPECT_TRUE(log.Contains("has no controller mapping and is not read; add one with --controller-mappings FILE"));
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// The file's mappings for this platform reach the database; other platforms' lines and comments are skipped.
+TEST_F(InputTest, AMappingFileAddsItsPadsToTheControllerDatabase) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const char* guid = "03000000aaaa0000bbbb000000000000";
+  const std::string path = ::testing::TempDir() + "/mappings.txt";
+  std::ofstream(path) << "# pads of ours\n"
+                      << guid << ",House Pad,a:b3,b:b0,platform:" << SDL_GetPlatform() << ",\n"
+                      << "03000000cccc0000dddd000000000000,Other Pad,a:b1,platform:Nowhere,\n";
+  Log::Capture log;
+  EXPECT_EQ(Input::AddControllerMappingsFromFile(path), 1);
+  EXPECT_TRUE(log.Contains("INPUT: 1 controller mappings from '" + path + "'"));
+  char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_NE(std::string(mapping).find("House Pad,a:b3,b:b0"), std::string::npos) << mapping;
+  SDL_free(mapping);
+
+  EXPECT_EQ(Input::AddControllerMappingsFromFile(path + ".missing"), -1);
+  EXPECT_TRUE(log.Contains("INPUT: controller mappings '" + path + ".missing' not read"));
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(InputTest, BadBindingLinesAreLoggedAndSkipped) {
   Log::Capture capture;
   ASSERT_TRUE(Input::LoadBindings(

@@ -21,6 +21,7 @@
 #include "presentation/PresentationSurface2.h"
 #include "support/GuiQuery.h"
 #include "support/HarnessInput.h"
+#include "ui/DrawTextures.h"
 
 namespace qb {
 namespace {
@@ -323,81 +324,18 @@ TEST_F(PlayScene, PlayTimeCountsOnlyStepsWhileAGameIsPlayedAndReachesTheStatisti
   EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 1.0f, 1.5f / 30);
 }
 
+TEST_F(PlayScene, APictureTheGameDrawsLastsOneStep) {
+  Boot({}, 160, 200, "glim", 30);
+  Play();
+  fake->Queue(D1OP1::ONEFRAME, "drawtexture:80,100,smiley");
+  h().Step(2);
+  ASSERT_EQ(fake->CountOf(D1OP1::ONEFRAME), 1);
+  EXPECT_EQ(DrawTextures::Instance()->GraphicEntryList().size(), 1u);
+  h().Step(2);  // the next step asks for nothing
+  EXPECT_TRUE(DrawTextures::Instance()->GraphicEntryList().empty());
+}
+
 // ---- Pausing ----
-
-TEST_F(PlayScene, EscapePausesASecondEscapeResumesAfterHalfASecondWithoutInput) {
-  Boot({});
-  Play();
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
-  EXPECT_TRUE(testing::GuiShows(h(), "Paused"));
-  fake->ClearCalls();
-  h().Step(30);
-  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
-
-  testing::TapKey(h(), int(KeyCode::Escape));
-  EXPECT_TRUE(STATE::running);
-  fake->ClearCalls();
-  h().Step(28);  // the freeze: 0.5 s at 60 frames, two of them spent inside TapKey
-  EXPECT_EQ(fake->CountOf(D1OP1::ONEFRAME), 0);
-  h().Step(6);
-  EXPECT_GT(fake->CountOf(D1OP1::ONEFRAME), 0);
-}
-
-TEST_F(PlayScene, OnATouchDeviceThePauseSaysATapResumesAndATapDoes) {
-  Boot({.width = 1080, .height = 1920, .device = "touch", .platform = kAndroid});
-  Play();
-  play()->PauseTheGame(false);
-  h().Step(1);
-  EXPECT_TRUE(testing::GuiShows(h(), "tap to resume"));
-  EXPECT_FALSE(testing::GuiShows(h(), "Escape"));
-  testing::TapAtGui(h(), {540, 960});
-  EXPECT_TRUE(STATE::running);
-}
-
-// The stand-in pause's way out, by device: the label names the key, and the key leaves for the game list.
-TEST_F(PlayScene, TheStandInPauseQuitsToTheGameListWithTheKeyItsLabelNames) {
-  struct Case {
-    const char* device;
-    PlatformKind platform;
-    const char* labelPart;
-    std::function<void(testing::Harness&)> press;
-  };
-  const Case cases[] = {
-      {"pc", PlatformKind::LinuxPlayer, "Q quits to the game list",
-       [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Q)); }},
-      {"touch", kAndroid, "Q quits to the game list", [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Q)); }},
-      {"tv", PlatformKind::LinuxPlayer, "B or Back quits to the game list",
-       [](testing::Harness& h) {
-         const int pad = testing::ConnectController(h);
-         testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_BACK);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.device);
-    Boot({.device = c.device, .platform = c.platform});
-    platform::SceneRegistry::Register("mainmenu", [] {});
-    Play();
-    play()->PauseTheGame(false);
-    h().Step(1);
-    EXPECT_TRUE(testing::GuiShows(h(), c.labelPart));
-    c.press(h());
-    h().Step(1);
-    EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "mainmenu");
-    EXPECT_FALSE(STATE::running);
-  }
-}
-
-TEST_F(PlayScene, OnATvTheStandInPauseResumesWithTheAcceptButton) {
-  Boot({.device = "tv"});
-  Play();
-  const int pad = testing::ConnectController(h());
-  play()->PauseTheGame(false);
-  testing::PressControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_A);
-  EXPECT_TRUE(STATE::running);
-  EXPECT_FALSE(play()->pausedWithoutMenu());
-}
 
 TEST_F(PlayScene, AGlobalPauseReachesOnlyARunningPlayScene) {
   Boot({});
@@ -405,7 +343,7 @@ TEST_F(PlayScene, AGlobalPauseReachesOnlyARunningPlayScene) {
   Play();
   STATE::TriggerGlobalPause();
   EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
+  EXPECT_NE(STATE::currentTest1Paused, nullptr);
 }
 
 TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {
@@ -413,7 +351,7 @@ TEST_F(PlayScene, LosingFocusLeavesForTheMainMenuOrPausesWhileThereIsNone) {
   Play();
   play()->OnApplicationFocus(false);
   EXPECT_FALSE(STATE::running);
-  EXPECT_TRUE(play()->pausedWithoutMenu());
+  EXPECT_NE(STATE::currentTest1Paused, nullptr);
   testing::TapKey(h(), int(KeyCode::Escape));
   EXPECT_TRUE(STATE::running);
 

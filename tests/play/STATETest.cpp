@@ -23,6 +23,7 @@
 #include "play/test1.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
+#include "ui/DrawTextures.h"
 #include "support/HarnessInput.h"
 #include "touch/UIButtonFactory.h"
 #include "ui/SlidingMessage.h"
@@ -256,11 +257,41 @@ TEST_F(STATETest, ExtremeGameCoordinatesStayOnTheirSideOfThePicture) {
   EXPECT_FLOAT_EQ(*STATE::SlidingMessageYPos, static_cast<float>(720 - (100 + 2.5 * (200 - lowest))));
 }
 
-TEST_F(STATETest, TextureDrawsNeedThreeParts) {
+// "hero at 640,110" for each picture the overlay will draw, in order.
+std::vector<std::string> Drawn() {
+  std::vector<std::string> drawn;
+  for (const auto& e : DrawTextures::Instance()->GraphicEntryList())
+    drawn.push_back(e.texture + " at " + Point(e.position) + (e.scale != 1 ? " x" + std::to_string(e.scale) : ""));
+  return drawn;
+}
+
+TEST_F(STATETest, TextureDrawsNeedThreePartsAndLandOnTheGamePixel) {
   Capture capture;
   Run("drawtexture:80,100,hero;drawtexture:a,1,hero;drawtexture:1,2;metaaction:wavestart;drawtexture:0,0,x");
   EXPECT_EQ(capture.Lines().size(), 1u);
   EXPECT_TRUE(capture.Contains("drawtexture: invalid argument string:\n'1,2': expecting x,y,textname"));
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"hero at " + Point(STATE::GameCoordinatesToGui(80, 100)),
+                                               "x at " + Point(STATE::GameCoordinatesToGui(0, 0))}));
+}
+
+TEST_F(STATETest, IntentGlyphsAreForControllerBuildsOnly) {
+  Run("userintent:80,100,accept");
+  EXPECT_EQ(Drawn(), std::vector<std::string>{});  // a PC has no controller to show
+}
+
+class STATEOnTV : public STATETest {
+ protected:
+  STATEOnTV() : STATETest({.device = "tv"}) {}
+};
+
+TEST_F(STATEOnTV, EachIntentDrawsItsGlyphAndTheCombinedOnesLarger) {
+  Run("userintent:80,100,accept;userintent:1,2,action2;userintent:1,2,action4;userintent:1,2,dpad;"
+      "userintent:1,2,jump;userintent:1,2;userintent:x,2,up");
+  const std::string at = " at " + Point(STATE::GameCoordinatesToGui(1, 2));
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{
+                         "controller/controller_button_a at " + Point(STATE::GameCoordinatesToGui(80, 100)),
+                         "controller/controller_button_b" + at, "controller/controller_button_y" + at,
+                         "controller/controller_combo_dpad" + at + " x" + std::to_string(1.6f)}));
 }
 
 TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying) {
@@ -283,6 +314,7 @@ TEST_F(STATETest, AttractDemoDropsPlayerFacingCommandsButKeepsPaletteAndPlaying)
   EXPECT_EQ(game->GetNumGameStarts(), 0);
   EXPECT_FALSE(game->UsesCameraFollowCommands);
   EXPECT_FALSE(STATE::SlidingMessageYPos);
+  EXPECT_EQ(Drawn(), std::vector<std::string>{});
   EXPECT_TRUE(capture.Contains("err:oops (from 'glim')"));  // logged, never shown
   EXPECT_TRUE(capture.Contains("log:note"));
 }

@@ -15,10 +15,15 @@
 #include "platform/io/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
 #include "play/AttractMode.h"
 #include "presentation/PresentationSurface2.h"
 #include "support/GuiQuery.h"
+#include "play/STATE.h"
+#include "screens/ThreeTouchTimerToggleEnableAll.h"
 #include "support/HarnessInput.h"
+#include "ui/AttentionGetter.h"
+#include "ui/BuildDate.h"
 #include "ui/LAZY.h"
 
 namespace qb {
@@ -164,6 +169,46 @@ TEST_F(MainMenu, ADoubleTapWithinThreeTenthsOfASecondOnTheCurrentRowPlays) {
   testing::TapAtGui(h(), rowCentre(1));  // two frames after the last tap
   h().Step(2);  // the next frame chooses, the one after loads
   EXPECT_EQ(Scene(), "gameoptions");
+}
+
+TEST_F(MainMenu, TappingARowSendsThirtySmileysTowardsPlay) {
+  Open({.device = "touch", .platform = kAndroid}, {"Alpha", "Bolt"});
+  const Rect r = menu().RowRect(1);
+  testing::TapAtGui(h(), {menu().r_mainlist.x + r.x + r.width / 2, menu().r_mainlist.y + r.y + r.height / 2});
+  const auto bursts = platform::FindObjectsOfType<AttentionGetter>();
+  ASSERT_EQ(bursts.size(), 1u);
+  EXPECT_EQ(bursts[0]->particles.size(), 30u);
+  const Rect play = mainmenu::r_play();
+  const platform::Vector3 target = bursts[0]->transform().position();
+  EXPECT_FLOAT_EQ(target.x, play.x + play.width / 2);
+  EXPECT_FLOAT_EQ(target.y, play.y + play.height / 2);
+}
+
+TEST_F(MainMenu, TheVersionLabelShowsInDebugModeOnLandscapeScreensOnly) {
+  struct Case {
+    HarnessOptions options;
+    bool debug;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{}, true, true},
+      {{.width = 720, .height = 1280}, true, false},
+  };
+  for (const Case& c : cases) {
+    Open(c.options, {"Alpha"});
+    STATE::DebugModeEnabled = c.debug;
+    h().LoadScene("mainmenu");
+    h().Step(1);
+    EXPECT_EQ(platform::FindObjectsOfType<BuildDate>().size(), c.shown ? 1u : 0u) << c.options.width << c.debug;
+  }
+}
+
+TEST_F(MainMenu, OnATvTheDeveloperGestureWaitsOnTheMenu) {
+  Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha"});
+  EXPECT_NE(menu().sceneObject()->GetComponent<ThreeTouchTimerToggleEnableAll>(), nullptr);
+  Open({}, {"Alpha"});
+  EXPECT_EQ(menu().sceneObject()->GetComponent<ThreeTouchTimerToggleEnableAll>(), nullptr);
 }
 
 // ---- Details panel ----

@@ -73,7 +73,7 @@ key Return
 scene gameoptions 1
 scene test1 1
 sleep 1
-key Escape                  # the stand-in pause
+key Escape                  # the pause menu
 key q                       # quit to the game list
 scene mainmenu 2
 key Escape

@@ -112,6 +112,19 @@ PlatformKind platformKind() { return g.kind; }
 void SetPlatformKind(PlatformKind kind) { g.kind = kind; }
 bool isEditor() { return g.kind == PlatformKind::WindowsEditor || g.kind == PlatformKind::OSXEditor; }
 
+bool isDesktop() {
+  switch (g.kind) {
+    case PlatformKind::LinuxPlayer:
+    case PlatformKind::WindowsPlayer:
+    case PlatformKind::OSXPlayer:
+    case PlatformKind::WindowsEditor:
+    case PlatformKind::OSXEditor:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ParsePlatformKind(const std::string& flag, PlatformKind& kind) {
   for (const auto& k : kKinds) {
     if (flag == k.flag) {

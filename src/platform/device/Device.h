@@ -17,6 +17,7 @@ namespace Device {
 PlatformKind platformKind();            // LinuxPlayer until SetPlatformKind
 void SetPlatformKind(PlatformKind kind);
 bool isEditor();                        // WindowsEditor or OSXEditor
+bool isDesktop();                       // a desktop player or editor: Linux, Windows or macOS
 
 // ParsePlatformKind reads the --platform spellings: linux, android, ios, windows, macos, windows-editor,
 // macos-editor, other; it returns false (and leaves kind alone) for anything else.

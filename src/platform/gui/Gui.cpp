@@ -36,6 +36,7 @@ namespace Gui {
 Color color = Color::White();
 int depth = 0;
 Matrix2D matrix;
+bool clickThrough = false;
 
 namespace {
 
@@ -96,6 +97,7 @@ GuiContext& Ctx() {
   color = Color::White();
   depth = 0;
   matrix = Matrix2D{};
+  clickThrough = false;
 });
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -289,6 +291,7 @@ void BeginComponent() {
   color = Color::White();
   depth = 0;
   matrix = Matrix2D{};
+  clickThrough = false;
 }
 
 void EndPass(SDL_Renderer* renderer) {
@@ -420,7 +423,7 @@ void DrawTextureWithTexCoords(const Rect& r, const std::shared_ptr<Texture2D>& t
   draw::Command& cmd = Append(GuiItemKind::Texture, local, {}, texture);
   cmd.uv = uv;
   cmd.alphaBlend = alphaBlend;
-  Ctx().targets.push_back(MakeTarget(kNoButton, local));
+  if (!clickThrough) Ctx().targets.push_back(MakeTarget(kNoButton, local));
 }
 
 Vector2 BeginScrollView(const Rect& viewRect, Vector2 scroll, const Rect& contentRect) {

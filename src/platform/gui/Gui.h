@@ -51,10 +51,11 @@ struct GuiItem {
 namespace Gui {
 
 // Drawing state read by every call. Set them freely inside OnGUI; BeginPass and BeginComponent put them
-// back to white, depth 0 and the identity.
+// back to white, depth 0, the identity and no click-through.
 extern Color color;     // tint multiplied into everything drawn, text included
 extern int depth;       // lower draws on top; equal depths keep call order
 extern Matrix2D matrix;  // maps the rectangles given to the calls onto the screen
+extern bool clickThrough;  // pictures drawn while set take no presses from the buttons beneath (decorations)
 
 // Pass hooks (the engine's calls): BeginPass takes this frame's pointer from Input; EndPass sorts and draws
 // the list on renderer (null draws nothing but still finishes the pass, for tests without pixels).

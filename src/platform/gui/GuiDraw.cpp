@@ -30,10 +30,8 @@ struct Tex {
 
 bool Plain(const Matrix2D& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
 
-void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, Tex tc, SDL_Color col) {
-  if (d.width <= 0 || d.height <= 0) return;
-  Vector2 p[4] = {m.Apply({d.x, d.y}), m.Apply({d.xMax(), d.y}), m.Apply({d.xMax(), d.yMax()}),
-                  m.Apply({d.x, d.yMax()})};
+// The corners p in the order top left, top right, bottom right, bottom left (on screen).
+void QuadAt(SDL_Renderer* r, SDL_Texture* tex, const Vector2 (&p)[4], Tex tc, SDL_Color col) {
   SDL_Vertex v[4] = {
       {{p[0].x, p[0].y}, col, {tc.u0, tc.tTop}},
       {{p[1].x, p[1].y}, col, {tc.u1, tc.tTop}},
@@ -42,6 +40,13 @@ void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, T
   };
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+}
+
+void Quad(SDL_Renderer* r, SDL_Texture* tex, const Matrix2D& m, const Rect& d, Tex tc, SDL_Color col) {
+  if (d.width <= 0 || d.height <= 0) return;
+  const Vector2 p[4] = {m.Apply({d.x, d.y}), m.Apply({d.xMax(), d.y}), m.Apply({d.xMax(), d.yMax()}),
+                        m.Apply({d.x, d.yMax()})};
+  QuadAt(r, tex, p, tc, col);
 }
 
 // A plain filled rectangle. The software renderer fills rectangles far faster than it samples geometry,
@@ -222,7 +227,9 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
 }
 
 // The picture stretched over d with 3×3 cells whose corners keep their pixel size. Texture2D rows grow
-// upward, so the picture's top border sits at t near 1.
+// upward, so the picture's top border sits at t near 1. Neighbouring cells share their corner points bit for
+// bit (each grid point is mapped once, onto a whole pixel): the software renderer leaves a seam of unfilled
+// pixels along an edge that falls between pixels.
 void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b, SDL_Color col) {
   SDL_Texture* tex = Native(pic, true);
   if (!tex) return;
@@ -234,10 +241,17 @@ void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d
   float ys[4] = {d.y, d.y + b.top * sy, d.yMax() - b.bottom * sy, d.yMax()};
   float us[4] = {0, b.left / w, 1 - b.right / w, 1};
   float ts[4] = {1, 1 - b.top / h, b.bottom / h, 0};
+  Vector2 grid[4][4];
+  for (int row = 0; row < 4; ++row)
+    for (int colNo = 0; colNo < 4; ++colNo) {
+      const Vector2 at = m.Apply({xs[colNo], ys[row]});
+      grid[row][colNo] = {std::round(at.x), std::round(at.y)};
+    }
   for (int row = 0; row < 3; ++row) {
     for (int colNo = 0; colNo < 3; ++colNo) {
-      Rect cell{xs[colNo], ys[row], xs[colNo + 1] - xs[colNo], ys[row + 1] - ys[row]};
-      Quad(r, tex, m, cell, {us[colNo], us[colNo + 1], ts[row], ts[row + 1]}, col);
+      if (xs[colNo + 1] <= xs[colNo] || ys[row + 1] <= ys[row]) continue;
+      const Vector2 p[4] = {grid[row][colNo], grid[row][colNo + 1], grid[row + 1][colNo + 1], grid[row + 1][colNo]};
+      QuadAt(r, tex, p, {us[colNo], us[colNo + 1], ts[row], ts[row + 1]}, col);
     }
   }
 }

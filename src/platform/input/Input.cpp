@@ -218,6 +218,16 @@ void OnControllerAdded(int deviceIndex) {
   if (Ctx().recorder) Ctx().recorder->ControllerConnected(id, Ctx().controllers.back().name);
 }
 
+// A joystick the controller database knows arrives again as a controller; any other is only reported.
+void OnJoystickAdded(int deviceIndex) {
+  if (SDL_IsGameController(deviceIndex)) return;
+  char guid[33] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+  const char* name = SDL_JoystickNameForIndex(deviceIndex);
+  Log::Warning(std::string("INPUT: '") + Log::Printable(name ? name : "joystick") + "' (" + guid +
+               ") has no controller mapping and is not read; add one with --controller-mappings FILE");
+}
+
 void OnControllerRemoved(SDL_JoystickID id) {
   auto& list = Ctx().controllers;
   auto it = std::find_if(list.begin(), list.end(), [id](const Controller& c) { return c.id == id; });
@@ -319,6 +329,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION: TouchMotion(e.tfinger.fingerId, FingerPosition(e.tfinger)); break;
     case SDL_FINGERUP: TouchUp(e.tfinger.fingerId, FingerPosition(e.tfinger), TouchPhase::Ended); break;
     case SDL_APP_WILLENTERBACKGROUND: CancelAllTouches(); break;
+    case SDL_JOYDEVICEADDED: OnJoystickAdded(e.jdevice.which); break;
     case SDL_CONTROLLERDEVICEADDED: OnControllerAdded(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: OnControllerRemoved(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION: OnControllerAxis(e.caxis); break;
@@ -390,6 +401,15 @@ std::vector<std::string> GetJoystickNames() {
   std::vector<std::string> names;
   for (const Controller& c : Ctx().controllers) names.push_back(c.name);
   return names;
+}
+
+int AddControllerMappingsFromFile(const std::string& path) {
+  const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+  if (added < 0)
+    Log::Warning("INPUT: controller mappings '" + Log::Printable(path) + "' not read: " + SDL_GetError());
+  else
+    Log::Info("INPUT: " + std::to_string(added) + " controller mappings from '" + Log::Printable(path) + "'");
+  return added;
 }
 
 void ConnectController(int instanceId, const std::string& name) {

@@ -87,6 +87,13 @@ void ConnectController(int instanceId, const std::string& name);
 // (--record). Not owned; the engine sets it and clears it before the recorder goes.
 void SetRecorder(InputRecorder* recorder);
 
+// Controllers are read through SDL's game controller database, so a known pad's buttons arrive under their
+// positional names (a is the bottom face button on every pad) and the glyphs name the button the player sees.
+// A pad the database lacks is reported when it connects and stays unread; a text file of mappings in the
+// database's format adds pads (and replaces mappings) for this run. Returns the number of mappings taken, or
+// -1 with an "INPUT:" line when the file cannot be read.
+int AddControllerMappingsFromFile(const std::string& path);
+
 // Replaces the bindings with the ones in text (the format of resource "Input/axes.txt"); bad lines are
 // logged and skipped. Returns false when nothing usable was found (the old bindings then stay).
 bool LoadBindings(std::string_view text);

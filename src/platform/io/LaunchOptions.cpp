@@ -90,6 +90,8 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return o.engine.startScene = v, !v.empty(); }},
       {"--play", "SKU", "play the game with this SKU at once (developers and testers)",
        [](LaunchOptions& o, const std::string& v) { return o.playSku = v, !v.empty(); }},
+      {"--controller-mappings", "FILE", "extra game controller mappings (SDL's controller database format)",
+       [](LaunchOptions& o, const std::string& v) { return o.engine.controllerMappings = v, !v.empty(); }},
       {"--fixed-dt", "S", "headless frame time in seconds, default 1/60",
        [](LaunchOptions& o, const std::string& v) { return ParseSeconds(v, o.engine.fixedDt); }},
       {"--record", "FILE", "write this run's input events and frame times to FILE",

@@ -86,18 +86,26 @@ std::string ReadText(const std::string& path) {
   return *text;
 }
 
-std::shared_ptr<Texture2D> LoadTexture(const std::string& path) {
+namespace {
+
+std::shared_ptr<Texture2D> CachedTexture(const std::string& path, bool logMissing) {
   if (auto it = g.textures.find(path); it != g.textures.end()) return it->second;
   std::shared_ptr<Texture2D> texture;
   if (auto file = Resolve(path, {".png"})) {
     texture = Texture2D::Load(*file);
     if (texture) texture->name = path;
-  } else {
+  } else if (logMissing) {
     Log::Warning("RESOURCES: texture '" + path + "' not found under '" + Root() + "'");
   }
   g.textures[path] = texture;
   return texture;
 }
+
+}  // namespace
+
+std::shared_ptr<Texture2D> LoadTexture(const std::string& path) { return CachedTexture(path, true); }
+
+std::shared_ptr<Texture2D> TryLoadTexture(const std::string& path) { return CachedTexture(path, false); }
 
 std::vector<std::string> List(const std::string& folder) {
   std::vector<std::string> names;

@@ -25,6 +25,8 @@ std::string ReadText(const std::string& path);  // empty and a log line when mis
 std::optional<std::string> TryReadText(const std::string& path);  // silent when missing
 // Shared and kept: every caller gets the same texture. Null and a log line when missing or undecodable.
 std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
+// The same without a log line when the picture does not exist (names that come from a game).
+std::shared_ptr<Texture2D> TryLoadTexture(const std::string& path);
 // The file names (without folders) directly inside a resource folder, sorted; empty when it does not exist.
 std::vector<std::string> List(const std::string& folder);
 

@@ -141,6 +141,8 @@ bool Engine::InitWindowed() {
     Log::Error(std::string("ENGINE: SDL init failed: ") + SDL_GetError());
     return false;
   }
+  // Before the first events: the pads already plugged in are then judged with these mappings too.
+  if (!options_.controllerMappings.empty()) Input::AddControllerMappingsFromFile(options_.controllerMappings);
   const RenderPath::Choice path = RenderPath::Choose();
   const char* forced = std::getenv("SDL_RENDER_DRIVER");
   // Without this hint a software renderer's window framebuffer is itself made through GL, on a software GL too.

@@ -29,6 +29,7 @@ struct EngineOptions {
   float fixedDt = 1.0f / 60;   // headless frame time
   std::string startScene = {};      // loaded at step 3 of the first frame when registered
   std::string title = "QuillBox";
+  std::string controllerMappings = {};  // a file of extra controller mappings read at start (windowed only)
 };
 
 // Where extra per-frame work hooks into the frame (see RunFrame for the whole order).

@@ -1,0 +1,30 @@
+// BuildDate.h -- the grey version label in the lower left corner: the app's, the engine's and the native
+// library's versions and the shell's build stamp. The options, quit and critical-error screens and the main
+// menu add it; the stamp also goes with every score and event post.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace qb {
+
+class BuildDate : public platform::Component {
+ public:
+  // When the shell was built, as "YYYYMMDD-HHMM" in UTC: the build writes it when it is configured
+  // (SOURCE_DATE_EPOCH, when set, fixes it for reproducible builds).
+  static const std::string s_BuildDate;
+
+  // The native library's version text (dispatcher1::libtest1_version), a hook the app's wiring fills (see
+  // app/Wiring.h); while empty the label shows "".
+  static inline std::string (*libraryVersion)() = nullptr;
+
+  static void AddIfNotPresent();   // one label at most: a scene object "BuildDate.AddIfNotPresent();"
+  static void DestroyIfPresent();
+
+  static std::string LabelText();  // "V: {app}, Ondo:{engine}\nShell: {stamp}\nLib.: {library}"
+
+  void OnGUI() override;
+};
+
+}  // namespace qb

@@ -1,0 +1,214 @@
+// SideButtonsTest.cpp -- the side buttons of the play scene (where they show, their fading, their presses and
+// the touches they keep from the game) and the developer gesture's two steps.
+#include <gtest/gtest.h>
+
+#include "bridge/ProductConfiguration.h"
+#include "platform/gui/Gui.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneObject.h"
+#include "play/PlaySceneFixture.h"
+#include "play/STATE.h"
+#include "screens/Test1SideButtons.h"
+#include "screens/ThreeTouchTimerToggleEnableAll.h"
+#include "support/HarnessInput.h"
+#include "ui/LAZY.h"
+#include "ui/MR.h"
+
+namespace qb {
+namespace {
+
+using platform::PlatformKind;
+using testing::HarnessOptions;
+
+const HarnessOptions kPhoneLandscape = {.width = 1920, .height = 1080, .device = "touch", .platform = PlatformKind::Android};
+
+std::vector<platform::GuiItem> Drawn(const LAZY::Picture& picture) {
+  std::vector<platform::GuiItem> found;
+  for (const platform::GuiItem& item : platform::Gui::LastPassItems())
+    if (item.texture && item.texture == picture) found.push_back(item);
+  return found;
+}
+
+platform::Vector2 Centre(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+class SideButtons : public testing::PlaySceneFixture {
+ protected:
+  Test1SideButtons* buttons() const { return platform::FindObjectOfType<Test1SideButtons>(); }
+};
+
+TEST_F(SideButtons, OnlyTouchScreensInLandscapeShowThemAndOnlyThereDoTheyBlockTouches) {
+  struct Case {
+    const char* name;
+    HarnessOptions options;
+    bool shown;
+    bool blocks;  // once the buttons have a place
+  };
+  const Case cases[] = {
+      {"phone in landscape", kPhoneLandscape, true, true},
+      {"phone in portrait", {.width = 1080, .height = 1920, .device = "touch", .platform = PlatformKind::Android}, false,
+       true},
+      {"PC", {.width = 1920, .height = 1080}, false, false},
+      {"TV", {.width = 1920, .height = 1080, .device = "tv"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot(c.options);
+    Play();
+    h().Step(2);
+    ASSERT_NE(buttons(), nullptr);
+    EXPECT_EQ(Drawn(LAZY::t2d_pause()).size(), c.shown ? 1u : 0u);
+    EXPECT_EQ(Drawn(LAZY::t2d_toggle_size()).size(), c.shown ? 1u : 0u);
+    const platform::Rect pause = Test1SideButtons::LSButtonRect(false, 0);
+    if (!c.shown) {
+      EXPECT_FALSE(buttons()->CheckBlockedAll(testing::GuiToPointer(Centre(pause))));  // never drawn
+    }
+    buttons()->r_pause = pause;  // as if drawn once, say before turning to portrait: a monitor still never blocks
+    EXPECT_EQ(buttons()->CheckBlockedAll(testing::GuiToPointer(Centre(pause))), c.blocks);
+  }
+}
+
+TEST_F(SideButtons, TheySitInTheTopCornersAndHideWhilePaused) {
+  Boot(kPhoneLandscape);
+  Play();
+  h().Step(2);
+  const auto pause = Drawn(LAZY::t2d_pause());
+  const auto size = Drawn(LAZY::t2d_toggle_size());
+  ASSERT_EQ(pause.size(), 1u);
+  EXPECT_FLOAT_EQ(pause[0].rect.x, MR::FX() + 0.01f * MR::FW());
+  EXPECT_FLOAT_EQ(pause[0].rect.width, 0.1f * MR::FW());
+  EXPECT_FLOAT_EQ(pause[0].rect.width, pause[0].rect.height);
+  EXPECT_FLOAT_EQ(size[0].rect.xMax(), MR::FX() + 0.99f * MR::FW());
+  EXPECT_FLOAT_EQ(size[0].rect.y, pause[0].rect.y);
+  play()->PauseTheGame(false);
+  h().Step(1);
+  EXPECT_TRUE(Drawn(LAZY::t2d_pause()).empty());
+}
+
+TEST_F(SideButtons, TheyFadeAtOnceAndAPressBrightensAllThreeForTwoSeconds) {
+  Boot({.width = 1920, .height = 1080, .device = "touch", .platform = PlatformKind::Android, .fixedDt = 0.125f});
+  Play();  // the buttons come with the scene's first frame, which already fades them
+  ASSERT_NE(buttons(), nullptr);
+  EXPECT_FLOAT_EQ(buttons()->ButtonAlpha, 1 - 0.125f);
+  h().Step(2);
+  EXPECT_FLOAT_EQ(buttons()->ButtonAlpha, 1 - 3 * 0.125f);
+  h().Step(3);
+  EXPECT_FLOAT_EQ(buttons()->ButtonAlpha, 0.3f);  // and stops there
+  h().Step(1);
+  EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);
+
+  const int zoom = game->LandscapeZoomSize();
+  testing::TapAtGui(h(), Centre(Test1SideButtons::LSButtonRect(true, 0)));
+  EXPECT_EQ(game->LandscapeZoomSize(), (zoom + 1) % test1::maxSizes);
+  EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);  // the pass of the press drew it before
+  h().Step(1);
+  EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 1);  // the pause button brightens too
+  h().Step(15);  // two seconds after the press
+  EXPECT_FLOAT_EQ(buttons()->ButtonAlpha, 1);
+  h().Step(1);
+  EXPECT_LT(buttons()->ButtonAlpha, 1);
+}
+
+TEST_F(SideButtons, TheCameraButtonShowsForGamesThatMoveTheCameraAndTogglesFollowing) {
+  Boot(kPhoneLandscape);
+  Play();
+  h().Step(2);
+  EXPECT_TRUE(Drawn(LAZY::t2d_camera_solid()).empty());
+  EXPECT_TRUE(Drawn(LAZY::t2d_camera_x()).empty());
+  game->UsesCameraFollowCommands = true;
+  game->SetEnableCameraFollowing(true);
+  h().Step(1);
+  const auto solid = Drawn(LAZY::t2d_camera_solid());
+  ASSERT_EQ(solid.size(), 1u);
+  EXPECT_GT(solid[0].rect.y, Drawn(LAZY::t2d_toggle_size())[0].rect.yMax());
+  testing::TapAtGui(h(), Centre(solid[0].rect));
+  h().Step(1);
+  EXPECT_FALSE(game->EnableCameraFollowing());
+  EXPECT_EQ(Drawn(LAZY::t2d_camera_x()).size(), 1u);
+}
+
+TEST_F(SideButtons, APressOnTheSizeButtonNeverReachesTheGame) {
+  Boot(kPhoneLandscape);
+  Play();
+  h().Step(2);
+  const platform::Vector2 pointer = testing::GuiToPointer(Centre(Test1SideButtons::LSButtonRect(true, 0)));
+  testing::TouchBegin(h(), 5, pointer);
+  h().Step(1);
+  EXPECT_EQ(test1::numTouches, 0);
+  testing::TouchEnd(h(), 5, pointer);
+  h().Step(1);
+}
+
+// ---- The developer gesture ----
+
+class DeveloperGesture : public ::testing::Test {
+ protected:
+  DeveloperGesture() : h({.fixedDt = 0.25f}) {
+    gesture = ThreeTouchTimerToggleEnableAll::Attach(platform::SceneObject::Create("screen"), [this] { ++finished; });
+  }
+  void Hold(int frames) {
+    testing::KeyDown(h, int(platform::KeyCode::U));
+    h.Step(frames);
+  }
+  void Release() {
+    testing::KeyUp(h, int(platform::KeyCode::U));
+    h.Step(1);
+  }
+  testing::Harness h;
+  ThreeTouchTimerToggleEnableAll* gesture;
+  int finished = 0;
+};
+
+TEST_F(DeveloperGesture, TwoSecondsSwitchDebugModeAndAnotherHoldSwitchesItBack) {
+  h.Step(1);
+  Hold(8);  // 2.0 s: not yet beyond two seconds
+  EXPECT_FALSE(STATE::DebugModeEnabled);
+  Hold(1);
+  EXPECT_TRUE(STATE::DebugModeEnabled);
+  Hold(20);  // holding on keeps it, up to ten seconds
+  EXPECT_TRUE(STATE::DebugModeEnabled);
+  Release();
+  EXPECT_TRUE(STATE::DebugModeEnabled);
+  Hold(9);
+  EXPECT_FALSE(STATE::DebugModeEnabled);
+  Release();
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(DeveloperGesture, TenSecondsSwitchEveryGameOnWithDebugModeAndThenFinish) {
+  h.Step(1);
+  STATE::DebugModeEnabled = true;
+  h.Step(1);
+  Hold(41);  // beyond 10 s; the 2-second step had turned debug mode off
+  EXPECT_TRUE(ProductConfiguration::EnableAllApps);
+  EXPECT_TRUE(STATE::DebugModeEnabled);
+  EXPECT_TRUE(ProductConfiguration::DisplayErrorMessages);
+  EXPECT_EQ(finished, 1);
+  h.Step(1);
+  EXPECT_EQ(platform::FindObjectOfType<ThreeTouchTimerToggleEnableAll>(), nullptr);
+}
+
+TEST_F(DeveloperGesture, WithoutAFinalActionItStaysAndATenSecondHoldSwitchesEveryGameOffAgain) {
+  gesture->finalAction = nullptr;
+  ProductConfiguration::EnableAllApps = true;
+  h.Step(1);
+  Hold(41);
+  EXPECT_FALSE(ProductConfiguration::EnableAllApps);
+  EXPECT_FALSE(STATE::DebugModeEnabled);
+  EXPECT_NE(platform::FindObjectOfType<ThreeTouchTimerToggleEnableAll>(), nullptr);
+}
+
+TEST(DeveloperGestureOnTV, ControllerButtonsThreeAndFourHeldTogetherCount) {
+  testing::Harness h({.device = "tv", .fixedDt = 0.25f});
+  ThreeTouchTimerToggleEnableAll::Attach(platform::SceneObject::Create("menu"), nullptr);
+  const int pad = testing::ConnectController(h);
+  testing::ControllerButton(h, pad, SDL_CONTROLLER_BUTTON_X, true);
+  h.Step(12);
+  EXPECT_FALSE(STATE::DebugModeEnabled);  // one button alone is no gesture
+  testing::ControllerButton(h, pad, SDL_CONTROLLER_BUTTON_Y, true);
+  h.Step(12);
+  EXPECT_TRUE(STATE::DebugModeEnabled);
+}
+
+}  // namespace
+}  // namespace qb
