@@ -160,10 +160,19 @@ TEST_F(TextMode, OnlyAChangedScreenIsBakedAgainAndOnlyTheLayersItChanged) {
   EXPECT_EQ(stamp(text->background_mf), cells);
   EXPECT_NE(text->foreground_mf->mesh->uv[4 * 5 + 2], text->foreground_mf->mesh->uv[4 * 6 + 2]);
 
-  const uint64_t before = stamp(text->background_mf);
-  std::fill_n(text->background_mf->mesh->colors.begin() + 4 * 9, 4, Color{1, 0, 0, 1});  // edited past Refresh
+  // A hidden layer keeps its marks: the change shows with the first frame after the layer is shown again.
+  text->SetVisible(false);
+  text->tmsi->data[2 * 9 + 1] = 0x4E;  // cell 9 on red
+  text->Refresh();
+  const uint64_t hidden = stamp(text->background_mf);
   h.Step();
-  EXPECT_NE(stamp(text->background_mf), before) << "the frame's own check bakes it";
+  EXPECT_EQ(stamp(text->background_mf), hidden);
+  text->SetVisible(true);
+  h.Step();
+  EXPECT_NE(stamp(text->background_mf), hidden) << "the frame bakes what was marked while hidden";
+  const uint64_t shown = stamp(text->background_mf);
+  h.Step();
+  EXPECT_EQ(stamp(text->background_mf), shown) << "the bake cleared the marks";
 }
 
 TEST_F(TextMode, GlyphCoordinatesFrameEachCharactersBoxInTheAtlas) {
