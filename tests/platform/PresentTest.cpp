@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Gui.h"
 #include "platform/render/Camera.h"
@@ -27,6 +28,19 @@ struct Caption : Component {
   void OnGUI() override {
     Gui::color = tint;
     Gui::Label({0, 0, 100, 20}, text, GuiStyle{});
+  }
+};
+
+// A button pulsing about a point (as the pause menu's RESUME does), tinted, with a caption longer than it.
+struct Pulse : Component {
+  float scale = 1;
+  std::string text = "pulse";
+  void OnGUI() override {
+    Gui::ScaleAroundPivot({scale, scale}, {45, 60});
+    Gui::color = {1, 1, 0.5f, 1};
+    Gui::Button({30, 50, 30, 20}, text, GuiSkin::Base().button);
+    Gui::matrix = Matrix2D::Identity();
+    Gui::color = Color::White();
   }
 };
 
@@ -116,6 +130,56 @@ TEST_F(PresentTest, WindowEventsResizesAndScreenshotsPresentAnUnchangedFrame) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetPixel(25, 50), kRed);
   std::filesystem::remove(shot);
+}
+
+// The engine's picture kept from frame to frame: a frame that changes one draw redraws only the pixels that draw
+// covers, and a whole redraw (here after an expose) clears everything.
+TEST_F(PresentTest, AChangedDrawRedrawsOnlyWhatItCovers) {
+  SDL_Renderer* renderer = h.engine().renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, 90, 90);  // a pixel no draw of the scene covers
+  caption->text = "changed";
+  EXPECT_TRUE(NextFramePresents());
+  EXPECT_EQ(h.PixelAt(90, 90), (Color32{0, 255, 0, 255})) << "outside the caption: not drawn again";
+
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  EXPECT_TRUE(NextFramePresents());
+  EXPECT_EQ(h.PixelAt(90, 90), (Color32{0, 0, 0, 255})) << "a whole redraw";
+}
+
+// Frames redrawn in part, step after step, add up to the picture a whole redraw makes: a pulsing, tinted button
+// whose caption sticks out of it, over the quad and the caption, growing and shrinking, its text changing.
+TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
+  auto* pulse = SceneObject::Create("pulse")->AddComponent<Pulse>();
+  h.Step();
+  auto pixels = [&] {
+    std::vector<Color32> all;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) all.push_back(h.PixelAt(x, y));
+    return all;
+  };
+  const struct {
+    float scale;
+    const char* text;
+  } steps[] = {{1.1f, "pulse"}, {0.9f, "pulse"}, {1.04f, "a caption far wider than its button"}, {1, "p"},
+               {0.95f, "p"}};
+  for (const auto& step : steps) {
+    pulse->scale = step.scale;
+    pulse->text = step.text;
+    ASSERT_TRUE(NextFramePresents()) << step.scale;
+  }
+  const std::vector<Color32> partly = pixels();
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_TRUE(NextFramePresents());
+  const std::vector<Color32> whole = pixels();
+  for (size_t i = 0; i < whole.size(); ++i)
+    ASSERT_EQ(partly[i], whole[i]) << "pixel (" << i % 100 << ", " << i / 100 << ")";
 }
 
 }  // namespace

@@ -327,15 +327,15 @@ void RecordPass(FrameRecord& record) {
   record.Add(c.drawOrder.size());
   for (int index : c.drawOrder) {
     const draw::Command& cmd = c.commands[index];
+    record.BeginItem(draw::ScreenBounds(cmd, c.items[index].text));
     RecordCommand(cmd, c.items[index].text, record);
-    // A string shown on frames that are not drawn stays in the text cache: the lookup marks it used.
-    if (cmd.hasText) draw::LayoutOf(cmd, c.items[index].text);
+    // A string shown on frames that are not drawn stays in the text cache: the bounds' lookup marks it used.
   }
 }
 
-void DrawPass(SDL_Renderer* renderer) {
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip) {
   const GuiContext& c = Ctx();
-  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder);
+  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder, clip);
 }
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot) {

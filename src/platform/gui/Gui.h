@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 #include "platform/gui/GuiStyle.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace qb::platform {
@@ -64,10 +65,11 @@ void BeginComponent();  // before each component's OnGUI: fresh colour, depth an
 void EndPass(SDL_Renderer* renderer);
 // EndPass in its parts, which the engine calls itself so that an unchanged frame is not drawn: FinishPass sorts
 // the list and ends the pass (presses and releases are judged by then); RecordPass writes what the sorted list
-// shows into record; DrawPass draws the last finished pass on renderer.
+// shows into record, one item per draw with the pixels it may touch; DrawPass draws the last finished pass on
+// renderer (with clip, only inside it).
 void FinishPass();
 void RecordPass(FrameRecord& record);
-void DrawPass(SDL_Renderer* renderer);
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr);
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot);       // applied on top of the current matrix
 void RotateAroundPivot(float degreesClockwise, Vector2 pivot);

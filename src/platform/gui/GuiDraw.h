@@ -47,7 +47,12 @@ int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth);
 // The laid-out text of a text command, from the text cache (which marks it used this pass).
 guitext::TextBlock& LayoutOf(const Command& c, std::string_view text);
 
-// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts.
-void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order);
+// The screen pixels a command may touch (its rectangle and its text's, through its matrix, within its clip).
+Rect ScreenBounds(const Command& c, const std::string& text);
+
+// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts. With frameClip, only
+// inside it.
+void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
+             const SDL_Rect* frameClip = nullptr);
 
 }  // namespace qb::platform::Gui::draw

@@ -55,6 +55,10 @@ void Texture2D::ReleaseNative() {
   // A texture from an older generation died with its renderer; destroying it again would be a double free.
   if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
   if (flipped_ && flippedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(flipped_);
+  for (FlippedCopy& copy : flippedCopies_) {
+    if (copy.texture && copy.generation == RenderContext::Generation()) SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+  }
   if (tinted_ && tintedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(tinted_);
   if (shaped.texture && shaped.generation == RenderContext::Generation()) SDL_DestroyTexture(shaped.texture);
   native_ = flipped_ = tinted_ = shaped.texture = nullptr;
@@ -134,6 +138,7 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
 
 void Texture2D::Apply() {
   dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false;
+  for (FlippedCopy& copy : flippedCopies_) copy.dirty = true;
   changeStamp_ = NextChangeStamp();
 }
 
@@ -150,6 +155,12 @@ std::optional<Color32> Texture2D::UniformColor() {
 SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }
 
 SDL_Texture* Texture2D::NativeTextureFlipped() { return Upload(flipped_, flippedGeneration_, flippedDirty_, true); }
+
+SDL_Texture* Texture2D::NativeTextureFlipped(size_t copy) {
+  if (copy == 0) return NativeTextureFlipped();
+  FlippedCopy& c = flippedCopies_[std::min(copy, flippedCopies_.size()) - 1];
+  return Upload(c.texture, c.generation, c.dirty, true);
+}
 
 SDL_Texture* Texture2D::NativeTinted(Color32 tint, bool flipped) {
   if (tint != tintedColour_ || flipped != tintedFlipped_) tintedDirty_ = true;

@@ -7,6 +7,7 @@
 // memory order (first row at SDL tex-coord t = 0), hence drawing code passes t = v.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +64,12 @@ class Texture2D {
   // uploaded only when asked for. Drawing it with a plain copy shows a loaded image upright; SDL's software
   // copy-with-flip is very slow, so drawing code prefers this. Same ownership and lifetime as NativeTexture.
   SDL_Texture* NativeTextureFlipped();
+  // Copy number copy (1 to kFlippedCopies - 1; 0 is NativeTextureFlipped) of that picture. SDL's software blitter
+  // makes a texture's blit anew, and allocates, whenever the next copy of it is stretched and the last was not (or
+  // the other way round), or is colour-modulated and the last was not: a picture drawn in several such ways every
+  // frame (a nine-sliced frame's corners and edges, tinted and not) keeps one copy per way. Same lifetime.
+  static constexpr size_t kFlippedCopies = 4;
+  SDL_Texture* NativeTextureFlipped(size_t copy);
   // The picture with every pixel multiplied by tint (rows flipped as NativeTextureFlipped when flipped), made
   // when first asked for that tint and kept until Apply or another tint: the software renderer's
   // colour-modulated copies are far slower than plain ones. Same ownership and lifetime as NativeTexture.
@@ -99,6 +106,12 @@ class Texture2D {
   bool flippedDirty_ = true;
   SDL_Texture* flipped_ = nullptr;
   unsigned long long flippedGeneration_ = 0;
+  struct FlippedCopy {
+    SDL_Texture* texture = nullptr;
+    unsigned long long generation = 0;
+    bool dirty = true;
+  };
+  std::array<FlippedCopy, kFlippedCopies - 1> flippedCopies_;
   std::vector<Color32> flipScratch_;
   bool tintedDirty_ = true;
   SDL_Texture* tinted_ = nullptr;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,15 @@ namespace {
 Engine* g_current = nullptr;  // set by Init, cleared by Shutdown
 
 constexpr float kDefaultDpi = 96;
+
+// The whole pixels around area, a pixel wider on each side for smooth scaling's reach, within the screen.
+SDL_Rect Cover(const Rect& area) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(area.x)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(area.y)) - 1);
+  const int x1 = std::min(Screen::width(), static_cast<int>(std::ceil(area.xMax())) + 1);
+  const int y1 = std::min(Screen::height(), static_cast<int>(std::ceil(area.yMax())) + 1);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 std::string GlRendererString() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -80,6 +90,7 @@ bool Engine::InitHeadless() {
   }
   if (!CreateHeadlessTarget(options_.width, options_.height)) return false;
   rendererDescription_ = "headless software";
+  keepsPicture_ = true;
   Screen::SetDpi(kDefaultDpi);
   return true;
 }
@@ -169,8 +180,10 @@ bool Engine::InitWindowed() {
   Log::Info("ENGINE: renderer " + rendererDescription_);
   SDL_RendererInfo info{};
   // SDL's software renderer reports vsync but presents at once, so only a real vsync paces presented frames.
-  vsyncPaces_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-                std::strcmp(info.name, "software") != 0;
+  const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  vsyncPaces_ = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // SDL's software renderer draws straight into the window's surface, which keeps its pixels between presents.
+  keepsPicture_ = software;
   SDL_DisplayMode mode{};
   const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   pacer_.SetPeriod(1.0 / hz);
@@ -423,17 +436,32 @@ bool Engine::Render() {
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
   if (!due && record_.SameAs(presented_)) return false;
-  DrawFrame();
+  Rect changed;
+  if (!due && keepsPicture_ && record_.ChangedArea(presented_, changed))
+    DrawFrame(Cover(changed));
+  else
+    DrawFrame();
   return true;
 }
 
 // Draws what Render wrote down this frame: the prepared world and the finished GUI pass hold everything they
-// show (textures included), so this may also run later in the same frame, after the deferred destroys.
-void Engine::DrawFrame() {
+// show (textures included), so this may also run later in the same frame, after the deferred destroys. With
+// part, only those pixels are drawn (the rest of the kept picture is this frame's already) and presented.
+void Engine::DrawFrame(std::optional<SDL_Rect> part) {
+  partDrawn_ = part;
   SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
-  SDL_RenderClear(renderer_);
+  if (part) {
+    if (part->w == 0 || part->h == 0) part = SDL_Rect{-1, -1, 1, 1};  // SDL reads an empty clip as no clip at all
+    SDL_RenderSetClipRect(renderer_, &*part);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &*part);  // a clear would ignore the clip
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   if (worldPrepared_) WorldRenderer::Draw(renderer_);
-  Gui::DrawPass(renderer_);
+  Gui::DrawPass(renderer_, part ? &*part : nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   presented_.Swap(record_);
   presentDue_ = false;
   presentedGeneration_ = RenderContext::Generation();
@@ -455,7 +483,12 @@ void Engine::Present() {
     screenshotRequest_.clear();
     if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
   }
-  SDL_RenderPresent(renderer_);
+  if (partDrawn_ && window_) {  // the software renderer's own present would send the whole surface
+    SDL_RenderFlush(renderer_);
+    if (partDrawn_->w > 0 && partDrawn_->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*partDrawn_, 1);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
   if (presentedFrames_++ == 0) {
     char line[64];
     std::snprintf(line, sizeof line, "ENGINE: first frame presented %.3f s after start", Time::realtimeSinceStartup());

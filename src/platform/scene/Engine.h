@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL_rect.h>
 
 #include "platform/Types.h"
 #include "platform/input/InputRecording.h"
@@ -102,7 +105,7 @@ class Engine {
   bool OpenWindow();  // (again): a window of the asked size, the old one destroyed
   bool CreateAcceleratedRenderer();
   bool Render();
-  void DrawFrame();
+  void DrawFrame(std::optional<SDL_Rect> part = std::nullopt);
   bool TakeFinalScreenshotNow();
   void Present();
   bool WritePng(const std::string& path);
@@ -125,6 +128,8 @@ class Engine {
   bool systemPaused_ = false;  // window minimised or app in the background
   FramePacer pacer_;           // windowed: the display's refresh; headless: no pacing
   bool vsyncPaces_ = false;    // a present waits for the display (an accelerated renderer with vsync)
+  bool keepsPicture_ = false;  // the drawn picture survives a present, so a frame may redraw only what changed
+  std::optional<SDL_Rect> partDrawn_;  // the last drawn frame's pixels, when it drew only those
   Color clearColour_;          // this frame's, set by Render from the main camera
   bool worldPrepared_ = false; // set by Render: there was a main camera, so the world pass was prepared
   FrameRecord record_;         // this frame's, written by Render
