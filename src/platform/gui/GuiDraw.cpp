@@ -307,6 +307,12 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   if (!tex) return;
   const SDL_Color col = ToSdl(c.textColor * c.tint);
   const Rect at = TextPlace(c, block);
+  // Stretched as SDL judges it: the drawn size cut to whole pixels differs from the text's.
+  const std::optional<Placement> p = Place(c.matrix, at);
+  if (p && (static_cast<int>(p->w) != block.width || static_cast<int>(p->h) != block.height)) {
+    SDL_Texture* stretching = guitext::StretchingTexture(block, r);
+    if (stretching && Copy(r, stretching, block.width, block.height, c.matrix, at, 0, 1, 0, 1, col)) return;
+  }
   const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   SDL_Texture* baked = white ? tex : guitext::TintedTexture(block, r, col.r, col.g, col.b, col.a);
   constexpr SDL_Color kWhite{255, 255, 255, 255};
