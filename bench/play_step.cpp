@@ -52,7 +52,9 @@ struct PlayRun {
     platform::SceneRegistry::Register(test1::kSceneName, test1::BuildScene);
     app::InstallWiring();
     platform::SceneManager::LoadScene(test1::kSceneName);
-    for (int i = 0; i < 10; ++i) engine.RunFrame();  // built, started and warm
+    // Built, started and warm, and past the first once-a-second look at the data block, which saves the block of
+    // the fresh data folder (a write of a changed block, not a cost of every frame).
+    for (int i = 0; i < 45; ++i) engine.RunFrame();
     dispatcher1::currentgame()->set_fps(30);
   }
   // The last run's engine left its singletons destroyed: without a reset this run would have no device.

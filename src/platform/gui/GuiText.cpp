@@ -65,6 +65,7 @@ struct TextState {
   std::map<int, OpenFont> fonts;  // by pixel size; null when the file would not open
   std::unordered_set<std::unique_ptr<TextBlock>, BlockHash, BlockEq> blocks;
   uint64_t pass = 0;
+  std::vector<uint32_t> tintScratch;  // TintedTexture's pixels, kept so a label changing colour allocates nothing
 };
 
 TextState& S() {
@@ -253,7 +254,8 @@ SDL_Texture* TintedTexture(TextBlock& b, SDL_Renderer* renderer, uint8_t r, uint
     if (!b.tinted) return nullptr;
     SDL_SetTextureBlendMode(b.tinted, SDL_BLENDMODE_BLEND);
   }
-  std::vector<uint32_t> pixels(b.whitePixels.size());
+  std::vector<uint32_t>& pixels = S().tintScratch;
+  pixels.resize(b.whitePixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) {
     uint8_t px[4];
     std::memcpy(px, &b.whitePixels[i], 4);
