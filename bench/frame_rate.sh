@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process cost per frame in a window: the streaming floor (bench_floor_process) and quillbox playing glim,
-# playing qdx, paused over glim, and in its start scene, each in a 960 x 720 window on a private Xvfb at 60 fps.
+# playing qdx, in the pause menu over glim, and from its start (the main menu with its demo by the time the runs
+# are measured), each in a 960 x 720 window on a private Xvfb at 60 fps.
 # The cases run interleaved, three rounds. A case's CPU per 1000 frames is the CPU of a run of WARM + FRAMES frames
 # less that of a run of WARM frames, so start-up and shutdown drop out; it is printed with its ratio to the floor's.
 # Usage: bench/frame_rate.sh [BUILD_DIR] [FRAMES] [ROUNDS]
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/private_xvfb.sh"
 build=${1:-build}
 frames=${2:-1000}
 rounds=${3:-3}
@@ -21,12 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_xvfb "$work" 1280x1024x24 || { echo "frame_rate.sh: Xvfb did not start" >&2; exit 1; }
 
 # Runs one case for n frames; prints "CPU-seconds wall-seconds".
 run_case() {
@@ -42,7 +39,7 @@ run_case() {
   local started=$EPOCHREALTIME
   ( TIMEFORMAT='%3U %3S'; time "${cmd[@]}" >/dev/null 2>&1 ) 2>"$work/time" &
   local pid=$!
-  if [ "$name" = paused ]; then  # Escape once the game runs: the stand-in pause for the rest of the run
+  if [ "$name" = paused ]; then  # Escape once the game runs: the pause menu for the rest of the run
     local window
     window=$(xdotool search --sync --name QuillBox | head -n 1)
     sleep 0.8

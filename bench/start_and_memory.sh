@@ -6,6 +6,7 @@
 # of 600 frames playing glim, and one playing qdx.
 # Usage: bench/start_and_memory.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/private_xvfb.sh"
 build=${1:-build}
 runs=${2:-7}
 size=960x720
@@ -19,12 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_xvfb "$work" 1280x1024x24 || { echo "start_and_memory.sh: Xvfb did not start" >&2; exit 1; }
 
 "$build/quillbox" --frames 1 --size "$size" --data-dir "$work/warm" >/dev/null 2>&1  # the files in the page cache
 

@@ -4,6 +4,7 @@
 # background from this script, so SIGINT reaches it as ignored and the app must take it back.
 # Usage: tests/app/windowed_quit_signals.sh QUILLBOX
 set -uo pipefail
+source "$(dirname "$0")/../support/private_xvfb.sh"
 quillbox=${1:?usage: windowed_quit_signals.sh QUILLBOX}
 command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is missing; scripts/setup installs it" >&2; exit 1; }
 
@@ -16,13 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_private_xvfb "$work" 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 failures=0
 fail() {

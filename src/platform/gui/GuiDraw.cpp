@@ -231,8 +231,6 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
 // bit (each grid point is mapped once, onto a whole pixel): the software renderer leaves a seam of unfilled
 // pixels along an edge that falls between pixels.
 void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b, SDL_Color col) {
-  SDL_Texture* tex = Native(pic, true);
-  if (!tex) return;
   float w = static_cast<float>(pic.width()), h = static_cast<float>(pic.height());
   // Borders shrink together when the rectangle is smaller than they are.
   float sx = std::min(1.0f, d.width / std::max(1.0f, static_cast<float>(b.left + b.right)));
@@ -252,6 +250,8 @@ void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d
   // Stretched pieces and those at their own size, tinted frames and untinted ones, each come from a copy of their
   // own, so that no copy switches its way of drawing from one frame to the next (see NativeTextureFlipped).
   const bool plain = Plain(m), tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
+  SDL_Texture* tex = plain ? nullptr : Native(pic, true);  // otherwise the pieces are sampled triangles of it
+  if (!plain && !tex) return;
   SDL_Texture* upright[2] = {nullptr, nullptr};  // unstretched, stretched
   for (size_t stretched = 0; plain && stretched < 2; ++stretched) {
     upright[stretched] = Prepared(pic.NativeTextureFlipped(stretched + (tinted ? 2 : 0)), pic.filterMode, true);
