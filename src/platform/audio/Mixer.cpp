@@ -104,6 +104,7 @@ void Mixer::OpenInBackground() {
   g_opening.error.clear();
   g_opening.thread = std::thread([] {
     g_opening.device = OpenDevice(g_opening.error);
+    SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only for threads it made itself
     g_opening.done.store(true, std::memory_order_release);
   });
 }
