@@ -69,21 +69,21 @@ struct Pointer {
 
 // Fields say who sets and who clears them.
 struct GuiContext {
-  bool withinPass = false;           // set by BeginPass, cleared by EndPass
+  bool withinPass = false;           // set by BeginPass, cleared by FinishPass
   int screenW = 0, screenH = 0;      // set by BeginPass
   uint64_t passNo = 0;               // advanced by BeginPass
   Pointer pointer;                   // set by BeginPass from Input
   int nextButtonId = 0;              // reset by BeginPass, advanced by each button call
-  int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by EndPass
+  int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by FinishPass
                                      // once the pointer is released
-  int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by EndPass on release
+  int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by FinishPass on release
   std::vector<HitTarget> prevTargets;  // the last finished pass's targets: judge where presses land
-  std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by EndPass
+  std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by FinishPass
   std::vector<ScrollFrame> scrolls;    // pushed by BeginScrollView, popped by EndScrollView
-  std::vector<draw::Command> commands;  // [0, count) filled by calls; drawn by EndPass; reused, never shrunk
+  std::vector<draw::Command> commands;  // [0, count) filled by calls; drawn by DrawPass; reused, never shrunk
   std::vector<GuiItem> items;           // parallel to commands, what LastPassItems shows
   size_t count = 0;                     // reset by BeginPass
-  std::vector<int> drawOrder;           // EndPass's sort, reused
+  std::vector<int> drawOrder;           // FinishPass's sort, reused
   int order = 0;                        // call counter, reset by BeginPass
 };
 
