@@ -1,24 +1,49 @@
-// AllocationCounter.h -- replaces the process's operator new to count heap allocations, the simplest honest
-// measure of "allocates nothing per frame / per buffer". Include it in exactly one file of a benchmark program.
+// AllocationCounter.h -- counts every heap allocation of the process, the simplest honest measure of "allocates
+// nothing per frame / per buffer". It replaces the C allocator's entry points (operator new reaches them too), so
+// the calls SDL, SDL_ttf and the other libraries make are counted as well as ours. Include it in exactly one
+// file of a benchmark program. glibc only: the counted calls forward to glibc's own allocator.
 #pragma once
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
 namespace qb::bench {
 
-inline std::atomic<long> g_allocations{0};  // every operator new since the program started
+inline std::atomic<long> g_allocations{0};  // every malloc, calloc, realloc and aligned allocation so far
 
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 }  // namespace qb::bench
 
-// All out of line: inlined, GCC pairs malloc and free across them and warns of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+extern "C" {
+void* __libc_malloc(size_t size) noexcept;
+void* __libc_calloc(size_t count, size_t size) noexcept;
+void* __libc_realloc(void* p, size_t size) noexcept;
+void* __libc_memalign(size_t alignment, size_t size) noexcept;
+
+// Defined in the program, these take the place of libc's for every library in the process (symbol interposition).
+void* malloc(size_t size) noexcept {
   qb::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+  return __libc_malloc(size);
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(size_t count, size_t size) noexcept {
+  qb::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) noexcept {
+  qb::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+  qb::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept { return memalign(alignment, size); }
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+  void* p = memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}

@@ -1,6 +1,6 @@
 // StreamFloor.h -- the floor every frame benchmark is compared with: stream one 512 × 512 RGBA texture and
-// present it on the headless software renderer, nothing else. Register BM_StreamFloor beside your own
-// benchmark so both run in the same process and on the same machine state.
+// present it on the software renderer, nothing else; offscreen (register BM_StreamFloor beside your own
+// benchmark so both run in the same process and on the same machine state) or in a window (floor_process).
 #pragma once
 
 #include <SDL.h>
@@ -11,16 +11,19 @@
 
 namespace qb::bench {
 
-// The floor loop's state: an offscreen 1280 × 720 surface, its software renderer and the streamed texture.
+// The floor loop's state: an offscreen 1280 × 720 surface (or a window), its software renderer and the texture.
 class StreamFloor {
  public:
   explicit StreamFloor(int width = 1280, int height = 720)
       : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
-        renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr),
-        texture_(renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kSide,
-                                               kSide)
-                           : nullptr),
-        pixels_(size_t(kSide) * kSide) {}
+        renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
+    CreateTexture();
+  }
+  // In window, through SDL's software renderer on the window's own framebuffer. Does not own the window.
+  explicit StreamFloor(SDL_Window* window)
+      : surface_(nullptr), renderer_(window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr) {
+    CreateTexture();
+  }
   ~StreamFloor() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -37,17 +40,24 @@ class StreamFloor {
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = uint32_t(i + frame_) | 0xFF000000u;
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kSide * 4);
     SDL_RenderClear(renderer_);
-    const SDL_Rect dst{(surface_->w - surface_->h) / 2, 0, surface_->h, surface_->h};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_Rect dst{(w - h) / 2, 0, h, h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
   }
 
  private:
+  void CreateTexture() {
+    if (renderer_)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
+  }
+
   static constexpr int kSide = 512;
-  SDL_Surface* surface_;
+  SDL_Surface* surface_;    // null in a window
   SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
-  std::vector<uint32_t> pixels_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(size_t(kSide) * kSide);
   uint32_t frame_ = 0;
 };
 

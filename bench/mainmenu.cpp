@@ -1,12 +1,14 @@
 // mainmenu.cpp -- one main-menu frame with the attract demo running, beside the streaming floor: the real
 // library and catalogue on a headless 1280 × 720 PC run at 30 frames a second, so every frame is a GUI pass,
 // one demo step (the library's step and colour render into the 512 × 512 texture) and the render.
-// MainMenuFrame/0 is a first run (every game new, a badge on each row); /1 has every game launched once.
+// MainMenuFrame/0 is a first run (every game new, a badge on each row); /1 has every game launched once. Each
+// reports its heap allocations per frame, SDL's and the game library's included (a steady menu makes none).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "StreamFloor.h"
 #include "app/RegisterScenes.h"
 #include "app/Wiring.h"
@@ -57,8 +59,10 @@ struct MenuRun {
 void MainMenuFrame(benchmark::State& state) {
   MenuRun run(state.range(0) != 0);
   if (!run.ok) return state.SkipWithError("no game library, or the menu did not start its demo");
+  const long before = bench::Allocations();
   for (auto _ : state) run.engine.RunFrame();
   state.SetItemsProcessed(state.iterations());
+  state.counters["allocs/frame"] = benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
 }
 
 BENCHMARK(bench::BM_StreamFloor)->Unit(benchmark::kMicrosecond);

@@ -85,15 +85,16 @@ class Brov : public ArcadeGame {
     paddleX_ = w_ / 2.0f;
     sparks_.clear();
     capsules_.clear();
+    // At their full counts from the start, so a brick broken later never makes a step allocate.
+    sparks_.reserve(kMaxSparks);
+    capsules_.reserve(kMaxCapsules);
   }
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     if (ctx.Touch()) lines = {"SLIDE ON THE STRIPE", "TO MOVE THE PADDLE.", "TAP TO SERVE."};
     else lines = {"LEFT/RIGHT: PADDLE", "FIRE: SERVE"};
     lines.insert(lines.end(), {"", "BREAK EVERY BRICK.", "GREY ONES TAKE TWO.", "", "CATCH CAPSULES:",
                                "W WIDE  S SLOW", "{ EXTRA BALL"});
-    return lines;
   }
 
   void NewGame(Context&, Results& out) override {
@@ -331,10 +332,10 @@ class Brov : public ArcadeGame {
     speed_ = std::min(speed_ + 0.02f, BaseSpeed() + 0.6f);
     out.Sound("brick" + std::to_string(std::clamp(b.digit, 1, 6) % 4 + 1));
     uint8_t colour = ColoursOf(b.digit).face;
-    for (int i = 0; i < 8 && sparks_.size() < 160; ++i)
+    for (int i = 0; i < 8 && sparks_.size() < kMaxSparks; ++i)
       sparks_.push_back({left + 7, top + 3, (ctx.rng.Unit() - 0.5f) * 2.5f, (ctx.rng.Unit() - 0.3f) * 2.0f,
                          10 + ctx.rng.Below(10), colour});
-    if (b.digit != 0 && ctx.rng.Below(100) < 11 && capsules_.size() < 3) {
+    if (b.digit != 0 && ctx.rng.Below(100) < 11 && capsules_.size() < kMaxCapsules) {
       int roll = ctx.rng.Below(10);
       Kind kind = roll < 5 ? Kind::Wide : roll < 9 ? Kind::Slow : Kind::Life;
       capsules_.push_back({left + kBrickW / 2.0f, top + kBrickH / 2.0f, kind});
@@ -424,6 +425,7 @@ class Brov : public ArcadeGame {
   bool serving_ = true;
   int serveFrames_ = 0, lostFrames_ = 0, interlude_ = 0, keyFrames_ = 0;
   int wideFrames_ = 0, slowFrames_ = 0, nextExtra_ = kExtraLifeEvery;
+  static constexpr size_t kMaxCapsules = 3, kMaxSparks = 160;
   std::vector<Capsule> capsules_;
   std::vector<Spark> sparks_;
 };

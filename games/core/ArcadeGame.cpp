@@ -175,7 +175,7 @@ void ArcadeGame::AcceptGlyph(Results& out) const {
                              ",accept");
 }
 
-std::string ArcadeGame::StartPrompt(const Context& ctx) const {
+std::string_view ArcadeGame::StartPrompt(const Context& ctx) const {
   if (ctx.Controller()) return kControllerPrompt;
   // Off a round a touch layout shows only its OK and MENU buttons: OK is the fire button there.
   if (ctx.Touch()) return StartsOnTouch() ? "TAP TO START" : "PRESS OK TO START";
@@ -219,7 +219,9 @@ ArcadeGame::Rows ArcadeGame::TitleTextRows(const Context& ctx) const {
     case 0: return {h / 4, h / 4 + kGlyphHeight * NameScale() + kBestGap + kGlyphHeight - 1};
     case 1: return {h / 8, h / 8 + kHeadingGap + (HighScoreTable::kEntries - 1) * kScoreSpacing + kGlyphHeight - 1};
     case 2: {
-      int lines = static_cast<int>(HowToPlay(ctx).size());
+      howToPlay_.clear();
+      HowToPlay(ctx, howToPlay_);
+      int lines = static_cast<int>(howToPlay_.size());
       return {h / 10, h / 10 + (lines > 0 ? kHeadingGap + (lines - 1) * kHowToSpacing : 0) + kGlyphHeight - 1};
     }
     default: return {0, -1};
@@ -243,7 +245,9 @@ void ArcadeGame::DrawTitle(Canvas& canvas, const Context& ctx) {
   } else {
     canvas.TextShadow(canvas.Width() / 2, top, "HOW TO PLAY", style.title, style.shadow, 1, Align::Centre);
     int y = top + kHeadingGap;
-    for (const auto& line : HowToPlay(ctx)) {
+    howToPlay_.clear();
+    HowToPlay(ctx, howToPlay_);
+    for (std::string_view line : howToPlay_) {
       canvas.TextCentred(y, line, style.text);
       y += kHowToSpacing;
     }
@@ -308,11 +312,10 @@ void ArcadeGame::DrawHud(Canvas& canvas, std::string_view wavePrefix) const {
   }
 }
 
-Bytes ArcadeGame::SaveData() const {
-  ByteWriter w;
-  table_.Write(w);
-  WriteExtra(w);
-  return SealBlock(dataTag_, w.Data());
+void ArcadeGame::WriteData(ByteWriter& out) const {
+  table_.Write(out);
+  WriteExtra(out);
+  out.Seal(dataTag_);
 }
 
 bool ArcadeGame::LoadData(std::span<const uint8_t> bytes) {

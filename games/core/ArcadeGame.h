@@ -26,12 +26,14 @@ class ArcadeGame : public Game {
   enum class Phase { Title, Playing, GameOver, EnterInitials };
 
   // dataTag marks this game's data block (one letter per game); best is the top score of a fresh table.
-  ArcadeGame(uint8_t dataTag, uint32_t freshBest) : table_(freshBest), freshBest_(freshBest), dataTag_(dataTag) {}
+  ArcadeGame(uint8_t dataTag, uint32_t freshBest) : table_(freshBest), freshBest_(freshBest), dataTag_(dataTag) {
+    howToPlay_.reserve(kHowToPlayLines);
+  }
 
   void Reset(Context& ctx, Canvas& canvas) final;
   void Step(const Input& in, Context& ctx, Results& out) final;
   void Draw(Canvas& canvas, const Context& ctx) final;
-  Bytes SaveData() const final;
+  void WriteData(ByteWriter& out) const final;
   bool LoadData(std::span<const uint8_t> bytes) final;
   void Gain(Context& ctx, Results& out) override;
   void Lose(Context& ctx, Results& out) override;
@@ -44,7 +46,9 @@ class ArcadeGame : public Game {
   virtual void NewGame(Context& ctx, Results& out) = 0;                // reset score, lives, wave 1
   virtual void PlayStep(const Input& in, Context& ctx, Results& out) = 0;  // call EndGame when lost
   virtual void DrawPlay(Canvas& canvas, const Context& ctx) = 0;
-  virtual std::vector<std::string> HowToPlay(const Context& ctx) const = 0;  // lines, about 20 chars
+  // The how-to-play page's lines, about 20 chars each, into lines (given empty; a buffer the frame reuses, so a
+  // title page allocates nothing). The views must outlive the call: give literals.
+  virtual void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const = 0;
   // Behind the title pages (default: the style's background). Animate with ctx.frame.
   virtual void DrawTitleBackdrop(Canvas& canvas, const Context& ctx);
   virtual void OnCheat(int /*key*/, Context& /*ctx*/, Results& /*out*/) {}  // CHEATKEY codes while playing
@@ -70,7 +74,7 @@ class ArcadeGame : public Game {
   void DrawHud(Canvas& canvas, std::string_view wavePrefix = "W") const;
   // The start prompt for this device ("TAP TO START", "PRESS FIRE TO START" ...); a game may word its own.
   // With a controller it is "PRESS    TO START", and the frame asks for the accept glyph in its gap.
-  virtual std::string StartPrompt(const Context& ctx) const;
+  virtual std::string_view StartPrompt(const Context& ctx) const;
   // The title page showing now: 0 the name, 1 the high scores, 2 how to play; -1 outside the title.
   // A backdrop can keep its art off the text pages.
   int TitlePage(const Context& ctx) const;
@@ -108,6 +112,8 @@ class ArcadeGame : public Game {
   int newPlace_ = -1;  // place in the table the last game took
   int cursor_ = 0;     // initials entry: the letter being chosen
   std::string initials_ = "AAA";
+  static constexpr size_t kHowToPlayLines = 16;  // room the page's lines get up front, more than any game has
+  mutable std::vector<std::string_view> howToPlay_;  // the how-to-play page's lines, filled by each draw of it
   int repeatFrames_ = 0;
   int canvasWidth_ = 160, canvasHeight_ = 160;
 };

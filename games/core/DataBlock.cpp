@@ -7,12 +7,17 @@ namespace qb::games {
 
 std::string EncodeLetters(std::span<const uint8_t> bytes) {
   std::string text;
+  EncodeLettersInto(bytes, text);
+  return text;
+}
+
+void EncodeLettersInto(std::span<const uint8_t> bytes, std::string& text) {
+  text.clear();
   text.reserve(bytes.size() * 2);
   for (uint8_t b : bytes) {
     text += static_cast<char>('A' + (b >> 4));
     text += static_cast<char>('a' + (b & 15));
   }
-  return text;
 }
 
 std::optional<Bytes> DecodeLetters(std::string_view text) {
@@ -41,6 +46,12 @@ Bytes SealBlock(uint8_t tag, std::span<const uint8_t> payload) {
   block.insert(block.end(), payload.begin(), payload.end());
   block.push_back(Checksum(tag, payload));
   return block;
+}
+
+void ByteWriter::Seal(uint8_t tag) {
+  const uint8_t sum = Checksum(tag, bytes_);
+  bytes_.insert(bytes_.begin(), tag);
+  bytes_.push_back(sum);
 }
 
 std::optional<Bytes> OpenBlock(uint8_t tag, std::span<const uint8_t> block, size_t payloadSize) {

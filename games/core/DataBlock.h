@@ -16,6 +16,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Each byte as two letters: high four bits "A".."P", low four bits "a".."p".
 std::string EncodeLetters(std::span<const uint8_t> bytes);
+void EncodeLettersInto(std::span<const uint8_t> bytes, std::string& text);  // text replaced, its buffer kept
 // The bytes of a letter text; nothing when the length is odd or any letter is out of place.
 std::optional<Bytes> DecodeLetters(std::string_view text);
 
@@ -25,6 +26,9 @@ class ByteWriter {
   ByteWriter& U16(unsigned v) { return U8(v >> 8).U8(v); }
   ByteWriter& U32(uint32_t v) { return U16(v >> 16).U16(v & 0xFFFF); }
   const Bytes& Data() const { return bytes_; }
+  void Clear() { bytes_.clear(); }  // keeps the buffer, so a writer kept between blocks allocates nothing
+  // Frames what was written as SealBlock does (tag, payload, checksum), in place.
+  void Seal(uint8_t tag);
 
  private:
   Bytes bytes_;

@@ -26,18 +26,24 @@ bool RegisterGame(int number, GameFactory make) {
 
 bool Input::Typed(int code) const { return std::find(typed.begin(), typed.end(), code) != typed.end(); }
 
-std::string Context::Param(const std::string& key, const std::string& fallback) const {
+std::string Context::Param(std::string_view key, std::string_view fallback) const {
   auto it = params.find(key);
-  return it == params.end() ? fallback : it->second;
+  return it == params.end() ? std::string(fallback) : it->second;
 }
 
-int Context::ParamInt(const std::string& key, int fallback) const {
+int Context::ParamInt(std::string_view key, int fallback) const {
   auto it = params.find(key);
   if (it == params.end() || it->second.empty()) return fallback;
   char* end = nullptr;
   long v = std::strtol(it->second.c_str(), &end, 10);
   if (*end != '\0' || v < -1000000000L || v > 1000000000L) return fallback;
   return static_cast<int>(v);
+}
+
+Bytes Game::SaveData() const {
+  ByteWriter out;
+  WriteData(out);
+  return out.Data();
 }
 
 void Game::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
@@ -50,11 +56,10 @@ void Game::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
   }
   int w = std::min(canvas.Width(), span), h = std::min(canvas.Height(), span);
   const uint8_t* src = canvas.Data();
-  std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
     const uint8_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(canvas.Width());
-    for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = words[in[x]];
-    std::memcpy(rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4, row.data(), row.size() * 4);
+    uint8_t* out = rgba + static_cast<size_t>(y) * static_cast<size_t>(span) * 4;
+    for (int x = 0; x < w; ++x) std::memcpy(out + static_cast<size_t>(x) * 4, &words[in[x]], 4);
   }
 }
 

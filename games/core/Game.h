@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -75,14 +76,15 @@ struct Input {
 // The library's state a game may read or use during a call.
 struct Context {
   Rng rng;                                  // reseeded by every RESET
-  std::map<std::string, std::string> params;  // SET_PARAM key -> value; emptied by CLEAR_PARAMS
+  std::map<std::string, std::string, std::less<>> params;  // SET_PARAM key -> value; emptied by CLEAR_PARAMS
   bool landscape = false;                   // SETLANDSCAPE
   int platform = 0;                         // SETPLATFORM
   int frame = 0;                            // steps since RESET
 
-  std::string Param(const std::string& key, const std::string& fallback = "") const;
-  int ParamInt(const std::string& key, int fallback = 0) const;
-  bool Flag(const std::string& key) const { return ParamInt(key) != 0; }
+  // Keys are looked up as views, so asking for a flag by its literal name each step allocates nothing.
+  std::string Param(std::string_view key, std::string_view fallback = "") const;
+  int ParamInt(std::string_view key, int fallback = 0) const;
+  bool Flag(std::string_view key) const { return ParamInt(key) != 0; }
   bool Touch() const { return Flag("configure.touch"); }
   bool Keyboard() const { return Flag("configure.keyboard"); }
   bool Controller() const { return Flag("configure.ctrlr"); }
@@ -103,9 +105,11 @@ class Game {
   // Draws the current state; called after every Step and after Reset.
   virtual void Draw(Canvas& canvas, const Context& ctx) = 0;
 
-  // The data block as bytes (fixed size), and its restore. Load must check everything and answer
-  // false for a block it cannot trust, leaving a fresh table.
-  virtual Bytes SaveData() const = 0;
+  // The data block as bytes (fixed size), and its restore. WriteData puts the sealed block into out, given
+  // empty (the library keeps one writer for it, so the shell's frequent asking allocates nothing). Load must
+  // check everything and answer false for a block it cannot trust, leaving a fresh table.
+  virtual void WriteData(ByteWriter& out) const = 0;
+  Bytes SaveData() const;  // WriteData into a writer of its own
   virtual bool LoadData(std::span<const uint8_t> bytes) = 0;
 
   virtual void KeyLabels(Results& /*out*/) const {}                // answer to SET_CONTROLS

@@ -121,25 +121,40 @@ void Library::FlushUpload() {
   upload_.clear();
 }
 
-std::string Library::OneFrame() {
+// The shell asks for the block every second of play to see whether it changed: written into kept buffers.
+void Library::WriteDataAnswer() {
+  answer_.clear();
   Game* game = Current();
-  if (!game) return "playing:0";
+  if (!game) return;
+  dataWriter_.Clear();
+  game->WriteData(dataWriter_);
+  EncodeLettersInto(dataWriter_.Data(), answer_);
+}
+
+void Library::OneFrame() {
+  Game* game = Current();
+  if (!game) {
+    answer_ = "playing:0";
+    return;
+  }
   if (needsReset_) ResetCurrent();
-  Input in = std::move(pending_);
-  pending_ = Input{};
-  pending_.held = in.held;  // held keys, the touch and analog positions last until the shell changes them
-  pending_.touching = in.touching, pending_.touchX = in.touchX, pending_.touchY = in.touchY;
-  pending_.analog = in.analog, pending_.analogSeen = in.analogSeen;
+  Input& in = stepInput_;
+  in = pending_;  // copied, not moved: both keep their buffers
+  // Held keys, the touch and analog positions last until the shell changes them; the rest is this step's.
+  pending_.typed.clear();
+  pending_.cheats.clear();
+  pending_.analogFresh = 0;
   in.pressed = in.held & ~previousHeld_;
   in.touchBegan = in.touching && !previousTouch_;
   previousHeld_ = in.held;
   previousTouch_ = in.touching;
-  Results out;
+  Results& out = stepResults_;
+  out.Clear();
   game->Step(in, ctx_, out);
   ++ctx_.frame;
   game->Draw(canvas_, ctx_);
   if (game->TakePaletteDirty()) out.Add("setpalette:", PaletteCommandText(game->Palette()));
-  return out.Text();
+  answer_.assign(out.Text());
 }
 
 std::string Library::Dispatch1(Op1 op, int arg) {
@@ -173,7 +188,7 @@ std::string Library::Dispatch1(Op1 op, int arg) {
       needsReset_ = true;
       return "res:" + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
-    case Op1::GETDATA: return game ? EncodeLetters(game->SaveData()) : "";
+    case Op1::GETDATA: return "";  // Call1 writes the block itself, into kept buffers
     case Op1::REWINDDATA:
       uploading_ = game != nullptr, uploadBad_ = false;
       upload_.clear();
@@ -200,7 +215,7 @@ std::string Library::Dispatch1(Op1 op, int arg) {
       }
       return "";
     }
-    case Op1::ONEFRAME: return OneFrame();
+    case Op1::ONEFRAME: return "";  // Call1 steps the game itself, into the answer's kept buffer
     default: return "";
   }
 }
@@ -213,6 +228,10 @@ const char* Library::Call1(int opcode, int argument) {
       else upload_.push_back(static_cast<uint8_t>(argument));
     }
     answer_.clear();
+  } else if (opcode == static_cast<int>(Op1::ONEFRAME)) {
+    OneFrame();
+  } else if (opcode == static_cast<int>(Op1::GETDATA)) {
+    WriteDataAnswer();
   } else {
     answer_ = Dispatch1(static_cast<Op1>(opcode), argument);
   }

@@ -46,7 +46,8 @@ class Library {
   void ResetCurrent();
   void FlushUpload();
   void EndDemo();
-  std::string OneFrame();
+  void OneFrame();         // the step's commands into answer_
+  void WriteDataAnswer();  // GETDATA's letters into answer_
 
   std::vector<std::unique_ptr<Game>> games_;  // by position; each made on first selection, then kept
   int current_ = -1;
@@ -65,6 +66,10 @@ class Library {
   bool playStarting_ = false;
   std::optional<Bytes> beforeDemo_;
   std::string answer_;
+  // A step's input and commands, kept between steps so their buffers are reused and a step allocates nothing.
+  Input stepInput_;
+  Results stepResults_;
+  ByteWriter dataWriter_;  // GETDATA's block
 };
 
 }  // namespace qb::games

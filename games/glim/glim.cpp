@@ -114,8 +114,8 @@ class Glim : public ArcadeGame {
     for (int i = 0; i < 40; ++i) stars_.push_back({ctx.rng.Below(w_), ctx.rng.Below(h_), ctx.rng.Range(1, 3)});
   }
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    return {"LEFT/RIGHT: MOVE", ctx.Touch() ? "FIRE BUTTON: SHOOT" : "FIRE: SHOOT", "", "CLEAR EACH WAVE.",
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
+    lines = {"LEFT/RIGHT: MOVE", ctx.Touch() ? "FIRE BUTTON: SHOOT" : "FIRE: SHOOT", "", "CLEAR EACH WAVE.",
             "HIDE UNDER SHIELDS.", "DIVERS SCORE DOUBLE,", "SAUCERS A MYSTERY.", "DON'T LET THEM LAND!",
             "", "EXTRA SHIP EVERY", "5000 POINTS"};
   }

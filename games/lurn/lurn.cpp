@@ -58,14 +58,12 @@ class Lurn : public ArcadeGame {
   }
 
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     // "Upright", not "level": the banners count levels.
     if (ctx.Touch()) lines = {"SLIDER: THROTTLE", "ARROWS: TILT", "2: UPRIGHT"};
     else lines = {"UP: THRUST  DOWN: CUT", "LEFT/RIGHT: TILT", ctx.Keyboard() ? "SPACE: UPRIGHT" : "FIRE 2: UPRIGHT"};
     lines.insert(lines.end(), {"", "LAND ON A YELLOW PAD", "SLOWLY AND UPRIGHT.", "SMALL PADS PAY MORE.",
                                "GREEN READOUT = SAFE", "WATCH YOUR FUEL!"});
-    return lines;
   }
 
   bool StartsOnTouch() const override { return true; }  // a tap on the picture, besides the OK button

@@ -116,8 +116,7 @@ class Moxtide : public ArcadeGame {
   bool StartsOnTouch() const override { return true; }
 
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     if (ctx.Touch()) {
       lines = {"PUSH THE STICK WHERE", "YOU WANT TO GO.", "FURTHER = FASTER."};
     } else if (ctx.Controller()) {
@@ -127,7 +126,6 @@ class Moxtide : public ArcadeGame {
     }
     lines.insert(lines.end(), {"", "YOUR GUN FIRES ITSELF.", "MOX SPLIT WHEN HIT.", "YOU DRIFT: MIND IT!",
                                "", "IN A TIDE: DOUBLE POINTS", "EXTRA SHIP EVERY 10000"});
-    return lines;
   }
 
   void NewGame(Context& ctx, Results& out) override {

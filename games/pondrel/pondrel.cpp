@@ -86,13 +86,11 @@ class Pondrel : public ArcadeGame {
   }
 
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
     if (ctx.Touch()) lines = {"SLIDE ON THE BAR TO", "MOVE YOUR PADDLE."};
     else lines = {"LEFT/RIGHT: MOVE", "THE PADDLE."};
     lines.insert(lines.end(), {"", "BAT RED BOLTS BACK", "AT THE DRONES.", "ONE BOLT CAN CHAIN", "SEVERAL DRONES!", "",
                                "KEEP THEM OFF THE CORE"});
-    return lines;
   }
 
   void NewGame(Context& ctx, Results& out) override {

@@ -49,7 +49,7 @@ class Qdx : public ArcadeGame {
   void PlayStep(const Input& in, Context& ctx, Results& out) override;
   void DrawPlay(Canvas& canvas, const Context& ctx) override;
   void DrawTitleBackdrop(Canvas& canvas, const Context& ctx) override;
-  std::vector<std::string> HowToPlay(const Context& ctx) const override;
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override;
   std::string DebugText() const override;
   bool StartsOnTouch() const override { return true; }
   size_t ExtraBytes() const override { return 2; }
@@ -103,6 +103,8 @@ class Qdx : public ArcadeGame {
   int canvasW_ = 320, canvasH_ = 256;
   int deepest_ = 0;  // lasting: the deepest level any game reached
   Canvas titleWall_;        // the title's unlit stone, drawn once
+  // The stone as the torches light it, one per reach of their flicker (it has five), drawn with the wall.
+  std::array<Canvas, 5> litWalls_;
 };
 
 }  // namespace qb::games::qdx

@@ -180,12 +180,14 @@ void Qdx::RenderColor(const Canvas& canvas, uint8_t* rgba, int span) const {
   RenderCellsRgba(frame.subspan(kCellsOffset, kCellBytes), Palette(), canvas.Width(), canvas.Height(), rgba, span);
 }
 
-std::vector<std::string> Qdx::HowToPlay(const Context& ctx) const {
-  if (ctx.Touch())
-    return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
-            "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
-  return {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "ENTER/FIRE: ACT",
-          "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
+void Qdx::HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const {
+  if (ctx.Touch()) {
+    lines = {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "TAP THE MAP: WALK", "KEYPAD: MOVE, FIGHT",
+             "ACT: FIGHT, EXPLORE,", "  TAKE THE STAIRS", "QUAFF: HEAL", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
+    return;
+  }
+  lines = {"GO DOWN THE STAIRS >", "LEVEL AFTER LEVEL.", "", "ARROWS/1-9: MOVE", "ENTER/FIRE: ACT",
+           "X EXPLORE  > STAIRS", "Q QUAFF  R READ", "? ALL COMMANDS", "", "GOLD $ IS SCORE.", "3 LIVES. GOOD LUCK!"};
 }
 
 namespace {
@@ -230,6 +232,18 @@ void DrawTitleWall(Canvas& c, const TitleLayout& t) {
   c.HLine(0, t.w - 1, t.floorY, qpal::kStone + 9);
 }
 
+
+// Stone within r of a torch is lighter the nearer it is (the light's reach is squashed to an ellipse).
+void LightWall(Canvas& c, const TitleLayout& t, int r) {
+  for (int k = 0; k < 2; ++k)
+    for (int y = std::max(0, t.torchY - r); y < std::min(t.floorY, t.torchY + r); ++y)
+      for (int x = std::max(0, t.torchX[k] - r); x < std::min(t.w, t.torchX[k] + r + 1); ++x) {
+        int dx = x - t.torchX[k], dy = (y - t.torchY) * 5 / 4, d2 = dx * dx + dy * dy;
+        uint8_t v = c.Get(x, y);
+        if (d2 >= r * r || v < qpal::kStone + 2 || v >= qpal::kStone + 15 || t.InDoor(x, y)) continue;
+        c.Set(x, y, static_cast<uint8_t>(std::max<int>(qpal::kStone + 2, v - (r * r - d2) * 6 / (r * r))));
+      }
+}
 }  // namespace
 
 // A stone wall with a dark arched doorway in the middle (where the title pages' text goes), two
@@ -241,18 +255,14 @@ void Qdx::DrawTitleBackdrop(Canvas& c, const Context& ctx) {
   if (titleWall_.Width() != w || titleWall_.Height() != h) {
     titleWall_.Resize(w, h);
     DrawTitleWall(titleWall_, t);
+    for (size_t reach = 0; reach < litWalls_.size(); ++reach) {
+      litWalls_[reach] = titleWall_;
+      LightWall(litWalls_[reach], t, 58 + static_cast<int>(reach) * 2);
+    }
   }
-  std::copy(titleWall_.Data(), titleWall_.Data() + titleWall_.Size(), c.Data());
   // Torchlight: stone near a torch is lighter, its reach flickering.
-  int r = 58 + static_cast<int>(Hash(static_cast<uint32_t>(ctx.frame / 3)) % 5) * 2;
-  for (int k = 0; k < 2; ++k)
-    for (int y = std::max(0, torchY - r); y < std::min(t.floorY, torchY + r); ++y)
-      for (int x = std::max(0, torchX[k] - r); x < std::min(w, torchX[k] + r + 1); ++x) {
-        int dx = x - torchX[k], dy = (y - torchY) * 5 / 4, d2 = dx * dx + dy * dy;
-        uint8_t v = c.Get(x, y);
-        if (d2 >= r * r || v < qpal::kStone + 2 || v >= qpal::kStone + 15 || t.InDoor(x, y)) continue;
-        c.Set(x, y, static_cast<uint8_t>(std::max<int>(qpal::kStone + 2, v - (r * r - d2) * 6 / (r * r))));
-      }
+  const Canvas& lit = litWalls_[Hash(static_cast<uint32_t>(ctx.frame / 3)) % litWalls_.size()];
+  std::copy(lit.Data(), lit.Data() + lit.Size(), c.Data());
   for (int t = 0; t < 2; ++t) {
     int x = torchX[t];
     c.FillRect(x - 2, torchY, 5, 16, qpal::kWood + 2);  // the handle

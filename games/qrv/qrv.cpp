@@ -47,13 +47,12 @@ class Qrv : public ArcadeGame {
     viewY_ = static_cast<float>(kTableH - h_);
   }
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines = {"LEFT/RIGHT: FLIPPERS"};
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
+    lines = {"LEFT/RIGHT: FLIPPERS"};
     if (ctx.Touch()) lines.push_back("TAP A FLIPPER: LAUNCH");
     else lines.insert(lines.end(), {"HOLD FIRE TO PULL,", "LET GO TO LAUNCH"});
     lines.insert(lines.end(), {"", "LIGHT THE Q R V", "LANES TO LEVEL UP.", "DROP ALL 4 TARGETS", "FOR A BIG BONUS.",
                                "", "THREE BALLS."});
-    return lines;
   }
 
   void NewGame(Context&, Results& out) override {

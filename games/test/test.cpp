@@ -161,11 +161,10 @@ class InputLab : public Game {
     }
   }
 
-  Bytes SaveData() const override {
-    ByteWriter wr;
-    table_.Write(wr);
-    wr.U32(sessions_);
-    return SealBlock('T', wr.Data());
+  void WriteData(ByteWriter& out) const override {
+    table_.Write(out);
+    out.U32(sessions_);
+    out.Seal('T');
   }
 
   bool LoadData(std::span<const uint8_t> bytes) override {

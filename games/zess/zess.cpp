@@ -77,17 +77,16 @@ class Zess : public ArcadeGame {
   }
 
   // The title waits for Return (or the accept button): typed letters there must not start a round.
-  std::string StartPrompt(const Context& ctx) const override {
+  std::string_view StartPrompt(const Context& ctx) const override {
     // With a controller the accept glyph shows in the prompt's gap; on touch the OK button starts.
     return ctx.Controller() || ctx.Touch() ? ArcadeGame::StartPrompt(ctx) : "PRESS RETURN";
   }
 
-  std::vector<std::string> HowToPlay(const Context& ctx) const override {
-    std::vector<std::string> lines = {"ZAP EVERY LETTER", "BEFORE IT LANDS.", ""};
+  void HowToPlay(const Context& ctx, std::vector<std::string_view>& lines) const override {
+    lines = {"ZAP EVERY LETTER", "BEFORE IT LANDS.", ""};
     if (ctx.Keyboard()) lines.insert(lines.end(), {"TYPE THE LETTER,", "OR PICK IT WITH", "LEFT/RIGHT + FIRE."});
     else lines.insert(lines.end(), {"PICK A LETTER WITH", "LEFT/RIGHT,", "THEN FIRE TO ZAP."});
     lines.insert(lines.end(), {"", "HITS IN A ROW", "MULTIPLY POINTS."});
-    return lines;
   }
 
   void NewGame(Context&, Results& out) override {

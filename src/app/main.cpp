@@ -19,6 +19,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "play/test1.h"
@@ -56,6 +57,7 @@ void CloseDataFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QuitSignals::Install();  // from here on SIGINT and SIGTERM end the run as closing the window does
   LaunchOptions& options = LaunchOptions::Current();
   options.engine.startScene = kDefaultStartScene;
   std::string error;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   std::string start = options.engine.startScene;
   if (!qb::app::LoadGameLibrary()) {
     start = qb::criticalerror::kSceneName;
-  } else if (!options.playSku.empty()) {
+  } else if (!options.playSku.empty() && !QuitSignals::Received()) {  // quitting: the engine ends at once
     switch (qb::app::PrepareToPlay(options.playSku)) {
       case qb::app::PlayStart::Ready: start = qb::test1::kSceneName; break;
       case qb::app::PlayStart::CriticalError: start = qb::criticalerror::kSceneName; break;

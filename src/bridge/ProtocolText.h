@@ -1,10 +1,12 @@
 // ProtocolText.h -- the ways the library's answers and the configuration texts are cut up and measured:
-// lists split at one separator, decimal integers and lengths in characters. Shared by the catalogue, the
-// product configuration, STATE and the online readers.
+// lists split at one separator (into copies, or into views when a step's answer must not allocate), decimal
+// integers and lengths in characters. Shared by the catalogue, the product configuration, STATE and the
+// online readers.
 #pragma once
 
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,19 @@ inline std::vector<std::string> Split(std::string_view text, char separator) {
     parts.emplace_back(text.substr(start, at - start));
   parts.emplace_back(text.substr(start));
   return parts;
+}
+
+// The same cut without copying: the first parts.size() parts as views into text. Returns how many parts text has
+// in all, so a caller that expects a fixed count can tell a list of the wrong length.
+inline size_t SplitViews(std::string_view text, char separator, std::span<std::string_view> parts) {
+  size_t count = 0, start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    if (count < parts.size()) parts[count] = text.substr(start, at == std::string_view::npos ? at : at - start);
+    ++count;
+    if (at == std::string_view::npos) return count;
+    start = at + 1;
+  }
 }
 
 // The whole text as a decimal int (optional "-"), or nothing: no spaces, no "+", no trailing characters.

@@ -167,9 +167,10 @@ void Zelk2DGame::SetDataBlock(const std::string& text) {
 
 bool Zelk2DGame::SaveDataBlockNow() {
   if (appsku.empty()) return false;
-  const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);
-  if (block == lastBlock_) return false;
-  SetDataBlock(block);
+  // Asked every second of play: the answer is compared where it lies, and copied only when it changed.
+  const std::string_view block = dispatcher1::entrypoint1View(D1OP1::GETDATA, 0);
+  if (lastBlock_ && *lastBlock_ == block) return false;
+  SetDataBlock(std::string(block));
   return true;
 }
 

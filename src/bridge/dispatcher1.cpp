@@ -105,8 +105,10 @@ void dispatcher1::ResetStaticState() {
   workbuf = {};
 }
 
+std::string dispatcher1::entrypoint1(D1OP1 opcode, int argument) { return std::string(entrypoint1View(opcode, argument)); }
+
 // Step counting: the call that finds a new seconds field publishes the count of the second before.
-std::string dispatcher1::entrypoint1(D1OP1 opcode, int argument) {
+std::string_view dispatcher1::entrypoint1View(D1OP1 opcode, int argument) {
   if (opcode == D1OP1::ONEFRAME) {
     ++frameCounter;
     int second = wallClockSeconds ? wallClockSeconds() : LocalClockSeconds();

@@ -186,6 +186,9 @@ struct dispatcher1 {
 
   // The two text calls: the answer is copied at once and is never null; "" is the neutral answer.
   static std::string entrypoint1(D1OP1 opcode, int argument);
+  // The same call, answered in the library's own buffer: valid until the next call into the library. For the
+  // step's answer, which is copied into a kept buffer so a step allocates nothing.
+  static std::string_view entrypoint1View(D1OP1 opcode, int argument);
   static std::string entrypoint2(D1OP2 opcode, const std::string& argument);
   static std::string entrypoint2(D1OP2 opcode, std::nullptr_t);  // a null argument (CLEAR_PARAMS)
 

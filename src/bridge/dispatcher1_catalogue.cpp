@@ -10,6 +10,7 @@
 #include "persistence/Statistics.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
@@ -205,6 +206,10 @@ void BuildCatalogue() {
   const int count = QueryMaxGames();
   long long totalDataBlockSize = 0;
   for (int n = 0; n < count; ++n) {
+    if (platform::QuitSignals::Received()) {  // the app is closing: the games left would only slow its going
+      Log::Info("Quit requested: the catalogue stops after " + std::to_string(n) + " of " + std::to_string(count) + " games");
+      return;
+    }
     Log::Info("Getting info for game " + std::to_string(n) + "...");
     auto game = std::make_shared<Zelk2DGame>(n);
     dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);

@@ -54,11 +54,12 @@ class SingletonComponent : public platform::Component {
   void OnDestroy() override { SingletonContainer::MarkQuitting(); }
 };
 
+// The type's name is worked out only for a log line or a new object: the common call, many times a frame,
+// finds the instance and allocates nothing.
 template <class T>
 T* OndoSingleton<T>::Instance() {
-  const std::string typeName = TypeName(typeid(T));
   if (applicationIsQuitting()) {
-    LogAlreadyDestroyed(typeName);
+    LogAlreadyDestroyed(TypeName(typeid(T)));
     return nullptr;
   }
   std::lock_guard<std::recursive_mutex> guard(Lock());
@@ -69,7 +70,7 @@ T* OndoSingleton<T>::Instance() {
     LogMoreThanOne();
     instance_ = existing.front();
   } else if (existing.empty()) {
-    platform::SceneObject* object = platform::SceneObject::Create("(singleton) " + typeName);
+    platform::SceneObject* object = platform::SceneObject::Create("(singleton) " + TypeName(typeid(T)));
     object->transform().SetParent(&Container()->transform());
     instance_ = object->AddComponent<T>();
   } else {

@@ -32,17 +32,25 @@ Value SumOverEnabled(Getter get) {
   return total;
 }
 
+// MakeKey for a read, written into one kept buffer: the menu reads a counter of every game each frame, and a
+// fresh string per read would allocate. The view is valid until the next call.
+std::string_view ReadKey(const std::string& sku, std::string_view suffix) {
+  static std::string key;
+  key.assign("Statistics-").append(sku).append("-").append(suffix);
+  return key;
+}
+
 }  // namespace
 
 std::string Statistics::MakeKey(const std::string& appSKU, const std::string& suffix) {
   return "Statistics-" + appSKU + "-" + suffix;
 }
 
-int Statistics::GetNumLaunches(const std::string& sku) { return Prefs::GetInt(MakeKey(sku, s_NumLaunches), 0); }
-int Statistics::GetNumStarts(const std::string& sku) { return Prefs::GetInt(MakeKey(sku, s_NumPlays), 0); }
-int Statistics::GetNumGameOvers(const std::string& sku) { return Prefs::GetInt(MakeKey(sku, s_NumGameOvers), 0); }
+int Statistics::GetNumLaunches(const std::string& sku) { return Prefs::GetInt(ReadKey(sku, s_NumLaunches), 0); }
+int Statistics::GetNumStarts(const std::string& sku) { return Prefs::GetInt(ReadKey(sku, s_NumPlays), 0); }
+int Statistics::GetNumGameOvers(const std::string& sku) { return Prefs::GetInt(ReadKey(sku, s_NumGameOvers), 0); }
 float Statistics::GetSecondsPlayed(const std::string& sku) {
-  return Prefs::GetFloat(MakeKey(sku, s_SecondsPlayed), 0.0f);
+  return Prefs::GetFloat(ReadKey(sku, s_SecondsPlayed), 0.0f);
 }
 
 void Statistics::TallySingleLaunch(const std::string& sku) { AddInt(MakeKey(sku, s_NumLaunches), 1); }

@@ -1,6 +1,7 @@
 // STATE.cpp -- the frame-results command table and the small play helpers.
 #include "play/STATE.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +37,7 @@ namespace {
 
 using protocol::CountCharacters;
 using protocol::ParseInt;
-using protocol::Split;
+using protocol::SplitViews;
 
 constexpr size_t kPaletteDigits = 256 * 6;
 constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may carry
@@ -68,27 +69,27 @@ constexpr IntentGlyph kIntentGlyphs[] = {
 
 // ---- The commands, one function each; arg is the text after the prefix, command the whole item. ----
 
-void Sound(const std::string&, const std::string& arg) {
+void Sound(std::string_view, std::string_view arg) {
   if (arg == "_")
     AUDIO::MuteAll();
   else
-    AUDIO::Play(arg, 1.0f, 1.0f);
+    AUDIO::Play(std::string(arg), 1.0f, 1.0f);
 }
 
-void Synth(const std::string&, const std::string& arg) { SYNTH::Command(arg); }
+void Synth(std::string_view, std::string_view arg) { SYNTH::Command(std::string(arg)); }
 
-void KeyLabel(const std::string&, const std::string& arg) {
-  const std::vector<std::string> parts = Split(arg, ',');
-  if (parts.size() != 2) return;
+void KeyLabel(std::string_view, std::string_view arg) {
+  std::string_view parts[2];
+  if (SplitViews(arg, ',', parts) != 2) return;
   const std::optional<int> n = ParseInt(parts[0]);
   if (!n || *n < 0 || *n > 5) {
     Log::Error("Failed parsing keylabel: into a hardkeybit.");
     return;
   }
-  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], parts[1]);
+  UIButtonFactory::ApplyButtonLabel(kKeyLabelKeys[*n], std::string(parts[1]));
 }
 
-void Motion8(const std::string&, const std::string& arg) {
+void Motion8(std::string_view, std::string_view arg) {
   const size_t length = CountCharacters(arg);
   if (length == 0 || length == 8)
     UIButtonFactory::SetMotion8characters(arg);
@@ -96,11 +97,11 @@ void Motion8(const std::string&, const std::string& arg) {
     Log::Warning("motion8: did not receive 8 characters as argument.");
 }
 
-void Playing(const std::string&, const std::string& arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
+void Playing(std::string_view, std::string_view arg) { STATE::playing = ParseInt(arg).value_or(0) != 0; }
 
 // A web page opens at most once per press of the player's: a game that answers "url:" every step, or
 // without being asked, cannot start the browser in a loop.
-void Url(const std::string&, const std::string& arg) {
+void Url(std::string_view, std::string_view arg) {
   const uint64_t presses = platform::Input::pressCount();
   if (presses == urlOpenedAtPress) {
     Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
@@ -108,12 +109,12 @@ void Url(const std::string&, const std::string& arg) {
     return;
   }
   urlOpenedAtPress = presses;
-  platform::Device::OpenURL(arg);
+  platform::Device::OpenURL(std::string(arg));
 }
 
 // Starts and game overs are counted here (a late-revealed game's first start is also reported); a finished
 // game goes on to the scoreboards and any other event to the event server.
-void AppEvent(const std::string&, const std::string& event) {
+void AppEvent(std::string_view, std::string_view event) {
   Zelk2DGame* game = dispatcher1::currentgame();
   if (event.starts_with("startgame")) {
     if (!game) return;
@@ -127,35 +128,35 @@ void AppEvent(const std::string&, const std::string& event) {
       if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
       game->SaveDataBlockNow();
     }
-    HighScoreSocial::ReportNativeFinishgameEvent(event);
+    HighScoreSocial::ReportNativeFinishgameEvent(std::string(event));
   } else {
-    AppEventLogger::SendAppEvent(event, AppEventHelper::GetGameID());
+    AppEventLogger::SendAppEvent(std::string(event), AppEventHelper::GetGameID());
   }
 }
 
-void Fps(const std::string&, const std::string& arg) {
+void Fps(std::string_view, std::string_view arg) {
   Zelk2DGame* game = dispatcher1::currentgame();
   if (auto rate = ParseInt(arg); rate && game) game->set_fps(*rate);
 }
 
 // "err:" and "log:" are logged even in the attract demo; only showing them waits for real play.
-void Error(const std::string& command, const std::string& arg) {
-  Log::Error(command + " (from '" + dispatcher1::currentgamesku() + "')");
-  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateBad(arg);
+void Error(std::string_view command, std::string_view arg) {
+  Log::Error(std::string(command) + " (from '" + dispatcher1::currentgamesku() + "')");
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateBad(std::string(arg));
 }
 
-void Info(const std::string& command, const std::string& arg) {
-  Log::Info(command);
-  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateInfo(arg);
+void Info(std::string_view command, std::string_view arg) {
+  Log::Info(std::string(command));
+  if (!STATE::AttractModeRunning() && ProductConfiguration::DisplayErrorMessages) SlidingMessage::CreateInfo(std::string(arg));
 }
 
-void Message(const std::string&, const std::string& arg) {
-  SlidingMessage* message = SlidingMessage::Create(arg);
+void Message(std::string_view, std::string_view arg) {
+  SlidingMessage* message = SlidingMessage::Create(std::string(arg));
   if (STATE::SlidingMessageYPos) message->SetYPosition(*STATE::SlidingMessageYPos);
   STATE::SlidingMessageYPos.reset();
 }
 
-void MessageY(const std::string&, const std::string& arg) {
+void MessageY(std::string_view, std::string_view arg) {
   const std::optional<int> row = ParseInt(arg);
   const int h = static_cast<int>(dispatcher1::currentgameresolution().y);
   const float d = STATE::PresentationScreenTop - STATE::PresentationScreenBottom;
@@ -165,24 +166,25 @@ void MessageY(const std::string&, const std::string& arg) {
   STATE::SlidingMessageYPos = static_cast<float>(platform::Screen::height() - (STATE::PresentationScreenBottom + above));
 }
 
-void Camera(const std::string& command, const std::string& arg) {
+void Camera(std::string_view command, std::string_view arg) {
   if (Zelk2DGame* game = dispatcher1::currentgame()) game->UsesCameraFollowCommands = true;
-  const std::vector<std::string> parts = Split(arg, ',');
+  std::string_view parts[3];
+  const size_t count = SplitViews(arg, ',', parts);
   std::optional<int> x = ParseInt(parts[0]);
-  std::optional<int> y = parts.size() >= 2 ? ParseInt(parts[1]) : std::nullopt;
+  std::optional<int> y = count >= 2 ? ParseInt(parts[1]) : std::nullopt;
   if (!x || !y) {
-    Log::Warning("Bad 'camera:' command: '" + command + "'. Need X, Y, Arg");
+    Log::Warning("Bad 'camera:' command: '" + std::string(command) + "'. Need X, Y, Arg");
     return;
   }
-  const int cameraArg = parts.size() >= 3 ? ParseInt(parts[2]).value_or(0) : 0;
+  const int cameraArg = count >= 3 ? ParseInt(parts[2]).value_or(0) : 0;
   dispatcher1::SetCamera(*x, *y, cameraArg);
 }
 
-void Wait(const std::string&, const std::string& arg) {
+void Wait(std::string_view, std::string_view arg) {
   if (auto msec = ParseInt(arg)) test1::SetWaitStateTime(*msec);
 }
 
-void SetPalette(const std::string&, const std::string& arg) {
+void SetPalette(std::string_view, std::string_view arg) {
   if (arg.size() < kPaletteDigits || arg.size() > kPaletteDigits + kPaletteSlack) {
     Log::Error("setpalette: call returned " + std::to_string(arg.size() / 6) + " colors (256 expected");
     return;
@@ -191,26 +193,26 @@ void SetPalette(const std::string&, const std::string& arg) {
   if (!game) return;
   Palette palette;
   for (size_t i = 0; i < palette.size(); ++i)
-    palette[i] = STATE::ParseHexTripletToColor(std::string_view(arg).substr(6 * i, 6));
+    palette[i] = STATE::ParseHexTripletToColor(arg.substr(6 * i, 6));
   game->set_current_palette(palette);
 }
 
-void MetaAction(const std::string&, const std::string& arg) { MetaActions::PerformAction(arg); }
+void MetaAction(std::string_view, std::string_view arg) { MetaActions::PerformAction(std::string(arg)); }
 
-void DrawTexture(const std::string&, const std::string& arg) {
-  const std::vector<std::string> parts = Split(arg, ',');
-  if (parts.size() != 3) {
-    Log::Error("drawtexture: invalid argument string:\n'" + arg + "': expecting x,y,textname");
+void DrawTexture(std::string_view, std::string_view arg) {
+  std::string_view parts[3];
+  if (SplitViews(arg, ',', parts) != 3) {
+    Log::Error("drawtexture: invalid argument string:\n'" + std::string(arg) + "': expecting x,y,textname");
     return;
   }
   const std::optional<int> x = ParseInt(parts[0]);
   const std::optional<int> y = ParseInt(parts[1]);
-  if (x && y) DrawTextures::Instance()->DrawTexture(STATE::GameCoordinatesToGui(*x, *y), parts[2], 1);
+  if (x && y) DrawTextures::Instance()->DrawTexture(STATE::GameCoordinatesToGui(*x, *y), std::string(parts[2]), 1);
 }
 
-void UserIntent(const std::string&, const std::string& arg) {
-  const std::vector<std::string> parts = Split(arg, ',');
-  if (parts.size() != 3) return;
+void UserIntent(std::string_view, std::string_view arg) {
+  std::string_view parts[3];
+  if (SplitViews(arg, ',', parts) != 3) return;
   const std::optional<int> x = ParseInt(parts[0]);
   const std::optional<int> y = ParseInt(parts[1]);
   if (x && y) STATE::ProcessAvailableUserintent(*x, *y, parts[2]);
@@ -219,7 +221,7 @@ void UserIntent(const std::string&, const std::string& arg) {
 struct Command {
   std::string_view prefix;
   bool skippedInAttract;
-  void (*run)(const std::string& command, const std::string& arg);
+  void (*run)(std::string_view command, std::string_view arg);
 };
 
 // Tested in this order; the first prefix that matches takes the command.
@@ -262,21 +264,43 @@ void STATE::ResetStaticState() {
   urlOpenedAtPress = 0;
 }
 
-void STATE::process_oneframe_results(const std::string& results) {
+void STATE::process_oneframe_results(std::string_view results) {
   const bool attract = AttractModeRunning();
-  for (const std::string& item : Split(results, ';')) {
+  for (size_t start = 0;;) {  // the items between ";", as views: a step's answer is carried out without copies
+    const size_t end = results.find(';', start);
+    const std::string_view item = results.substr(start, end == std::string_view::npos ? end : end - start);
     for (const Command& command : kCommands) {
-      if (!std::string_view(item).starts_with(command.prefix)) continue;
+      if (!item.starts_with(command.prefix)) continue;
       if (!(attract && command.skippedInAttract)) command.run(item, item.substr(command.prefix.size()));
       break;
     }
+    if (end == std::string_view::npos) return;
+    start = end + 1;
   }
 }
 
 bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }
 
+/*
+ * The library's answer lives in its own buffer only until the next call into it, and a command may call it
+ * again (or dispatch again) while the answer is carried out. So the answer is copied first, into a buffer kept
+ * for each nesting level: once the buffers have grown to a step's answer, a step allocates nothing.
+ */
 void STATE::DispatchOP1AndProcessResults(D1OP1 op, int arg) {
-  process_oneframe_results(dispatcher1::entrypoint1(op, arg));
+  static std::array<std::string, 4> answers;  // deeper nesting than this copies into a string of its own
+  static size_t depth = 0;
+  const std::string_view answer = dispatcher1::entrypoint1View(op, arg);
+  if (depth == answers.size()) {
+    process_oneframe_results(std::string(answer));
+    return;
+  }
+  std::string& copy = answers[depth];
+  copy.assign(answer);
+  struct Level {
+    size_t& depth;
+    ~Level() { --depth; }
+  } level{++depth};
+  process_oneframe_results(copy);
 }
 
 void STATE::DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg) {
@@ -295,7 +319,7 @@ Vector2 STATE::GameCoordinatesToGui(int x, int y) {
           static_cast<float>(platform::Screen::height() - (scale * (static_cast<double>(h) - y) + PresentationScreenBottom))};
 }
 
-void STATE::ProcessAvailableUserintent(int x, int y, const std::string& userintent) {
+void STATE::ProcessAvailableUserintent(int x, int y, std::string_view userintent) {
   const configure* device = configure::Instance();
   if (!device || !device->CTRLR()) return;
   for (const IntentGlyph& glyph : kIntentGlyphs)

@@ -34,7 +34,7 @@ struct STATE {
   static float PresentationScreenTop, PresentationScreenBottom;  // picture edges, pixels from the screen bottom
 
   // Carries out the ";"-separated commands of one answer, in order; nothing in it can stop the rest.
-  static void process_oneframe_results(const std::string& results);
+  static void process_oneframe_results(std::string_view results);
   static bool AttractModeRunning();  // the answer being carried out comes from the menu's demo
   static void DispatchOP1AndProcessResults(D1OP1 op, int arg);
   static void DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg);
@@ -44,7 +44,7 @@ struct STATE {
   static platform::Vector2 GameCoordinatesToGui(int x, int y);
   // On a controller build, the glyph of a user intent ("accept", "dpad", ...) at game pixel (x, y) until the
   // next game step; other names and other builds draw nothing.
-  static void ProcessAvailableUserintent(int x, int y, const std::string& userintent);
+  static void ProcessAvailableUserintent(int x, int y, std::string_view userintent);
   static platform::Color32 ParseHexTripletToColor(std::string_view s);  // "RRGGBB"; a bad pair reads 0
   static void SetPresentationVerticalLimits(float top, float bottom);
   static void TriggerGlobalPause();

@@ -3,6 +3,7 @@
 #include "presentation/PresentationSurface1.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -54,21 +55,26 @@ void LogBadSizes(int w, int h) {
 }
 
 // Copies columns [col0, col0 + cols) of frame rows [row0, row0 + rows) into tile rows 0.. through palette. Rows
-// and columns are clipped to the tile and to the buffer, so no size can write or read outside either.
-void FillTile(Texture2D& tile, std::span<const uint8_t> frame, int frameWidth, int row0, int rows, int col0, int cols,
-              const Palette& palette) {
+// and columns are clipped to the tile and to the buffer, so no size can write or read outside either. With the
+// frame the tile was last filled from (same size and palette), only the rows that differ from it are written,
+// and a tile with none is not applied again: its picture, and so the screen, stays as it was.
+void FillTile(Texture2D& tile, std::span<const uint8_t> frame, std::span<const uint8_t> previous, int frameWidth,
+              int row0, int rows, int col0, int cols, const Palette& palette) {
   rows = std::min(rows, tile.height());
   cols = std::min(cols, tile.width());
   Color32* dst = tile.data();
+  bool changed = false;
   for (int r = 0; r < rows; ++r) {
     const size_t start = static_cast<size_t>(row0 + r) * static_cast<size_t>(frameWidth) + static_cast<size_t>(col0);
     if (start >= frame.size()) break;
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(cols), frame.size() - start));
     const uint8_t* src = frame.data() + start;
+    if (!previous.empty() && std::memcmp(src, previous.data() + start, static_cast<size_t>(n)) == 0) continue;
     Color32* row = dst + static_cast<size_t>(r) * static_cast<size_t>(tile.width());
     for (int j = 0; j < n; ++j) row[j] = palette[src[j]];
+    changed = true;
   }
-  tile.Apply();
+  if (changed) tile.Apply();
 }
 
 const Palette& CurrentPalette() {
@@ -126,14 +132,19 @@ void PresentationSurface1::BuildSideTiles() {
 
 void PresentationSurface1::UpdateWithPixel8Data(std::span<const uint8_t> pixel8Data, const Palette& palette) {
   if (width <= 0 || height <= 0) return;
+  const bool sameAsLast = filledFrom_ && pixel8Data.size() == lastFrame_.size() && palette == lastPalette_;
+  const std::span<const uint8_t> previous = sameAsLast ? std::span<const uint8_t>(lastFrame_) : std::span<const uint8_t>();
   const int c = std::min(kMainSide, width);
   for (size_t i = 0; i < t2d_mains256.size(); ++i)
-    FillTile(*t2d_mains256[i], pixel8Data, width, 0, height, kMainSide * static_cast<int>(i), c, palette);
+    FillTile(*t2d_mains256[i], pixel8Data, previous, width, 0, height, kMainSide * static_cast<int>(i), c, palette);
   for (size_t j = 0; j < t2d_aux64.size(); ++j) {
     const int row0 = kSideTileSide * static_cast<int>(j);
-    FillTile(*t2d_aux64[j], pixel8Data, width, row0, std::min(kSideTileSide, height - row0), kMainSide,
+    FillTile(*t2d_aux64[j], pixel8Data, previous, width, row0, std::min(kSideTileSide, height - row0), kMainSide,
              std::min(kSideTileSide, width - kMainSide), palette);
   }
+  lastFrame_.assign(pixel8Data.begin(), pixel8Data.end());
+  lastPalette_ = palette;
+  filledFrom_ = true;
 }
 
 void PresentationSurface1::SetRenderersEnabled(bool enabled) {

@@ -52,6 +52,11 @@ class PresentationSurface1 : public PresentationSurfaceBase {
  private:
   void BuildMainTiles();
   void BuildSideTiles();
+
+  // What the tiles were last filled from, so the next frame writes only the rows that changed.
+  bool filledFrom_ = false;  // set by the first UpdateWithPixel8Data
+  std::vector<uint8_t> lastFrame_;
+  Palette lastPalette_{};
 };
 
 }  // namespace qb

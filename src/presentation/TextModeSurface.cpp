@@ -96,16 +96,15 @@ void BakeCell(platform::Color32* cell, int pitch, int cw, int ch, const platform
 
 }  // namespace
 
+void GridMesh::MarkCellChanged(size_t k) {
+  if (k < marked_.size()) marked_[k] = true;
+  anyMarked_ = true;
+}
+
 void GridMesh::LateUpdate() { BakeIfChanged(); }
 
 void GridMesh::BakeIfChanged() {
-  if (renderer && renderer->isActiveAndEnabled() && Changed()) Bake();
-}
-
-bool GridMesh::Changed() const {
-  if (!mesh) return false;
-  return mesh->uv != bakedUv_ || mesh->colors != bakedColors_ ||
-         (backdrop && backdrop->mesh && backdrop->mesh->colors != bakedBackdrop_);
+  if (anyMarked_ && renderer && renderer->isActiveAndEnabled()) Bake();
 }
 
 void GridMesh::Bake() {
@@ -114,15 +113,14 @@ void GridMesh::Bake() {
   const bool textured = material->blend == platform::BlendMode::VertexColorTexture && material->mainTexture;
   const platform::Texture2D* atlas = textured ? material->mainTexture.get() : nullptr;
   const GridMesh* under = backdrop && backdrop->mesh && backdrop->mesh->colors.size() >= 4 * cells ? backdrop : nullptr;
-  const bool hasUv = mesh->uv.size() >= 4 * cells, hasColours = mesh->colors.size() >= 4 * cells;
+  const bool hasUv = mesh->uv.size() >= 4 * cells;
   // A cell's texels: its glyph box's size in the atlas (from cell 0's coordinates), or one texel.
   int cw = 1, ch = 1;
   if (atlas && hasUv) {
     cw = std::max(1, static_cast<int>(std::lround((mesh->uv[1].x - mesh->uv[0].x) * static_cast<float>(atlas->width()))));
     ch = std::max(1, static_cast<int>(std::lround((mesh->uv[0].y - mesh->uv[2].y) * static_cast<float>(atlas->height()))));
   }
-  bool all = bakedUv_.size() != mesh->uv.size() || bakedColors_.size() != mesh->colors.size() ||
-             (under && bakedBackdrop_.size() != under->mesh->colors.size());
+  bool all = marked_.size() != cells;
   if (!baked_ || baked_->width() != across * cw || baked_->height() != down * ch) {
     baked_ = std::make_shared<platform::Texture2D>(across * cw, down * ch);
     baked_->filterMode = platform::FilterMode::Point;
@@ -138,11 +136,8 @@ void GridMesh::Bake() {
     const platform::Color32 tint = platform::ToColor32(CellColour(*this, k));
     const platform::Color32 base = under ? platform::ToColor32(CellColour(*under, k)) : platform::Color32{0, 0, 0, 0};
     opaque = opaque && (under ? base.a : tint.a) == 255;
-    // Only cells whose glyph or colours changed are written again; their pictures depend on nothing else.
-    if (!all && (!hasUv || mesh->uv[4 * k + 2] == bakedUv_[4 * k + 2]) &&
-        (!hasColours || mesh->colors[4 * k] == bakedColors_[4 * k]) &&
-        (!under || under->mesh->colors[4 * k] == bakedBackdrop_[4 * k]))
-      continue;
+    // Only marked cells are written again; their pictures depend on nothing else.
+    if (!all && !marked_[k]) continue;
     const int col = static_cast<int>(k % static_cast<size_t>(across)), row = static_cast<int>(k / static_cast<size_t>(across));
     // Texture row 0 is the picture's bottom, so the top grid row is the highest band of rows.
     platform::Color32* cell = baked_->data() + static_cast<size_t>((down - 1 - row) * ch) * static_cast<size_t>(pitch) +
@@ -154,9 +149,8 @@ void GridMesh::Bake() {
   }
   renderer->material->blend = opaque ? platform::BlendMode::Opaque : platform::BlendMode::Alpha;
   baked_->Apply();
-  bakedUv_ = mesh->uv;
-  bakedColors_ = mesh->colors;
-  bakedBackdrop_ = under ? under->mesh->colors : std::vector<Color>{};
+  marked_.assign(cells, false);
+  anyMarked_ = false;
 }
 
 const std::array<Color, 16>& TextModeSurface::EGA_Colors() {
@@ -215,6 +209,9 @@ GridMesh* TextModeSurface::AddAMesh(platform::Transform& root, std::shared_ptr<p
   return grid;
 }
 
+// Only cells whose character or attribute differ from what the meshes show are written and marked: in the glyph
+// layer always (it is baked over the cell colours), in the cell layer when the cell colour changed. A screen that
+// did not change (most steps of a text game) costs one comparison of its 4000 bytes.
 void TextModeSurface::Refresh() {
   if (!foreground_mf || !background_mf) return;
   auto& uv = foreground_mf->mesh->uv;
@@ -222,16 +219,24 @@ void TextModeSurface::Refresh() {
   auto& bg = background_mf->mesh->colors;
   const auto& ega = EGA_Colors();
   const auto& data = tmsi->data;
+  const bool all = shown_.size() != data.size();
+  if (!all && std::memcmp(shown_.data(), data.data(), data.size()) == 0) return;
   for (size_t k = 0; k < kCells; ++k) {
     const uint8_t a = data[2 * k], t = data[2 * k + 1];
+    if (!all && a == shown_[2 * k] && t == shown_[2 * k + 1]) continue;
     const Vector2 tl = GlyphTopLeft(a);
     uv[4 * k] = tl;
     uv[4 * k + 1] = {tl.x + kGlyphW, tl.y};
     uv[4 * k + 2] = {tl.x, tl.y - kGlyphH};
     uv[4 * k + 3] = {tl.x + kGlyphW, tl.y - kGlyphH};
     std::fill_n(fg.begin() + static_cast<long>(4 * k), 4, ega[t % 16]);
-    std::fill_n(bg.begin() + static_cast<long>(4 * k), 4, ega[t / 16]);
+    foreground_mf->MarkCellChanged(k);
+    if (all || t / 16 != shown_[2 * k + 1] / 16) {
+      std::fill_n(bg.begin() + static_cast<long>(4 * k), 4, ega[t / 16]);
+      background_mf->MarkCellChanged(k);
+    }
   }
+  shown_ = data;
   background_mf->BakeIfChanged();
   foreground_mf->BakeIfChanged();
 }

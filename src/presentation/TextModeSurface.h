@@ -43,8 +43,9 @@ struct TextModeSurfaceInfo {
 // texel per cell for a plain colour layer, the atlas's glyph box per cell for a textured one) that a single
 // quad over the grid shows. A layer with a backdrop bakes its cells over the backdrop's cell colours, so it is
 // opaque and drawn with one unblended copy (blended scaled copies are the software renderer's slow path). The
-// bake reads only the grid meshes and the material, and runs again only when their texture coordinates or
-// colours changed since the last one.
+// bake reads only the grid meshes and the material. Whoever writes a cell's texture coordinates or colours
+// marks the cell (in this layer, and in the layer above when it writes a backdrop's cell); the next bake redraws
+// the marked cells and clears the marks, and with none marked there is nothing to bake.
 class GridMesh : public platform::Component {
  public:
   std::shared_ptr<platform::Mesh> mesh;
@@ -53,14 +54,14 @@ class GridMesh : public platform::Component {
   int across = 0, down = 0;                     // cells
   const GridMesh* backdrop = nullptr;           // the layer seen through this one's transparent texels, or null
 
-  void LateUpdate() override;  // BakeIfChanged, for meshes edited outside Refresh
-  void BakeIfChanged();        // when a mesh changed since the last bake and the renderer is shown
-  void Bake();                 // now, whatever changed; the renderer's picture afterwards matches the mesh
+  void MarkCellChanged(size_t k);  // cell k's vertices were written since the last bake
+  void LateUpdate() override;      // BakeIfChanged: a layer shown again bakes what was marked while it was hidden
+  void BakeIfChanged();            // when a cell is marked and the renderer is shown
+  void Bake();                     // now; the renderer's picture afterwards matches the mesh, and no cell is marked
 
  private:
-  bool Changed() const;
-  std::vector<platform::Vector2> bakedUv_;
-  std::vector<platform::Color> bakedColors_, bakedBackdrop_;
+  std::vector<bool> marked_;  // per cell; empty until the first bake, which draws every cell
+  bool anyMarked_ = true;
   std::shared_ptr<platform::Texture2D> baked_;
 };
 
@@ -99,6 +100,9 @@ class TextModeSurface : public platform::Component {
   static void PictureFrameOutOfPlay(PresentationSurface1& surface);
 
   void OnDestroy() override;
+
+ private:
+  std::vector<uint8_t> shown_;  // the cell data the meshes show, as of the last Refresh
 };
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
@@ -11,6 +12,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/io/Prefs.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/Time.h"
 #include "support/FakeGameLibrary.h"
 #include "support/Harness.h"
@@ -269,6 +271,27 @@ TEST_F(CatalogueTest, BuildLogsEachGameAndSortsTheEnabledOnesByName) {
       "totalDataBlockSize = 3 (twice that much is actually used for serialization)",
   };
   EXPECT_EQ(Texts(capture), expected);
+}
+
+TEST_F(CatalogueTest, AQuitSignalStopsTheBuildBeforeTheNextGame) {
+  UseLibrary({
+      {"app:ZULU;sku:glim;contreq:LR1;prefscheme:lr1"},
+      {"app:ALPHA;sku:zess;contreq:LR;prefscheme:lr"},
+      {"app:BETA;sku:brov;contreq:LR;prefscheme:lr"},
+  });
+  platform::QuitSignals::Install();
+  auto askedForGame = fake.onCall;
+  fake.onCall = [&](const FakeGameLibrary::Call& call) {
+    askedForGame(call);
+    if (call.entry == FakeGameLibrary::Entry::Entrypoint1 && call.opcode == static_cast<int>(D1OP1::GETAPPNAME) &&
+        fake.IntArgsOf(D1OP1::SETGAMENO).size() == 2)
+      std::raise(SIGINT);  // as a user's Ctrl-C while the second game answers
+  };
+  Capture capture;
+  EXPECT_EQ(Names(dispatcher1::AllEnabledGames()), (std::vector<std::string>{"ZULU", "ALPHA"}));
+  EXPECT_EQ(fake.IntArgsOf(D1OP1::SETGAMENO), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Texts(capture).back(), "Quit requested: the catalogue stops after 2 of 3 games");
+  std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(CatalogueTest, MissingFieldsAreReportedWithTheRecordAndTheRawLineButTheGameStays) {

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,8 +18,10 @@
 #include "platform/io/Resources.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderPath.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
@@ -271,6 +275,60 @@ TEST(Engine, ClosingTheWindowRequestsQuit) {
   ASSERT_EQ(SDL_PushEvent(&close), 1);
   h.Step();
   EXPECT_TRUE(h.engine().quitRequested());
+}
+
+TEST(Engine, SigintAndSigtermRequestQuitLikeClosingTheWindow) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    testing::Harness h;
+    QuitSignals::Install();
+    h.Step();
+    std::raise(signal);
+    EXPECT_FALSE(h.engine().quitRequested()) << "the handler only raises a flag";
+    h.Step();
+    EXPECT_TRUE(h.engine().quitRequested()) << signal;
+  }
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST(Engine, AQuitSignalDuringStartUpEndsTheRunBeforeItsFirstFrame) {
+  ResetStaticStateForTests();
+  g_trace.clear();
+  SceneRegistry::Register("traced", [] { SceneObject::Create("t")->AddComponent<Tracer>(); });
+  Engine engine({.headless = true, .width = 8, .height = 8, .startScene = "traced"});
+  QuitSignals::Install();
+  ASSERT_TRUE(engine.Init());
+  std::raise(SIGTERM);  // as if it came while the catalogue was built
+  EXPECT_EQ(engine.Run(), 0);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_TRUE(g_trace.empty());
+  std::signal(SIGTERM, SIG_DFL);
+  ResetStaticStateForTests();
+}
+
+TEST(Engine, AHookMayRemoveItselfAndAddAnotherWhileHooksRun) {
+  testing::Harness h;
+  std::vector<std::string> calls;
+  int self = 0;
+  self = h.engine().AddHook(FrameHook::EndOfFrame, [&] {
+    calls.push_back("once");
+    h.engine().RemoveHook(self);
+    h.engine().AddHook(FrameHook::EndOfFrame, [&] { calls.push_back("added"); });
+  });
+  h.engine().AddHook(FrameHook::EndOfFrame, [&] { calls.push_back("always"); });
+  h.Step(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always", "added", "always", "added"}));
+}
+
+TEST(RenderPath, ADriverNamedBySdlRenderDriverIsLeftToSdlAndSoftwareRasterisersAreKnown) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  EXPECT_EQ(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
+  unsetenv("SDL_RENDER_DRIVER");
+  EXPECT_NE(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
+  for (const char* gl : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast", "Software Rasterizer"})
+    EXPECT_TRUE(RenderPath::IsSoftwareGl(gl)) << gl;
+  for (const char* gl : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1080/PCIe/SSE2"})
+    EXPECT_FALSE(RenderPath::IsSoftwareGl(gl)) << gl;
 }
 
 struct AppNoticeRecorder : Component {

@@ -299,5 +299,23 @@ TEST_F(MixerTest, DeviceOpensOnTheDummyDriverAndPullsFromTheMixer) {
   EXPECT_EQ(blocks.load(), afterClose);
 }
 
+TEST_F(MixerTest, AnOpeningInTheBackgroundStartsTheDeviceAtAFrameOnceItIsDone) {
+  Log::Capture capture;
+  Mixer::OpenInBackground();
+  EXPECT_FALSE(Mixer::isOpen()) << "not before the engine's frame takes the outcome";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Mixer::isOpen() && std::chrono::steady_clock::now() < deadline) {
+    Mixer::FinishOpening();  // as each frame does
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(Mixer::isOpen());
+  EXPECT_TRUE(capture.Contains("AUDIO: Opened the audio device"));
+  Mixer::Close();
+
+  Mixer::OpenInBackground();
+  Mixer::Close();  // at once: it waits for the opening and closes what it opened
+  EXPECT_FALSE(Mixer::isOpen());
+}
+
 }  // namespace
 }  // namespace qb::platform

@@ -133,6 +133,27 @@ TEST_F(TiledSurface, SideTilesOf320WideFramesHoldColumns256OnInBandsOf64Rows) {
   EXPECT_EQ(TilePixel(*s->t2d_mains256[0], 64, 255), Pal((64 * 7 + 255) % 256));
 }
 
+TEST_F(TiledSurface, ARepeatedFrameLeavesTheTilesAndAChangedRowReachesOnlyItsTiles) {
+  auto* s = PresentationSurface1::Create(320, 256);
+  auto frame = Frame(320, 256, [](int r, int c) { return (r + c) % 256; });
+  s->UpdateWithPixel8Data(frame, dpe_palette::color_data);
+  auto stamps = [&] {
+    std::vector<uint64_t> all;
+    for (const auto* tiles : {&s->t2d_mains256, &s->t2d_aux64})
+      for (const auto& tile : *tiles) all.push_back(tile->changeStamp());
+    return all;
+  };
+  const std::vector<uint64_t> first = stamps();
+  s->UpdateWithPixel8Data(frame, dpe_palette::color_data);
+  EXPECT_EQ(stamps(), first) << "nothing to upload or to present again";
+
+  frame[static_cast<size_t>(70) * 320 + 300] = 9;  // row 70, in side tile 1's band
+  s->UpdateWithPixel8Data(frame, dpe_palette::color_data);
+  const std::vector<uint64_t> second = stamps();
+  for (size_t i = 0; i < second.size(); ++i) EXPECT_EQ(second[i] != first[i], i == 2) << "tile " << i;
+  EXPECT_EQ(TilePixel(*s->t2d_aux64[1], 6, 300 - 256), Pal(9));
+}
+
 // 1250 × 1000 pixels over the 12.5 × 10 plane: 100 pixels a unit, the side column from x = 1000.
 TEST(TiledSurfacePixels, SideTilesShowColumn256AtTheirLeftEdgeAndRow64AtTheTopOfTile1) {
   testing::Harness h{{.width = 1250, .height = 1000}};

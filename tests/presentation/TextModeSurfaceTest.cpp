@@ -3,6 +3,7 @@
 // real game library's text frames and the pixels they make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +140,39 @@ TEST_F(TextMode, CellColoursComeFromTheAttributesNibbles) {
     }
   }
   EXPECT_EQ(text->foreground_mf->mesh->colors[0], (Color{0, 0, 0, 1})) << "attribute 0";
+}
+
+TEST_F(TextMode, OnlyAChangedScreenIsBakedAgainAndOnlyTheLayersItChanged) {
+  auto* text = TextModeSurface::Create(std::make_shared<TextModeSurfaceInfo>());
+  text->Refresh();
+  h.Step();
+  auto stamp = [](const GridMesh* layer) { return layer->renderer->material->mainTexture->changeStamp(); };
+  const uint64_t glyphs = stamp(text->foreground_mf), cells = stamp(text->background_mf);
+
+  text->Refresh();  // the same screen
+  h.Step();
+  EXPECT_EQ(stamp(text->foreground_mf), glyphs);
+  EXPECT_EQ(stamp(text->background_mf), cells);
+
+  text->tmsi->data[2 * 5] = 'A';  // a new character in cell 5, its colours as they were
+  text->Refresh();
+  EXPECT_NE(stamp(text->foreground_mf), glyphs);
+  EXPECT_EQ(stamp(text->background_mf), cells);
+  EXPECT_NE(text->foreground_mf->mesh->uv[4 * 5 + 2], text->foreground_mf->mesh->uv[4 * 6 + 2]);
+
+  // A hidden layer keeps its marks: the change shows with the first frame after the layer is shown again.
+  text->SetVisible(false);
+  text->tmsi->data[2 * 9 + 1] = 0x4E;  // cell 9 on red
+  text->Refresh();
+  const uint64_t hidden = stamp(text->background_mf);
+  h.Step();
+  EXPECT_EQ(stamp(text->background_mf), hidden);
+  text->SetVisible(true);
+  h.Step();
+  EXPECT_NE(stamp(text->background_mf), hidden) << "the frame bakes what was marked while hidden";
+  const uint64_t shown = stamp(text->background_mf);
+  h.Step();
+  EXPECT_EQ(stamp(text->background_mf), shown) << "the bake cleared the marks";
 }
 
 TEST_F(TextMode, GlyphCoordinatesFrameEachCharactersBoxInTheAtlas) {

@@ -16,17 +16,17 @@ require_tools() {
   done
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+
 # Starts Xvfb on a free display and points DISPLAY at it; the app and the display go when the script ends.
 start_display() {
-  Xvfb -displayfd 1 -screen 0 1600x1000x24 >"$out/display" 2>/dev/null &
-  xvfb=$!
+  xvfb_pid=""
   trap stop_session EXIT
-  for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$out/display")"
+  start_private_xvfb "$out" 1600x1000x24 || { echo "FAILED: Xvfb did not start"; exit 1; }
 }
 stop_session() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  kill "$xvfb" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 
 fail() {

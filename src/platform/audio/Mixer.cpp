@@ -7,6 +7,7 @@
 #include <cassert>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
@@ -24,6 +25,16 @@ float g_scratch[Mixer::kMaxBlockFrames * Mixer::kChannels];  // one source's blo
 thread_local bool t_rendering = false;
 SDL_AudioDeviceID g_device = 0;  // main thread only
 
+// An opening under way on its own thread. The thread writes device and error, then sets done; the main thread
+// reads them only after done, or after joining.
+struct Opening {
+  std::thread thread;
+  std::atomic<bool> done{false};
+  SDL_AudioDeviceID device = 0;
+  std::string error;
+};
+Opening g_opening;
+
 // Pulls one device buffer from the mixer; SDL's float output would wrap past +-1 on some backends.
 void DeviceCallback(void*, Uint8* stream, int length) {
   float* out = reinterpret_cast<float*>(stream);
@@ -37,33 +48,73 @@ const bool g_reset = RegisterStaticReset([] {
   Mixer::SetMasterVolume(1.0f);
 });
 
-}  // namespace
-
-bool Mixer::Open() {
-  if (g_device != 0) return true;
+// Open's SDL work, which may run off the main thread (so it logs nothing): the paused device, or 0 and why not.
+SDL_AudioDeviceID OpenDevice(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("AUDIO: Failed to start the audio subsystem: ") + SDL_GetError());
-    return false;
+    error = std::string("AUDIO: Failed to start the audio subsystem: ") + SDL_GetError();
+    return 0;
   }
   SDL_AudioSpec want{};
-  want.freq = kSampleRate;
+  want.freq = Mixer::kSampleRate;
   want.format = AUDIO_F32SYS;
-  want.channels = kChannels;
+  want.channels = Mixer::kChannels;
   want.samples = 1024;
   want.callback = DeviceCallback;
   SDL_AudioSpec have{};
-  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // no allowed changes: SDL converts for us
-  if (g_device == 0) {
-    Log::Warning(std::string("AUDIO: Failed to open the audio device: ") + SDL_GetError());
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts for us
+  if (device == 0) {
+    error = std::string("AUDIO: Failed to open the audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return device;
+}
+
+// Main thread: starts an opened device, or logs why there is none.
+bool StartDevice(SDL_AudioDeviceID device, const std::string& error) {
+  if (device == 0) {
+    Log::Warning(error);
     return false;
   }
+  g_device = device;
   SDL_PauseAudioDevice(g_device, 0);
-  Log::Info("AUDIO: Opened the audio device (" + std::to_string(kSampleRate) + " Hz, stereo)");
+  Log::Info("AUDIO: Opened the audio device (" + std::to_string(Mixer::kSampleRate) + " Hz, stereo)");
   return true;
 }
 
+void JoinOpening() {
+  if (!g_opening.thread.joinable()) return;
+  g_opening.thread.join();
+  StartDevice(g_opening.device, g_opening.error);
+}
+
+}  // namespace
+
+bool Mixer::Open() {
+  JoinOpening();
+  if (g_device != 0) return true;
+  std::string error;
+  const SDL_AudioDeviceID device = OpenDevice(error);
+  return StartDevice(device, error);
+}
+
+void Mixer::OpenInBackground() {
+  if (g_device != 0 || g_opening.thread.joinable()) return;
+  g_opening.done.store(false);
+  g_opening.device = 0;
+  g_opening.error.clear();
+  g_opening.thread = std::thread([] {
+    g_opening.device = OpenDevice(g_opening.error);
+    SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only for threads it made itself
+    g_opening.done.store(true, std::memory_order_release);
+  });
+}
+
+void Mixer::FinishOpening() {
+  if (g_opening.thread.joinable() && g_opening.done.load(std::memory_order_acquire)) JoinOpening();
+}
+
 void Mixer::Close() {
+  JoinOpening();
   if (g_device == 0) return;
   SDL_CloseAudioDevice(g_device);  // returns after the device thread has left its callback
   g_device = 0;

@@ -26,8 +26,15 @@ struct Mixer {
   // and starts it pulling from Render. Returns false and logs "AUDIO: ..." when no device opens; sources
   // still work and the mixer can still be pumped by hand. Close stops the device and waits for its thread.
   static bool Open();
-  static void Close();
-  static bool isOpen();
+  static void Close();  // also waits for an opening under way (below) and closes what it opened
+  static bool isOpen();  // false while an opening is under way
+
+  // Opening a device can take a tenth of a second (ALSA probing where no sound server runs): too long for start-up
+  // to wait. OpenInBackground does Open's work on a thread of its own and returns at once; FinishOpening, the
+  // engine's call once a frame, takes the outcome when there is one (starting the device and logging as Open
+  // does) and otherwise returns at once. Sources play into the mixer meanwhile and are heard once the device runs.
+  static void OpenInBackground();
+  static void FinishOpening();
 
   // Overwrites out (frames * kChannels interleaved floats) with the sum of every playing source times the
   // master volume; no clamping. Runs each source's sample callback once per block of up to kMaxBlockFrames.

@@ -7,6 +7,7 @@
 #include "platform/gui/GuiDraw.h"
 #include "platform/gui/GuiText.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
 
@@ -68,21 +69,21 @@ struct Pointer {
 
 // Fields say who sets and who clears them.
 struct GuiContext {
-  bool withinPass = false;           // set by BeginPass, cleared by EndPass
+  bool withinPass = false;           // set by BeginPass, cleared by FinishPass
   int screenW = 0, screenH = 0;      // set by BeginPass
   uint64_t passNo = 0;               // advanced by BeginPass
   Pointer pointer;                   // set by BeginPass from Input
   int nextButtonId = 0;              // reset by BeginPass, advanced by each button call
-  int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by EndPass
+  int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by FinishPass
                                      // once the pointer is released
-  int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by EndPass on release
+  int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by FinishPass on release
   std::vector<HitTarget> prevTargets;  // the last finished pass's targets: judge where presses land
-  std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by EndPass
+  std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by FinishPass
   std::vector<ScrollFrame> scrolls;    // pushed by BeginScrollView, popped by EndScrollView
-  std::vector<draw::Command> commands;  // [0, count) filled by calls; drawn by EndPass; reused, never shrunk
+  std::vector<draw::Command> commands;  // [0, count) filled by calls; drawn by DrawPass; reused, never shrunk
   std::vector<GuiItem> items;           // parallel to commands, what LastPassItems shows
   size_t count = 0;                     // reset by BeginPass
-  std::vector<int> drawOrder;           // EndPass's sort, reused
+  std::vector<int> drawOrder;           // FinishPass's sort, reused
   int order = 0;                        // call counter, reset by BeginPass
 };
 
@@ -183,6 +184,33 @@ void SetText(draw::Command& cmd, const GuiStyle& style, bool withText) {
   cmd.fallback = style.fallback;
 }
 
+// Everything of one command that reaches the screen (the call order only sorts, so it is left out).
+void RecordCommand(const draw::Command& cmd, const std::string& text, FrameRecord& record) {
+  auto addTexture = [&](const std::shared_ptr<Texture2D>& t) {
+    record.Add(t ? t->changeStamp() : uint64_t{0});
+    record.Add(t ? t->filterMode : FilterMode::Point);
+  };
+  record.Add(cmd.local);
+  record.Add(cmd.matrix);
+  record.Add(cmd.tint);
+  record.Add(cmd.clipped);
+  record.Add(cmd.clip);
+  addTexture(cmd.texture);
+  record.Add(cmd.uv);
+  record.Add(cmd.alphaBlend);
+  record.Add(cmd.hasText);
+  record.Add(cmd.fontSize);
+  record.Add(cmd.alignment);
+  record.Add(cmd.wordWrap);
+  record.Add(cmd.textColor);
+  record.Add(cmd.padding);
+  record.Add(cmd.border);
+  addTexture(cmd.background);
+  record.Add(cmd.fallback);
+  record.Add(cmd.look);
+  record.AddText(text);
+}
+
 // The topmost button under p among the last pass's targets, unless a shielding texture above it covers p.
 int ButtonUnder(Vector2 p) {
   const HitTarget* best = nullptr;
@@ -267,8 +295,13 @@ void BeginComponent() {
 }
 
 void EndPass(SDL_Renderer* renderer) {
+  FinishPass();
+  if (renderer) DrawPass(renderer);
+}
+
+void FinishPass() {
   GuiContext& c = Ctx();
-  if (!c.withinPass) return;  // without BeginPass the list is last pass's, already drawn
+  if (!c.withinPass) return;  // without BeginPass the list is last pass's, already finished
   c.drawOrder.resize(c.count);
   for (size_t i = 0; i < c.count; ++i) c.drawOrder[i] = static_cast<int>(i);
   // Higher depths first so lower ones land on top; the call order breaks ties (std::sort with the order key
@@ -279,7 +312,6 @@ void EndPass(SDL_Renderer* renderer) {
     return a.depth != b.depth ? a.depth > b.depth : c.commands[x].order < c.commands[y].order;
   });
   for (size_t i = 0; i < c.count; ++i) c.items[c.drawOrder[i]].drawIndex = static_cast<int>(i);
-  if (renderer) draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder);
   std::swap(c.prevTargets, c.targets);
   if (c.pointer.up) {
     c.pressedButton = kNoButton;
@@ -287,6 +319,23 @@ void EndPass(SDL_Renderer* renderer) {
   }
   c.withinPass = false;
   guitext::Trim();
+}
+
+void RecordPass(FrameRecord& record) {
+  const GuiContext& c = Ctx();
+  record.AddText(GuiSkin::Base().fontPath);
+  record.Add(c.drawOrder.size());
+  for (int index : c.drawOrder) {
+    const draw::Command& cmd = c.commands[index];
+    record.BeginItem(draw::ScreenBounds(cmd, c.items[index].text));
+    RecordCommand(cmd, c.items[index].text, record);
+    // A string shown on frames that are not drawn stays in the text cache: the bounds' lookup marks it used.
+  }
+}
+
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip) {
+  const GuiContext& c = Ctx();
+  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder, clip);
 }
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot) {

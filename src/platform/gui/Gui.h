@@ -11,10 +11,12 @@
 #include "platform/Types.h"
 #include "platform/gui/GuiStyle.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 
 namespace qb::platform {
 
+class FrameRecord;
 class Texture2D;
 
 // A 2D affine map: (x, y) → (a x + c y + tx, b x + d y + ty), in GUI coordinates (y down).
@@ -61,6 +63,13 @@ extern bool clickThrough;  // pictures drawn while set take no presses from the 
 void BeginPass(int screenWidth, int screenHeight);
 void BeginComponent();  // before each component's OnGUI: fresh colour, depth and matrix
 void EndPass(SDL_Renderer* renderer);
+// EndPass in its parts, which the engine calls itself so that an unchanged frame is not drawn: FinishPass sorts
+// the list and ends the pass (presses and releases are judged by then); RecordPass writes what the sorted list
+// shows into record, one item per draw with the pixels it may touch; DrawPass draws the last finished pass on
+// renderer (with clip, only inside it).
+void FinishPass();
+void RecordPass(FrameRecord& record);
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr);
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot);       // applied on top of the current matrix
 void RotateAroundPivot(float degreesClockwise, Vector2 pivot);

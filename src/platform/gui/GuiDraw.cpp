@@ -147,9 +147,10 @@ bool Copy(SDL_Renderer* r, SDL_Texture* n, int w, int h, const Matrix2D& m, cons
 
 /*
  * Stretching or turning with blending is the software renderer's slow case: its generic per-pixel path on
- * every draw. So such a picture is rendered once as it will appear (size, turn, tint) into a texture the
- * picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It is made again
- * when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
+ * every draw. So is a smooth (bilinear) stretch onto a screen of another pixel format, which also makes and
+ * frees temporary surfaces each time. So such a picture is rendered once as it will appear (size, turn, tint)
+ * into a texture the picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It
+ * is made again when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
  */
 SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, SDL_Texture* source, const SDL_Rect& src, const Placement& p,
                     Color32 tint, bool flipped, int& w, int& h) {
@@ -210,14 +211,16 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
   const SDL_Rect src = SourceRect(t.width(), t.height(), tc.u0, tc.u1, top, bottom);
   if (src.w == 0 || src.h == 0 || p->w <= 0 || p->h <= 0) return true;
   const bool oneToOne = p->degrees == 0 && std::lround(p->w) == src.w && std::lround(p->h) == src.h;
+  const bool smoothStretch = !oneToOne && p->degrees == 0 && t.filterMode == FilterMode::Bilinear;
   int w = 0, h = 0;
-  if (alphaBlend && !oneToOne) {
+  if ((alphaBlend && !oneToOne) || smoothStretch) {
     if (SDL_Texture* shaped = Shaped(r, t, n, src, *p, tint, upward, w, h)) {
       const SDL_FRect dst{std::round(p->centre.x - w / 2.0f), std::round(p->centre.y - h / 2.0f), float(w), float(h)};
+      SDL_SetTextureBlendMode(shaped, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(r, shaped, nullptr, &dst);
       return true;
     }
-    SDL_SetTextureBlendMode(n, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(n, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);  // Shaped left it unblended
   }
   CopyPlaced(r, n, src, *p);
   return true;
@@ -228,8 +231,6 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
 // bit (each grid point is mapped once, onto a whole pixel): the software renderer leaves a seam of unfilled
 // pixels along an edge that falls between pixels.
 void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b, SDL_Color col) {
-  SDL_Texture* tex = Native(pic, true);
-  if (!tex) return;
   float w = static_cast<float>(pic.width()), h = static_cast<float>(pic.height());
   // Borders shrink together when the rectangle is smaller than they are.
   float sx = std::min(1.0f, d.width / std::max(1.0f, static_cast<float>(b.left + b.right)));
@@ -244,11 +245,33 @@ void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d
       const Vector2 at = m.Apply({xs[colNo], ys[row]});
       grid[row][colNo] = {std::round(at.x), std::round(at.y)};
     }
+  // Under a plain matrix every piece is an upright rectangle: a copy of the picture's rows the right way up, which
+  // the software renderer blits without making the temporary surfaces its triangle sampling makes on each draw.
+  // Stretched pieces and those at their own size, tinted frames and untinted ones, each come from a copy of their
+  // own, so that no copy switches its way of drawing from one frame to the next (see NativeTextureFlipped).
+  const bool plain = Plain(m), tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
+  SDL_Texture* tex = plain ? nullptr : Native(pic, true);  // otherwise the pieces are sampled triangles of it
+  if (!plain && !tex) return;
+  SDL_Texture* upright[2] = {nullptr, nullptr};  // unstretched, stretched
+  for (size_t stretched = 0; plain && stretched < 2; ++stretched) {
+    upright[stretched] = Prepared(pic.NativeTextureFlipped(stretched + (tinted ? 2 : 0)), pic.filterMode, true);
+    if (!upright[stretched]) return;
+    SDL_SetTextureColorMod(upright[stretched], col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(upright[stretched], col.a);
+  }
   for (int row = 0; row < 3; ++row) {
     for (int colNo = 0; colNo < 3; ++colNo) {
       if (xs[colNo + 1] <= xs[colNo] || ys[row + 1] <= ys[row]) continue;
       const Vector2 p[4] = {grid[row][colNo], grid[row][colNo + 1], grid[row + 1][colNo + 1], grid[row + 1][colNo]};
-      QuadAt(r, tex, p, {us[colNo], us[colNo + 1], ts[row], ts[row + 1]}, col);
+      if (!upright[0]) {
+        QuadAt(r, tex, p, {us[colNo], us[colNo + 1], ts[row], ts[row + 1]}, col);
+        continue;
+      }
+      const SDL_Rect src = SourceRect(pic.width(), pic.height(), us[colNo], us[colNo + 1], 1 - ts[row], 1 - ts[row + 1]);
+      const SDL_FRect dst{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
+      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+      const bool stretched = std::lround(dst.w) != src.w || std::lround(dst.h) != src.h;
+      SDL_RenderCopyF(r, upright[stretched], &src, &dst);
     }
   }
 }
@@ -266,20 +289,30 @@ void FallbackFrame(SDL_Renderer* r, const Command& c) {
        ToSdl(fill * c.tint));
 }
 
-void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
+// Where a laid-out text goes, before the matrix: aligned in the rectangle less its padding, on whole pixels, which
+// keep glyphs sharp when the matrix is plain. It may stick out of the rectangle.
+Rect TextPlace(const Command& c, const guitext::TextBlock& block) {
   Rect content{c.local.x + c.padding.left, c.local.y + c.padding.top,
                c.local.width - c.padding.left - c.padding.right, c.local.height - c.padding.top - c.padding.bottom};
   int hAlign = static_cast<int>(c.alignment) % 3, vAlign = static_cast<int>(c.alignment) / 3;
-  guitext::TextBlock& block =
-      guitext::Layout(text, c.fontSize, WrapWidth(c.wordWrap, c.padding, c.local.width), hAlign);
-  SDL_Texture* tex = guitext::TextureFor(block, r);
-  if (!tex) return;
-  const SDL_Color col = ToSdl(c.textColor * c.tint);
   float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
   float x = hAlign == 0 ? content.x : hAlign == 1 ? content.x + (content.width - w) * 0.5f : content.xMax() - w;
   float y = vAlign == 0 ? content.y : vAlign == 1 ? content.y + (content.height - h) * 0.5f : content.yMax() - h;
-  // Whole pixels keep glyphs sharp when the matrix is plain.
-  const Rect at{std::round(x), std::round(y), w, h};
+  return {std::round(x), std::round(y), w, h};
+}
+
+void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
+  guitext::TextBlock& block = LayoutOf(c, text);
+  SDL_Texture* tex = guitext::TextureFor(block, r);
+  if (!tex) return;
+  const SDL_Color col = ToSdl(c.textColor * c.tint);
+  const Rect at = TextPlace(c, block);
+  // Stretched as SDL judges it: the drawn size cut to whole pixels differs from the text's.
+  const std::optional<Placement> p = Place(c.matrix, at);
+  if (p && (static_cast<int>(p->w) != block.width || static_cast<int>(p->h) != block.height)) {
+    SDL_Texture* stretching = guitext::StretchingTexture(block, r);
+    if (stretching && Copy(r, stretching, block.width, block.height, c.matrix, at, 0, 1, 0, 1, col)) return;
+  }
   const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   SDL_Texture* baked = white ? tex : guitext::TintedTexture(block, r, col.r, col.g, col.b, col.a);
   constexpr SDL_Color kWhite{255, 255, 255, 255};
@@ -302,16 +335,30 @@ void Picture(SDL_Renderer* r, const Command& c) {
   Quad(r, tex, c.matrix, c.local, tc, ToSdl(tint));
 }
 
-void SetClip(SDL_Renderer* r, const Command& c) {
+// The command's clip within the frame's (null: the whole screen).
+void SetClip(SDL_Renderer* r, const Command& c, const SDL_Rect* frameClip) {
   if (!c.clipped) {
-    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderSetClipRect(r, frameClip);
     return;
   }
   int x0 = static_cast<int>(std::floor(c.clip.x)), y0 = static_cast<int>(std::floor(c.clip.y));
   int x1 = static_cast<int>(std::ceil(c.clip.xMax())), y1 = static_cast<int>(std::ceil(c.clip.yMax()));
   SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (frameClip && !SDL_IntersectRect(&rect, frameClip, &rect)) rect = {};
   if (rect.w == 0 || rect.h == 0) rect = {-1, -1, 1, 1};  // SDL reads an empty clip as no clip at all
   SDL_RenderSetClipRect(r, &rect);
+}
+
+// The screen box around r under m.
+Rect MappedBox(const Matrix2D& m, const Rect& r) {
+  const Vector2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}),
+                              m.Apply({r.xMax(), r.yMax()})};
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Vector2& p : corners) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -320,10 +367,30 @@ int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth) {
   return wordWrap ? std::max(1, static_cast<int>(rectWidth) - padding.left - padding.right) : 0;
 }
 
-void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order) {
+guitext::TextBlock& LayoutOf(const Command& c, std::string_view text) {
+  return guitext::Layout(text, c.fontSize, WrapWidth(c.wordWrap, c.padding, c.local.width),
+                         static_cast<int>(c.alignment) % 3);
+}
+
+Rect ScreenBounds(const Command& c, const std::string& text) {
+  Rect box = MappedBox(c.matrix, c.local);
+  if (c.hasText) {
+    const Rect place = MappedBox(c.matrix, TextPlace(c, LayoutOf(c, text)));
+    const float x = std::min(box.x, place.x), y = std::min(box.y, place.y);
+    box = {x, y, std::max(box.xMax(), place.xMax()) - x, std::max(box.yMax(), place.yMax()) - y};
+  }
+  if (c.clipped) {
+    const float x = std::max(box.x, c.clip.x), y = std::max(box.y, c.clip.y);
+    box = {x, y, std::max(0.0f, std::min(box.xMax(), c.clip.xMax()) - x), std::max(0.0f, std::min(box.yMax(), c.clip.yMax()) - y)};
+  }
+  return box;
+}
+
+void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
+             const SDL_Rect* frameClip) {
   for (int index : order) {
     const Command& c = commands[index];
-    SetClip(renderer, c);
+    SetClip(renderer, c, frameClip);
     if (c.texture) {
       Picture(renderer, c);
       continue;

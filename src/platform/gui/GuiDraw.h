@@ -5,9 +5,14 @@
 #include <SDL_render.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/Gui.h"
+
+namespace qb::platform::guitext {
+struct TextBlock;
+}
 
 namespace qb::platform::Gui::draw {
 
@@ -39,7 +44,15 @@ struct Command {
 // The wrap width a style gets in a rectangle of this width (0: no wrapping); CalcHeight uses the same.
 int WrapWidth(bool wordWrap, const RectOffset& padding, float rectWidth);
 
-// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts.
-void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order);
+// The laid-out text of a text command, from the text cache (which marks it used this pass).
+guitext::TextBlock& LayoutOf(const Command& c, std::string_view text);
+
+// The screen pixels a command may touch (its rectangle and its text's, through its matrix, within its clip).
+Rect ScreenBounds(const Command& c, const std::string& text);
+
+// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts. With frameClip, only
+// inside it.
+void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
+             const SDL_Rect* frameClip = nullptr);
 
 }  // namespace qb::platform::Gui::draw

@@ -65,6 +65,7 @@ struct TextState {
   std::map<int, OpenFont> fonts;  // by pixel size; null when the file would not open
   std::unordered_set<std::unique_ptr<TextBlock>, BlockHash, BlockEq> blocks;
   uint64_t pass = 0;
+  std::vector<uint32_t> tintScratch;  // TintedTexture's pixels, kept so a label changing colour allocates nothing
 };
 
 TextState& S() {
@@ -77,8 +78,9 @@ void ReleaseBlock(TextBlock& b) {
   if (b.generation == RenderContext::Generation() && b.renderer == RenderContext::Current()) {
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.tinted) SDL_DestroyTexture(b.tinted);
+    if (b.stretching) SDL_DestroyTexture(b.stretching);
   }
-  b.texture = b.tinted = nullptr;
+  b.texture = b.tinted = b.stretching = nullptr;
 }
 
 [[maybe_unused]] const bool kRegistered = RegisterStaticReset([] {
@@ -221,7 +223,7 @@ TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign
 
 SDL_Texture* TextureFor(TextBlock& b, SDL_Renderer* renderer) {
   if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation()))
-    b.texture = b.tinted = nullptr;  // they died with their renderer
+    b.texture = b.tinted = b.stretching = nullptr;  // they died with their renderer
   if (b.texture || !renderer || b.lines.empty()) return b.texture;
   TTF_Font* font = Font(b.fontSize);
   if (!font) return nullptr;
@@ -252,7 +254,8 @@ SDL_Texture* TintedTexture(TextBlock& b, SDL_Renderer* renderer, uint8_t r, uint
     if (!b.tinted) return nullptr;
     SDL_SetTextureBlendMode(b.tinted, SDL_BLENDMODE_BLEND);
   }
-  std::vector<uint32_t> pixels(b.whitePixels.size());
+  std::vector<uint32_t>& pixels = S().tintScratch;
+  pixels.resize(b.whitePixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) {
     uint8_t px[4];
     std::memcpy(px, &b.whitePixels[i], 4);
@@ -262,6 +265,17 @@ SDL_Texture* TintedTexture(TextBlock& b, SDL_Renderer* renderer, uint8_t r, uint
   SDL_UpdateTexture(b.tinted, nullptr, pixels.data(), w * 4);
   b.tintedColour = colour;
   return b.tinted;
+}
+
+SDL_Texture* StretchingTexture(TextBlock& b, SDL_Renderer* renderer) {
+  if (!TextureFor(b, renderer)) return nullptr;
+  if (b.stretching) return b.stretching;
+  const int w = std::max(1, b.width), h = std::max(1, b.height);
+  b.stretching = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!b.stretching) return nullptr;
+  SDL_SetTextureBlendMode(b.stretching, SDL_BLENDMODE_BLEND);
+  SDL_UpdateTexture(b.stretching, nullptr, b.whitePixels.data(), w * 4);
+  return b.stretching;
 }
 
 void SetPassNumber(uint64_t pass) { S().pass = pass; }

@@ -30,6 +30,7 @@ struct TextBlock {
   std::vector<uint32_t> whitePixels;
   SDL_Texture* tinted = nullptr;
   uint32_t tintedColour = 0;       // RGBA, bytes in memory order
+  SDL_Texture* stretching = nullptr;  // see StretchingTexture
   uint64_t lastUsed = 0;           // pass number of the last use
 };
 
@@ -40,6 +41,11 @@ SDL_Texture* TextureFor(TextBlock& block, SDL_Renderer* renderer);
 // The same text already in a colour (r, g, b, a bytes): the white pixels multiplied by it, made again only
 // when the colour changes. The software renderer's colour-modulated copies are far slower than plain ones.
 SDL_Texture* TintedTexture(TextBlock& block, SDL_Renderer* renderer, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// The white text once more, for the draws that stretch it (tinted by colour modulation). SDL's software blitter
+// makes a texture's blit anew, allocating, whenever the texture goes from unstretched copies to stretched ones or
+// back, as one texture would each time a pulsing label passed through its own size.
+SDL_Texture* StretchingTexture(TextBlock& block, SDL_Renderer* renderer);
 
 void SetPassNumber(uint64_t pass);  // stamps blocks used from now on
 void Trim();                        // drops blocks unused for a while

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <variant>
@@ -27,8 +28,14 @@ constexpr int kBusyWaitMs = 250;    // how long a write waits for another connec
 constexpr int kCloseWaitMs = 2000;  // the last chance at exit for changes queued behind a lock
 constexpr auto kRetryEvery = std::chrono::seconds(1);
 
+// Hashes keys and views alike, so the mirror is searched without making a string of the key.
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 struct Store {
-  std::unordered_map<std::string, Value> mirror;
+  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> mirror;
   sqlite3* db = nullptr;              // set by Open, cleared by Close or by the first failure
   sqlite3_stmt* upsert = nullptr;     // prepared with db
   sqlite3_stmt* remove = nullptr;     // prepared with db
@@ -252,7 +259,7 @@ void SetValue(const std::string& key, Value value) {
 }
 
 template <typename T>
-T Read(const std::string& key, const T& defaultValue) {
+T Read(std::string_view key, const T& defaultValue) {
   auto it = g.mirror.find(key);
   if (it == g.mirror.end()) return defaultValue;
   const T* value = std::get_if<T>(&it->second);
@@ -298,15 +305,15 @@ void Close() {
 
 bool isOpen() { return g.db != nullptr; }
 
-int GetInt(const std::string& key, int defaultValue) { return Read(key, defaultValue); }
-float GetFloat(const std::string& key, float defaultValue) { return Read(key, defaultValue); }
-std::string GetString(const std::string& key, const std::string& defaultValue) { return Read(key, defaultValue); }
+int GetInt(std::string_view key, int defaultValue) { return Read(key, defaultValue); }
+float GetFloat(std::string_view key, float defaultValue) { return Read(key, defaultValue); }
+std::string GetString(std::string_view key, const std::string& defaultValue) { return Read(key, defaultValue); }
 
 void SetInt(const std::string& key, int value) { SetValue(key, value); }
 void SetFloat(const std::string& key, float value) { SetValue(key, value); }
 void SetString(const std::string& key, const std::string& value) { SetValue(key, value); }
 
-bool HasKey(const std::string& key) { return g.mirror.count(key) > 0; }
+bool HasKey(std::string_view key) { return g.mirror.find(key) != g.mirror.end(); }
 
 void DeleteKey(const std::string& key) {
   if (!g.mirror.erase(key)) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qb::platform {
 
@@ -42,15 +43,16 @@ bool Open(const std::string& path);
 void Close();          // saves, closes the database and empties the mirror
 bool isOpen();         // a database is attached
 
-int GetInt(const std::string& key, int defaultValue = 0);
-float GetFloat(const std::string& key, float defaultValue = 0.0f);
-std::string GetString(const std::string& key, const std::string& defaultValue = "");
+// Keys are looked up as views, so a read with a literal key (many a frame) allocates nothing.
+int GetInt(std::string_view key, int defaultValue = 0);
+float GetFloat(std::string_view key, float defaultValue = 0.0f);
+std::string GetString(std::string_view key, const std::string& defaultValue = "");
 
 void SetInt(const std::string& key, int value);
 void SetFloat(const std::string& key, float value);
 void SetString(const std::string& key, const std::string& value);
 
-bool HasKey(const std::string& key);  // of any type
+bool HasKey(std::string_view key);  // of any type
 void DeleteKey(const std::string& key);
 void DeleteAll();  // for tests and developer tools
 

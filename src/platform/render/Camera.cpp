@@ -18,8 +18,9 @@ float PixelsPerUnit(const Camera& camera) {
 Camera* Camera::main() {
   if (SceneObject* object = SceneObject::Find("Main Camera"))
     if (Camera* camera = object->GetComponent<Camera>(); camera && camera->enabled()) return camera;
-  for (Camera* camera : FindObjectsOfType<Camera>())
-    if (camera->isActiveAndEnabled()) return camera;
+  for (Component* c : World::Components())  // not FindObjectsOfType: this runs every frame and must not allocate
+    if (auto* camera = dynamic_cast<Camera*>(c); camera && camera->isActiveAndEnabled())
+      return camera;
   return nullptr;
 }
 

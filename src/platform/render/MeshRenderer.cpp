@@ -1,4 +1,5 @@
-// MeshRenderer.cpp -- the world pass: CPU projection of each mesh, rectangle copies and SDL_RenderGeometry.
+// MeshRenderer.cpp -- the world pass: CPU projection of each mesh into one prepared frame, then rectangle copies and
+// SDL_RenderGeometry from it.
 #include "platform/render/MeshRenderer.h"
 
 #include <SDL.h>
@@ -8,17 +9,13 @@
 #include <optional>
 
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 
 namespace qb::platform {
 namespace {
-
-
-// Scratch buffers reused every frame, so a steady scene allocates nothing while rendering.
-std::vector<SDL_Vertex> g_vertices;
-std::vector<int> g_indices;
-std::vector<int> g_batch;
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -34,7 +31,7 @@ struct CopyPlan {
 };
 
 // The copy that draws the pair six[0..5] exactly, or nullopt when the pair is not such a rectangle.
-std::optional<CopyPlan> PlanCopy(const Texture2D* texture, const std::vector<SDL_Vertex>& v, const int* six) {
+std::optional<CopyPlan> PlanCopy(const Texture2D* texture, const SDL_Vertex* v, const int* six) {
   // The two triangles must span four corners and share two of them: the rectangle's diagonal.
   int shared[2], nShared = 0, corners[4], nCorners = 0;
   for (int i = 0; i < 6; ++i) {
@@ -108,73 +105,135 @@ std::unique_ptr<Component> MeshRenderer::Clone() const {
   return copy;
 }
 
-void MeshRenderer::Render(SDL_Renderer* renderer, const Camera& camera) {
-  if (!mesh || !material || mesh->vertices.empty()) return;
-  const Material& m = *material;
-  const bool useVertexColors = m.blend == BlendMode::VertexColorTexture || m.blend == BlendMode::VertexColor;
-  SDL_Texture* texture = m.blend != BlendMode::VertexColor && m.mainTexture ? m.mainTexture->NativeTexture() : nullptr;
-  const SDL_BlendMode blend = m.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+namespace WorldRenderer {
+namespace {
 
-  const Matrix3x4 toWorld = transform().localToWorldMatrix();
-  const size_t n = mesh->vertices.size();
-  g_vertices.resize(n);
+// One renderer's share of the prepared frame: its ranges of the shared vertex and index arrays (indices count
+// from the range's first vertex) and what it draws them with.
+struct PreparedMesh {
+  std::shared_ptr<Texture2D> texture;  // held, so a material changed before Draw cannot free it; null: untextured
+  SDL_BlendMode blend;
+  size_t firstVertex, vertexCount;
+  size_t firstIndex, indexCount;
+};
+
+// The frame Prepare made for Draw. Every buffer is reused, so a steady scene allocates nothing while rendering.
+struct PreparedFrame {
+  struct Entry {
+    MeshRenderer* renderer;
+    float z;       // world depth: far (larger) first
+    size_t order;  // creation order, which breaks ties
+  };
+  std::vector<Entry> renderers;  // this frame's, sorted far to near
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<PreparedMesh> meshes;
+  std::vector<int> batch;  // Draw's run of triangles that are no rectangle copy
+};
+PreparedFrame g_frame;
+[[maybe_unused]] const bool kRegistered = RegisterStaticReset([] { g_frame = PreparedFrame{}; });
+
+// Projects r's mesh through camera onto the end of the frame's arrays; a mesh with no valid triangle adds nothing.
+void PrepareMesh(MeshRenderer& r, const Camera& camera, PreparedFrame& f) {
+  if (!r.mesh || !r.material || r.mesh->vertices.empty()) return;
+  const Mesh& mesh = *r.mesh;
+  const Material& m = *r.material;
+  const bool useVertexColors = m.blend == BlendMode::VertexColorTexture || m.blend == BlendMode::VertexColor;
+  const Matrix3x4 toWorld = r.transform().localToWorldMatrix();
+  const size_t first = f.vertices.size(), n = mesh.vertices.size();
+  f.vertices.resize(first + n);
+  SDL_Vertex* out = f.vertices.data() + first;
   for (size_t i = 0; i < n; ++i) {
-    const Vector2 p = camera.WorldToRenderPoint(toWorld.MultiplyPoint(mesh->vertices[i]));
-    const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
+    const Vector2 p = camera.WorldToRenderPoint(toWorld.MultiplyPoint(mesh.vertices[i]));
+    const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
     Color c = m.color;
-    if (useVertexColors && i < mesh->colors.size()) c = c * mesh->colors[i];
+    if (useVertexColors && i < mesh.colors.size()) c = c * mesh.colors[i];
     // Memory row 0 sits at SDL's t = 0 and is our v = 0, so v passes through unchanged.
-    g_vertices[i] = {{p.x, p.y},
-                     {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-                     {uv.x * m.mainTextureScale.x + m.mainTextureOffset.x, uv.y * m.mainTextureScale.y + m.mainTextureOffset.y}};
+    out[i] = {{p.x, p.y},
+              {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+              {uv.x * m.mainTextureScale.x + m.mainTextureOffset.x, uv.y * m.mainTextureScale.y + m.mainTextureOffset.y}};
   }
-  g_indices.clear();
-  const auto& tris = mesh->triangles;
+  const size_t firstIndex = f.indices.size();
+  const auto& tris = mesh.triangles;
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
     if (tris[t] < 0 || tris[t + 1] < 0 || tris[t + 2] < 0 || size_t(tris[t]) >= n || size_t(tris[t + 1]) >= n ||
         size_t(tris[t + 2]) >= n)
       continue;
-    g_indices.insert(g_indices.end(), {tris[t], tris[t + 1], tris[t + 2]});
+    f.indices.insert(f.indices.end(), {tris[t], tris[t + 1], tris[t + 2]});
   }
-  if (g_indices.empty()) return;
+  if (f.indices.size() == firstIndex) {
+    f.vertices.resize(first);
+    return;
+  }
+  const bool textured = m.blend != BlendMode::VertexColor && m.mainTexture;
+  f.meshes.push_back({textured ? m.mainTexture : nullptr, m.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                      first, n, firstIndex, f.indices.size() - firstIndex});
+}
 
-  Texture2D* texture2d = texture ? m.mainTexture.get() : nullptr;
-  SDL_SetRenderDrawBlendMode(renderer, blend);
+// What one prepared mesh shows: its texture's content and filter, its blending and its projected triangles.
+void RecordMesh(const PreparedMesh& p, const PreparedFrame& f, FrameRecord& record) {
+  record.Add(p.texture ? p.texture->changeStamp() : uint64_t{0});
+  record.Add(p.texture ? p.texture->filterMode : FilterMode::Point);
+  record.Add(p.blend);
+  record.AddArray(f.vertices.data() + p.firstVertex, p.vertexCount);
+  record.AddArray(f.indices.data() + p.firstIndex, p.indexCount);
+}
+
+void DrawMesh(SDL_Renderer* renderer, const PreparedMesh& p, PreparedFrame& f) {
+  SDL_Texture* texture = p.texture ? p.texture->NativeTexture() : nullptr;
+  Texture2D* texture2d = texture ? p.texture.get() : nullptr;
+  const SDL_Vertex* v = f.vertices.data() + p.firstVertex;
+  const int* indices = f.indices.data() + p.firstIndex;
+  SDL_SetRenderDrawBlendMode(renderer, p.blend);
   // Rectangle pairs go out as copies; the other triangles are batched, and the batch is drawn before each copy
   // so the mesh's own drawing order holds.
-  g_batch.clear();
+  f.batch.clear();
   auto flush = [&] {
-    if (g_batch.empty()) return;
-    if (texture) SDL_SetTextureBlendMode(texture, blend);
-    SDL_RenderGeometry(renderer, texture, g_vertices.data(), int(n), g_batch.data(), int(g_batch.size()));
+    if (f.batch.empty()) return;
+    if (texture) SDL_SetTextureBlendMode(texture, p.blend);
+    SDL_RenderGeometry(renderer, texture, v, int(p.vertexCount), f.batch.data(), int(f.batch.size()));
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    g_batch.clear();
+    f.batch.clear();
   };
   size_t i = 0;
-  for (; i + 5 < g_indices.size(); i += 6) {
-    if (auto plan = PlanCopy(texture2d, g_vertices, g_indices.data() + i)) {
+  for (; i + 5 < p.indexCount; i += 6) {
+    if (auto plan = PlanCopy(texture2d, v, indices + i)) {
       flush();
-      DrawCopy(renderer, texture2d, blend, *plan);
+      DrawCopy(renderer, texture2d, p.blend, *plan);
     } else {
-      g_batch.insert(g_batch.end(), g_indices.begin() + long(i), g_indices.begin() + long(i + 6));
+      f.batch.insert(f.batch.end(), indices + i, indices + i + 6);
     }
   }
-  g_batch.insert(g_batch.end(), g_indices.begin() + long(i), g_indices.end());
+  f.batch.insert(f.batch.end(), indices + i, indices + p.indexCount);
   flush();
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-namespace WorldRenderer {
+}  // namespace
 
-void RenderAll(SDL_Renderer* renderer, const Camera& camera) {
-  std::vector<MeshRenderer*> renderers;
-  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
-    if (r->isActiveAndEnabled()) renderers.push_back(r);
-  std::stable_sort(renderers.begin(), renderers.end(), [](MeshRenderer* a, MeshRenderer* b) {
-    return a->transform().position().z > b->transform().position().z;  // far first
+void Prepare(const Camera& camera, FrameRecord& record) {
+  PreparedFrame& f = g_frame;
+  f.renderers.clear();
+  f.vertices.clear();
+  f.indices.clear();
+  f.meshes.clear();
+  for (Component* c : World::Components())
+    if (auto* r = dynamic_cast<MeshRenderer*>(c); r && !c->destroyPending() && r->isActiveAndEnabled())
+      f.renderers.push_back({r, r->transform().position().z, f.renderers.size()});
+  // std::sort with the creation order as the last key is stable and, unlike std::stable_sort, allocates nothing.
+  std::sort(f.renderers.begin(), f.renderers.end(), [](const PreparedFrame::Entry& a, const PreparedFrame::Entry& b) {
+    return a.z != b.z ? a.z > b.z : a.order < b.order;
   });
-  for (MeshRenderer* r : renderers) r->Render(renderer, camera);
+  for (const PreparedFrame::Entry& e : f.renderers) PrepareMesh(*e.renderer, camera, f);
+  record.Add(f.meshes.size());
+  for (const PreparedMesh& p : f.meshes) RecordMesh(p, f, record);
 }
+
+void Draw(SDL_Renderer* renderer) {
+  for (const PreparedMesh& p : g_frame.meshes) DrawMesh(renderer, p, g_frame);
+}
+
+void Clear() { g_frame = PreparedFrame{}; }
 
 }  // namespace WorldRenderer
 }  // namespace qb::platform

@@ -13,6 +13,7 @@ struct SDL_Renderer;
 namespace qb::platform {
 
 class Camera;
+class FrameRecord;
 
 class MeshRenderer : public Component {
  public:
@@ -20,15 +21,18 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;  // may be shared; null draws nothing
 
   std::unique_ptr<Component> Clone() const override;  // shares mesh and material
-
-  // Draws this renderer's mesh through camera onto renderer; the world pass's per-object step.
-  void Render(SDL_Renderer* renderer, const Camera& camera);
 };
 
+// The world half of frame step 8, in two steps so the engine can tell an unchanged frame before drawing it.
 namespace WorldRenderer {
 
-// Every enabled MeshRenderer on an active object, far to near, through camera.
-void RenderAll(SDL_Renderer* renderer, const Camera& camera);
+// Projects every enabled MeshRenderer on an active object through camera, far to near, into the prepared frame,
+// and writes what it shows into record. Reads meshes, materials and transforms only; draws nothing.
+void Prepare(const Camera& camera, FrameRecord& record);
+// Puts the prepared frame on renderer (uploading changed textures first). Call after Prepare in the same frame.
+void Draw(SDL_Renderer* renderer);
+// Drops the prepared frame and the textures it holds (engine shutdown).
+void Clear();
 
 }  // namespace WorldRenderer
 }  // namespace qb::platform

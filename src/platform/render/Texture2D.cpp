@@ -55,6 +55,10 @@ bool JpegHeaderSize(const uint8_t* b, size_t size, uint32_t& width, uint32_t& he
   return false;
 }
 
+uint64_t g_lastChangeStamp = 0;  // the counter behind every texture's change stamp; never reset, so stamps never repeat
+
+uint64_t NextChangeStamp() { return ++g_lastChangeStamp; }
+
 void LogRefusedSize(uint64_t width, uint64_t height) {
   Log::Warning("TEXTURE: Refused image bytes of " + std::to_string(width) + "x" + std::to_string(height) +
                ": larger than a picture from outside may be");
@@ -63,7 +67,10 @@ void LogRefusedSize(uint64_t width, uint64_t height) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(size_t(width_) * height_, Color32{}) {}
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(size_t(width_) * height_, Color32{}),
+      changeStamp_(NextChangeStamp()) {}
 
 Texture2D::~Texture2D() { ReleaseNative(); }
 
@@ -71,6 +78,10 @@ void Texture2D::ReleaseNative() {
   // A texture from an older generation died with its renderer; destroying it again would be a double free.
   if (native_ && nativeGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(native_);
   if (flipped_ && flippedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(flipped_);
+  for (FlippedCopy& copy : flippedCopies_) {
+    if (copy.texture && copy.generation == RenderContext::Generation()) SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+  }
   if (tinted_ && tintedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(tinted_);
   if (shaped.texture && shaped.generation == RenderContext::Generation()) SDL_DestroyTexture(shaped.texture);
   native_ = flipped_ = tinted_ = shaped.texture = nullptr;
@@ -153,6 +164,12 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
   pixels_[size_t(y) * width_ + x] = color;
 }
 
+void Texture2D::Apply() {
+  dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false;
+  for (FlippedCopy& copy : flippedCopies_) copy.dirty = true;
+  changeStamp_ = NextChangeStamp();
+}
+
 std::optional<Color32> Texture2D::UniformColor() {
   if (!uniformKnown_) {
     const Color32 first = pixels_.front();
@@ -166,6 +183,12 @@ std::optional<Color32> Texture2D::UniformColor() {
 SDL_Texture* Texture2D::NativeTexture() { return Upload(native_, nativeGeneration_, dirty_, false); }
 
 SDL_Texture* Texture2D::NativeTextureFlipped() { return Upload(flipped_, flippedGeneration_, flippedDirty_, true); }
+
+SDL_Texture* Texture2D::NativeTextureFlipped(size_t copy) {
+  if (copy == 0) return NativeTextureFlipped();
+  FlippedCopy& c = flippedCopies_[std::min(copy, flippedCopies_.size()) - 1];
+  return Upload(c.texture, c.generation, c.dirty, true);
+}
 
 SDL_Texture* Texture2D::NativeTinted(Color32 tint, bool flipped) {
   if (tint != tintedColour_ || flipped != tintedFlipped_) tintedDirty_ = true;

@@ -7,6 +7,8 @@
 // memory order (first row at SDL tex-coord t = 0), hence drawing code passes t = v.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +48,12 @@ class Texture2D {
   const Color32* data() const { return pixels_.data(); }
   Color32 GetPixel(int x, int y) const;        // clamped to the edges, as sampling is
   void SetPixel(int x, int y, Color32 color);  // ignored outside the picture
-  // The next NativeTexture() uploads the pixels; every copy made from them is made again when next asked for.
-  void Apply() { dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false; }
+  // The next NativeTexture() uploads the pixels; every copy made from them is made again when next asked for; the
+  // change stamp moves on.
+  void Apply();
+  // Unique to this texture and this content: a new texture and every Apply take the next number of one counter
+  // shared by all textures. A frame that shows the same stamps shows the same pictures.
+  uint64_t changeStamp() const { return changeStamp_; }
 
   FilterMode filterMode = FilterMode::Point;
   std::string name;  // for log lines and tests
@@ -59,6 +65,12 @@ class Texture2D {
   // uploaded only when asked for. Drawing it with a plain copy shows a loaded image upright; SDL's software
   // copy-with-flip is very slow, so drawing code prefers this. Same ownership and lifetime as NativeTexture.
   SDL_Texture* NativeTextureFlipped();
+  // Copy number copy (1 to kFlippedCopies - 1; 0 is NativeTextureFlipped) of that picture. SDL's software blitter
+  // makes a texture's blit anew, and allocates, whenever the next copy of it is stretched and the last was not (or
+  // the other way round), or is colour-modulated and the last was not: a picture drawn in several such ways every
+  // frame (a nine-sliced frame's corners and edges, tinted and not) keeps one copy per way. Same lifetime.
+  static constexpr size_t kFlippedCopies = 4;
+  SDL_Texture* NativeTextureFlipped(size_t copy);
   // The picture with every pixel multiplied by tint (rows flipped as NativeTextureFlipped when flipped), made
   // when first asked for that tint and kept until Apply or another tint: the software renderer's
   // colour-modulated copies are far slower than plain ones. Same ownership and lifetime as NativeTexture.
@@ -89,11 +101,18 @@ class Texture2D {
   int height_;
   std::vector<Color32> pixels_;
   bool dirty_ = true;
+  uint64_t changeStamp_;
   SDL_Texture* native_ = nullptr;
   unsigned long long nativeGeneration_ = 0;  // RenderContext generation native_ was made under
   bool flippedDirty_ = true;
   SDL_Texture* flipped_ = nullptr;
   unsigned long long flippedGeneration_ = 0;
+  struct FlippedCopy {
+    SDL_Texture* texture = nullptr;
+    unsigned long long generation = 0;
+    bool dirty = true;
+  };
+  std::array<FlippedCopy, kFlippedCopies - 1> flippedCopies_;
   std::vector<Color32> flipScratch_;
   bool tintedDirty_ = true;
   SDL_Texture* tinted_ = nullptr;

@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,8 +20,11 @@
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContext.h"
+#include "platform/render/RenderPath.h"
+#include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Task.h"
 #include "platform/scene/Time.h"
@@ -32,11 +37,13 @@ Engine* g_current = nullptr;  // set by Init, cleared by Shutdown
 
 constexpr float kDefaultDpi = 96;
 
-// Software GL stacks report themselves in GL_RENDERER; on them SDL's own software renderer is faster.
-bool IsSoftwareGl(const std::string& glRenderer) {
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (glRenderer.find(name) != std::string::npos) return true;
-  return false;
+// The whole pixels around area, a pixel wider on each side for smooth scaling's reach, within the screen.
+SDL_Rect Cover(const Rect& area) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(area.x)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(area.y)) - 1);
+  const int x1 = std::min(Screen::width(), static_cast<int>(std::ceil(area.xMax())) + 1);
+  const int y1 = std::min(Screen::height(), static_cast<int>(std::ceil(area.yMax())) + 1);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 std::string GlRendererString() {
@@ -84,6 +91,7 @@ bool Engine::InitHeadless() {
   }
   if (!CreateHeadlessTarget(options_.width, options_.height)) return false;
   rendererDescription_ = "headless software";
+  keepsPicture_ = true;
   Screen::SetDpi(kDefaultDpi);
   return true;
 }
@@ -108,6 +116,33 @@ bool Engine::CreateHeadlessTarget(int width, int height) {
   return true;
 }
 
+bool Engine::OpenWindow() {
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, SDL_WINDOW_RESIZABLE);
+  if (!window_) Log::Error(std::string("ENGINE: cannot open a window: ") + SDL_GetError());
+  return window_ != nullptr;
+}
+
+// Tries SDL's accelerated renderers. False when there is none, or when the one found draws through a software
+// GL; that verdict is remembered, the renderer is gone again and the window must be made anew.
+bool Engine::CreateAcceleratedRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) return false;
+  SDL_RendererInfo info{};
+  const char* name = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+  const std::string gl = std::strncmp(name, "opengl", 6) == 0 ? GlRendererString() : "";
+  if (RenderPath::IsSoftwareGl(gl)) {
+    Log::Info("ENGINE: the GL here is a software rasteriser (" + gl + "); later starts go straight to software");
+    RenderPath::RememberSoftwareGl();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  rendererDescription_ = std::string(name) + (gl.empty() ? "" : " (" + gl + ")");
+  return true;
+}
+
 bool Engine::InitWindowed() {
 #ifdef QB_HEADLESS_ONLY
   Log::Error("ENGINE: this build has no windowed backend; use --headless");
@@ -120,55 +155,40 @@ bool Engine::InitWindowed() {
   }
   // Before the first events: the pads already plugged in are then judged with these mappings too.
   if (!options_.controllerMappings.empty()) Input::AddControllerMappingsFromFile(options_.controllerMappings);
-  auto makeWindow = [this] {
-    return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                            options_.height, SDL_WINDOW_RESIZABLE);
-  };
-  window_ = makeWindow();
-  if (!window_) {
-    Log::Error(std::string("ENGINE: cannot open a window: ") + SDL_GetError());
-    return false;
-  }
+  const RenderPath::Choice path = RenderPath::Choose();
   const char* forced = std::getenv("SDL_RENDER_DRIVER");
-  if (forced && *forced) {  // SDL reads the variable itself; we only report what it picked
+  // Without this hint a software renderer's window framebuffer is itself made through GL, on a software GL too.
+  if (path.kind == RenderPath::Kind::Software || (forced && std::strcmp(forced, "software") == 0))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!OpenWindow()) return false;
+  if (path.kind == RenderPath::Kind::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererDescription_ = "software (" + path.reason + ")";
+  } else if (path.kind == RenderPath::Kind::AsForced) {  // SDL reads the variable itself; we only report its pick
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  } else {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info{};
-    std::string gl;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0)
-      gl = GlRendererString();
-    if (renderer_ && !IsSoftwareGl(gl)) {
-      rendererDescription_ = std::string(info.name) + (gl.empty() ? "" : " (" + gl + ")");
-    } else {
-      // No GPU: a GL renderer on a software rasteriser is slower than SDL's own software path.
-      if (renderer_) SDL_DestroyRenderer(renderer_);
-      SDL_DestroyWindow(window_);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      window_ = makeWindow();
-      renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-      rendererDescription_ = "software (no GPU)";
-    }
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) rendererDescription_ = std::string(info.name) + " (SDL_RENDER_DRIVER)";
+  } else if (!CreateAcceleratedRenderer() && window_) {
+    // No GPU after all: a GL renderer on a software rasteriser is slower than SDL's own software path.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (OpenWindow()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    rendererDescription_ = "software (no GPU)";
   }
   if (!renderer_) {
     Log::Error(std::string("ENGINE: cannot create a renderer: ") + SDL_GetError());
     return false;
   }
-  if (rendererDescription_.empty()) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    rendererDescription_ = std::string(info.name ? info.name : "?") + " (SDL_RENDER_DRIVER)";
-  }
   Log::Info("ENGINE: renderer " + rendererDescription_);
   SDL_RendererInfo info{};
-  // SDL's software renderer reports vsync but presents at once, so it is paced like a renderer without it.
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || std::strcmp(info.name, "software") == 0)) {
-    SDL_DisplayMode mode{};
-    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    framePeriod_ = 1.0 / hz;
-  }
-  Mixer::Open();  // without a sound device the app runs silent; Open logs why
+  // SDL's software renderer reports vsync but presents at once, so only a real vsync paces presented frames.
+  const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  vsyncPaces_ = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // SDL's software renderer draws straight into the window's surface, which keeps its pixels between presents.
+  keepsPicture_ = software;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  pacer_.SetPeriod(1.0 / hz);
+  Mixer::OpenInBackground();  // without a sound device the app runs silent; the opening logs why
   float ddpi = 0;
   Screen::SetDpi(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : kDefaultDpi);
   return true;
@@ -182,9 +202,10 @@ void Engine::Shutdown() {
   if (initialised_) {
     World::ApplicationQuitPass();
     World::DestroyAll();
+    WorldRenderer::Clear();
     Device::SetQuitHandler(nullptr);
   }
-  if (Mixer::isOpen()) Mixer::Close();
+  Mixer::Close();  // waits for an opening still under way
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
@@ -201,24 +222,16 @@ void Engine::Shutdown() {
   if (g_current == this) g_current = nullptr;
 }
 
-// The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
-// Without vsync (the software renderer) a window would redraw as fast as the CPU allows; hold it to the
-// display's refresh instead. A frame that ran late starts the next period from now rather than catching up.
+// A windowed frame that waited for vsync when it presented is paced already; any other (no vsync, or nothing
+// presented) sleeps to its due time. Headless runs are never paced.
 void Engine::PaceFrame() {
-  if (framePeriod_ <= 0) return;
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t period = uint64_t(framePeriod_ * double(frequency));
-  const uint64_t now = SDL_GetPerformanceCounter();
-  if (nextFrameDue_ > now) {
-    SDL_Delay(uint32_t((nextFrameDue_ - now) * 1000 / frequency));
-    while (SDL_GetPerformanceCounter() < nextFrameDue_) {
-    }
-    nextFrameDue_ += period;
-  } else {
-    nextFrameDue_ = now + period;
-  }
+  if (lastFramePresented_ && vsyncPaces_)
+    pacer_.Restart();
+  else
+    pacer_.WaitForNextFrame();
 }
 
+// The one place that states a frame's lifecycle. Change the order here and in the tests that pin it.
 void Engine::RunFrame() {
   // 1. Advance time: deltaTime is the real frame time (headless: the fixed step; a replay: the recorded
   //    step), capped at 1/3 s.
@@ -242,18 +255,26 @@ void Engine::RunFrame() {
   TaskScheduler::ResumeReady();
   // 7. LateUpdate.
   World::LateUpdatePass();
-  // 8. Render: clear, world renderers far to near through the main camera, then the GUI pass.
-  Render();
+  // 8. Render: world renderers far to near through the main camera, then the GUI pass; drawn (after a clear) only
+  // when the frame differs from the last one presented.
+  bool drawn = Render();
   // 9. End-of-frame callbacks, then the deferred destroys.
   RunHooks(FrameHook::EndOfFrame);
   World::RunDeferredDestroys();
-  // 10. Present (a requested screenshot, or the run's final one, is read just before).
-  Present();
+  // 10. Present a drawn frame; the run's final screenshot is read just before (a frame not drawn is drawn for it).
+  if (TakeFinalScreenshotNow() && !drawn) {
+    DrawFrame();
+    drawn = true;
+  }
+  if (drawn) Present();
+  lastFramePresented_ = drawn;
   if (recorder_) recorder_->EndFrame();
+  Mixer::FinishOpening();  // a sound device opened meanwhile starts
 }
 
 int Engine::Run() {
   if (!initialised_ && !Init()) return 1;
+  if (QuitSignals::Received()) Quit();  // a signal during start-up: no frame at all
   while (!quitRequested_) {
     lastFrame_ = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
     RunFrame();
@@ -275,13 +296,14 @@ void Engine::Quit() {
 float Engine::FrameSeconds() {
   std::optional<float> replayed = replay_ ? replay_->BeginFrame() : std::nullopt;
   if (options_.headless) return replayed.value_or(options_.fixedDt);
-  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  const double now = MonotonicSeconds();
   const double dt = lastFrameTime_ < 0 ? options_.fixedDt : now - lastFrameTime_;
   lastFrameTime_ = now;
   return replayed.value_or(float(dt));
 }
 
 void Engine::PumpEvents() {
+  if (QuitSignals::Received()) Quit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (replay_ && event.type != SDL_QUIT) continue;  // the replay stands in for the devices
@@ -313,8 +335,10 @@ void Engine::HandleEngineEvent(const SDL_Event& event) {
   }
 }
 
-// Window events become the app-wide notices components see: size, focus, and the system's pause.
+// Window events become the app-wide notices components see: size, focus, and the system's pause. Each of them
+// but minimising also presents the next frame whatever it shows: the window's picture may be gone or stale.
 void Engine::HandleWindowEvent(const SDL_WindowEvent& event) {
+  if (event.event != SDL_WINDOWEVENT_MINIMIZED && event.event != SDL_WINDOWEVENT_HIDDEN) presentDue_ = true;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // A replayed change resizes the picture as the recorded window was resized; a live one already happened.
@@ -362,48 +386,116 @@ void Engine::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
   }
   UpdateScreenSize();
+  presentDue_ = true;
 }
 
 int Engine::AddHook(FrameHook where, std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, where, std::move(fn)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHookId_, where, std::move(fn)}));
   return nextHookId_++;
 }
 
 void Engine::RemoveHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  if (hooksRunning_ == 0) EraseRemovedHooks();
 }
 
+void Engine::EraseRemovedHooks() {
+  std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+}
+
+// A hook may add or remove hooks while it runs: one added waits for the next run, one removed is not called again
+// and is freed once no run is under way. Hooks live on the heap, so the list can grow under a running one.
 void Engine::RunHooks(FrameHook where) {
-  const auto hooks = hooks_;  // a hook may add or remove hooks
-  for (const auto& h : hooks)
-    if (h.where == where) h.fn();
+  ++hooksRunning_;
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Hook& h = *hooks_[i];
+    if (!h.removed && h.where == where) h.fn();
+  }
+  if (--hooksRunning_ == 0) EraseRemovedHooks();
 }
 
-void Engine::Render() {
-  Camera* camera = Camera::main();
-  const Color bg = camera ? camera->backgroundColor : Color::Black();
-  SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderClear(renderer_);
-  if (camera) WorldRenderer::RenderAll(renderer_, *camera);
-  // GUI pass: OnGUI in creation order fills the draw list, which EndPass sorts by depth and draws. Each
-  // OnGUI starts from white, depth 0 and the identity, whatever the one before it left behind.
+// The frame is written down first (the world projected, the GUI pass run and sorted) and drawn only when the
+// record differs from the last presented frame's or a present is due anyway (a window event, a resize, a
+// screenshot, a new renderer). Returns whether it drew.
+bool Engine::Render() {
+  const Camera* camera = Camera::main();
+  clearColour_ = camera ? camera->backgroundColor : Color::Black();
+  worldPrepared_ = camera != nullptr;
+  record_.Clear();
+  record_.Add(Screen::width());
+  record_.Add(Screen::height());
+  record_.Add(clearColour_);
+  record_.Add(worldPrepared_);
+  if (camera) WorldRenderer::Prepare(*camera, record_);
+  // GUI pass: OnGUI in creation order fills the draw list, which FinishPass sorts by depth. Each OnGUI starts
+  // from white, depth 0 and the identity, whatever the one before it left behind.
   Gui::BeginPass(Screen::width(), Screen::height());
   World::GuiPass(Gui::BeginComponent);
-  Gui::EndPass(renderer_);
+  Gui::FinishPass();
+  Gui::RecordPass(record_);
+
+  const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
+  if (!due && record_.SameAs(presented_)) return false;
+  Rect changed;
+  if (!due && keepsPicture_ && record_.ChangedArea(presented_, changed))
+    DrawFrame(Cover(changed));
+  else
+    DrawFrame();
+  return true;
 }
 
-void Engine::Present() {
-  // The run's final screenshot is read before the present: a window's back buffer is undefined after it.
+// Draws what Render wrote down this frame: the prepared world and the finished GUI pass hold everything they
+// show (textures included), so this may also run later in the same frame, after the deferred destroys. With
+// part, only those pixels are drawn (the rest of the kept picture is this frame's already) and presented.
+void Engine::DrawFrame(std::optional<SDL_Rect> part) {
+  partDrawn_ = part;
+  SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
+  if (part) {
+    if (part->w == 0 || part->h == 0) part = SDL_Rect{-1, -1, 1, 1};  // SDL reads an empty clip as no clip at all
+    SDL_RenderSetClipRect(renderer_, &*part);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &*part);  // a clear would ignore the clip
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  if (worldPrepared_) WorldRenderer::Draw(renderer_);
+  Gui::DrawPass(renderer_, part ? &*part : nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  presented_.Swap(record_);
+  presentDue_ = false;
+  presentedGeneration_ = RenderContext::Generation();
+}
+
+// The run's final screenshot is read before the present: a window's back buffer is undefined after it. Returns
+// whether one is due at this frame's present.
+bool Engine::TakeFinalScreenshotNow() {
   if ((lastFrame_ || quitRequested_) && !options_.screenshotPath.empty() && !wroteFinalScreenshot_) {
     RequestScreenshot(options_.screenshotPath);
     wroteFinalScreenshot_ = true;
   }
+  return !screenshotRequest_.empty();
+}
+
+void Engine::Present() {
   if (!screenshotRequest_.empty()) {
     const std::string path = std::move(screenshotRequest_);
     screenshotRequest_.clear();
     if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
   }
-  SDL_RenderPresent(renderer_);
+  if (partDrawn_ && window_) {  // the software renderer's own present would send the whole surface
+    SDL_RenderFlush(renderer_);
+    if (partDrawn_->w > 0 && partDrawn_->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*partDrawn_, 1);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  if (presentedFrames_++ == 0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "ENGINE: first frame presented %.3f s after start", Time::realtimeSinceStartup());
+    Log::Info(line);
+  }
 }
 
 // Both backends' pictures leave through here, as the same RGBA PNG.

@@ -1,14 +1,20 @@
 // Engine.h -- the app loop: start-up of SDL and the renderer (windowed or headless), one frame in a fixed
-// order, screenshots, resizing and quitting. main.cpp and the test harness own the one Engine of a run.
+// order, presenting only frames that changed, pacing, screenshots, resizing and quitting. main.cpp and the test
+// harness own the one Engine of a run.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/Types.h"
 #include "platform/input/InputRecording.h"
+#include "platform/render/FrameRecord.h"
+#include "platform/scene/FramePacer.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -74,12 +80,16 @@ class Engine {
   bool headless() const { return options_.headless; }
   SDL_Renderer* renderer() const { return renderer_; }
   const std::string& rendererDescription() const { return rendererDescription_; }
+  // Frames drawn and presented so far. A frame that shows what the last presented one showed is neither, unless a
+  // window event, a resize or a screenshot asked for a present.
+  uint64_t presentedFrames() const { return presentedFrames_; }
 
  private:
   struct Hook {
     int id;
     FrameHook where;
     std::function<void()> fn;
+    bool removed = false;  // set by RemoveHook; the entry goes once no RunHooks is under way
   };
 
   bool InitHeadless();
@@ -92,7 +102,12 @@ class Engine {
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void SetSystemPaused(bool paused);
   void RunHooks(FrameHook where);
-  void Render();
+  void EraseRemovedHooks();
+  bool OpenWindow();  // (again): a window of the asked size, the old one destroyed
+  bool CreateAcceleratedRenderer();
+  bool Render();
+  void DrawFrame(std::optional<SDL_Rect> part = std::nullopt);
+  bool TakeFinalScreenshotNow();
   void Present();
   bool WritePng(const std::string& path);
   void WriteGuiTexts(const std::string& path);
@@ -113,9 +128,20 @@ class Engine {
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
   bool focusLost_ = false;     // set on the first focus loss: from then on a focus gain is a change too
   bool systemPaused_ = false;  // window minimised or app in the background
-  double framePeriod_ = 0;     // windowed without vsync: seconds per display refresh, paced by PaceFrame
-  uint64_t nextFrameDue_ = 0;  // performance-counter tick the next paced frame may start at
-  std::vector<Hook> hooks_;
+  FramePacer pacer_;           // windowed: the display's refresh; headless: no pacing
+  bool vsyncPaces_ = false;    // a present waits for the display (an accelerated renderer with vsync)
+  bool keepsPicture_ = false;  // the drawn picture survives a present, so a frame may redraw only what changed
+  std::optional<SDL_Rect> partDrawn_;  // the last drawn frame's pixels, when it drew only those
+  Color clearColour_;          // this frame's, set by Render from the main camera
+  bool worldPrepared_ = false; // set by Render: there was a main camera, so the world pass was prepared
+  FrameRecord record_;         // this frame's, written by Render
+  FrameRecord presented_;      // the last drawn and presented frame's
+  bool presentDue_ = true;     // set by window events and Resize, cleared by the next drawn frame
+  uint64_t presentedGeneration_ = 0;  // RenderContext generation of the last drawn frame
+  bool lastFramePresented_ = false;   // set by RunFrame
+  uint64_t presentedFrames_ = 0;
+  std::vector<std::unique_ptr<Hook>> hooks_;
+  int hooksRunning_ = 0;  // RunHooks calls under way (a hook may run a frame's hooks again)
   int nextHookId_ = 1;
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<InputReplay> replay_;
