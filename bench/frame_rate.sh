@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Whole-process cost per frame in a window: the streaming floor (bench_floor_process) and quillbox playing glim,
-# playing qdx, in the pause menu over glim, and from its start (the main menu with its demo by the time the runs
-# are measured), each in a 960 x 720 window on a private Xvfb at 60 fps.
-# The cases run interleaved, three rounds. A case's CPU per 1000 frames is the CPU of a run of WARM + FRAMES frames
-# less that of a run of WARM frames, so start-up and shutdown drop out; it is printed with its ratio to the floor's.
+# Whole-process cost in a window: the streaming floor (bench_floor_process) and quillbox playing glim, playing qdx,
+# in the pause menu over glim, and from its start (the main menu with its demo by the time the runs are measured),
+# each in a 960 x 720 window on a private Xvfb on a 60 Hz display.
+# The cases run interleaved, three rounds. A case's cost is the CPU of a run of WARM + FRAMES frames less that of a
+# run of WARM frames, per second of the difference in running time (so start-up and shutdown drop out, and a case
+# that runs at fewer frames a second, the pause menu, is compared over the same time); it is printed in
+# milliseconds of CPU per second, with its ratio to the floor's and its frame rate.
 # Usage: bench/frame_rate.sh [BUILD_DIR] [FRAMES] [ROUNDS]
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/private_xvfb.sh"
@@ -57,7 +59,8 @@ for round in $(seq "$rounds"); do
   for name in "${cases[@]}"; do
     read -r short_cpu short_wall < <(run_case "$name" "$warm")
     read -r long_cpu long_wall < <(run_case "$name" $((warm + frames)))
-    cpu[$name]+="$(awk -v a="$long_cpu" -v b="$short_cpu" -v f="$frames" 'BEGIN { printf "%.4f", (a - b) * 1000 / f }') "
+    cpu[$name]+="$(awk -v a="$long_cpu" -v b="$short_cpu" -v c="$long_wall" -v d="$short_wall" \
+      'BEGIN { printf "%.2f", (a - b) * 1000 / (c - d) }') "
     fps[$name]+="$(awk -v a="$long_wall" -v b="$short_wall" -v f="$frames" 'BEGIN { printf "%.1f", f / (a - b) }') "
   done
   echo "round $round of $rounds done" >&2
@@ -66,9 +69,9 @@ done
 # Each case: the median of its rounds, and its ratio to the floor's median.
 median() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 floor=$(median "${cpu[floor]}")
-printf '%-8s %22s %10s %8s   %s\n' case "CPU s / 1000 frames" "x floor" "fps" "rounds (CPU s / 1000 frames)"
+printf '%-8s %22s %10s %8s   %s\n' case "CPU ms per second" "x floor" "fps" "rounds (CPU ms per second)"
 for name in "${cases[@]}"; do
   m=$(median "${cpu[$name]}")
-  printf '%-8s %22.3f %10.2f %8.1f   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { print a / b }')" \
+  printf '%-8s %22.1f %10.2f %8.1f   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { print a / b }')" \
     "$(median "${fps[$name]}")" "${cpu[$name]}"
 done

@@ -14,6 +14,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "play/test1.h"
@@ -27,6 +28,7 @@
 #include "ui/MyGUIDepths.h"
 #include "ui/OurStyles.h"
 #include "ui/UIEffects.h"
+#include "ui/fpsLimiter.h"
 
 namespace qb {
 
@@ -102,6 +104,9 @@ void Test1Paused::Start() {
   if (const Zelk2DGame* game = dispatcher1::currentgame()) saveControlSchemeNo = game->CurrentControlSchemeNo();
   saveMotion8characters = UIButtonFactory::Motion8characters;
   DrawTextures::Instance()->Clear();
+  // Headless runs step simulated time, where the limiter's sleep would only slow tests and replays.
+  if (const platform::Engine* engine = platform::Engine::Current(); engine && !engine->headless())
+    limiter = sceneObject()->AddComponent<fpsLimiter>();
 }
 
 void Test1Paused::OnDestroy() {
@@ -122,8 +127,10 @@ void Test1Paused::ResumeGame() {
   test1::temporarilyDeactivateTouches = kResumeFreezeSeconds;
   if (agc) platform::Destroy(agc);
   if (sac) platform::Destroy(sac);
+  if (limiter) platform::Destroy(limiter);
   agc = nullptr;
   sac = nullptr;
+  limiter = nullptr;
   if (STATE::currentTest1Paused == this) STATE::currentTest1Paused = nullptr;
   platform::Destroy(this);
 }

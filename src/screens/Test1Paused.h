@@ -14,6 +14,7 @@ namespace qb {
 
 class AdjustGameControls;
 class SelectAvailableCheat;
+class fpsLimiter;
 
 enum class PauseMode : int { MAIN_PAUSE_MENU = 0, ADJUSTING_CONTROLS = 1, SELECTING_CHEAT = 2 };
 
@@ -37,6 +38,9 @@ class Test1Paused : public platform::Component {
   PauseMode pauseMode = PauseMode::MAIN_PAUSE_MENU;
   AdjustGameControls* agc = nullptr;    // made on first use, kept until resume; owned by the scene object
   SelectAvailableCheat* sac = nullptr;  // the same
+  // In a window the menu over the frozen game runs at the limiter's 30 frames a second: its pulsing RESUME
+  // changes every frame, and a present costs about as much as the rest of the frame. Owned by the scene object.
+  fpsLimiter* limiter = nullptr;
   int saveControlSchemeNo = 0;
   std::optional<std::u32string> saveMotion8characters;  // the pad's typed characters when the menu opened
   int fs1 = 16;
