@@ -3,6 +3,7 @@
 #include "screens/mainmenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -431,28 +432,27 @@ void mainmenu::GuiPlayAndOptions() {
   if (Gui::Button(r_options, "OPTIONS", OurStyles::LABELCJ(20))) ProceedToOptions();
 }
 
+// The links as plain function pointers in a fixed array: the row is drawn every frame without allocating.
 void mainmenu::GuiSocial() {
   struct Link {
     const LAZY::Picture& (*icon)();
-    std::function<void()> open;
+    void (*open)();
   };
-  auto page = [](const char* setting) {
-    return [setting] { platform::Device::OpenURL(platform::AppSettings::Get(setting)); };
-  };
-  std::vector<Link> links;
+  std::array<Link, 3> links{};
+  size_t count = 0;
   if (OnIOS()) {
-    links.push_back({&LAZY::t2d_gamecenter,
-                     [] { HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(dispatcher1::currentgamesku()); }});
+    links[count++] = {&LAZY::t2d_gamecenter,
+                      [] { HighScoreSocial::AuthenticateAndShowLeaderboardUIForSKU(dispatcher1::currentgamesku()); }};
   }
-  links.push_back({&LAZY::t2d_facebook, page("FacebookPageURL")});
-  links.push_back({&LAZY::t2d_twitter, page("TwitterPageURL")});
-  for (int i = 0; i < static_cast<int>(links.size()); ++i) {
-    const Rect slot = r_social_n(i);
+  links[count++] = {&LAZY::t2d_facebook, [] { platform::Device::OpenURL(platform::AppSettings::Get("FacebookPageURL")); }};
+  links[count++] = {&LAZY::t2d_twitter, [] { platform::Device::OpenURL(platform::AppSettings::Get("TwitterPageURL")); }};
+  for (size_t i = 0; i < count; ++i) {
+    const Rect slot = r_social_n(static_cast<int>(i));
     if (InvisibleButton(slot)) {
       AUDIO::PlayAccept();
-      links[static_cast<size_t>(i)].open();
+      links[i].open();
     }
-    Gui::DrawTexture(slot, links[static_cast<size_t>(i)].icon());
+    Gui::DrawTexture(slot, links[i].icon());
   }
 }
 
