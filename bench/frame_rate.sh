@@ -18,14 +18,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "frame_rate.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb "$work" 1280x1024x24 || { echo "frame_rate.sh: Xvfb did not start" >&2; exit 1; }
+start_private_xvfb_in_temp 1280x1024x24 || { echo "frame_rate.sh: Xvfb did not start" >&2; exit 1; }
 
 # Runs one case for n frames; prints "CPU-seconds wall-seconds".
 run_case() {

@@ -13,14 +13,7 @@ size=960x720
 command -v Xvfb >/dev/null || { echo "start_and_memory.sh: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "start_and_memory.sh: /usr/bin/time is missing" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb "$work" 1280x1024x24 || { echo "start_and_memory.sh: Xvfb did not start" >&2; exit 1; }
+start_private_xvfb_in_temp 1280x1024x24 || { echo "start_and_memory.sh: Xvfb did not start" >&2; exit 1; }
 
 "$build/quillbox" --frames 1 --size "$size" --data-dir "$work/warm" >/dev/null 2>&1  # the files in the page cache
 

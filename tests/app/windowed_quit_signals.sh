@@ -12,16 +12,7 @@ command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is missing; scripts/setup insta
 # shell's own leaks are the headless tests' to find. Memory errors still end the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_private_xvfb "$work" 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+start_private_xvfb_in_temp 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 failures=0
 fail() {

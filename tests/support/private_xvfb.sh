@@ -12,3 +12,18 @@ start_private_xvfb() {
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(cat "$work/display")"
 }
+
+# start_private_xvfb_in_temp SCREEN does the same in a fresh temporary folder, $work. When the script ends the
+# process $app_pid (once the caller sets it), the display and the folder go.
+start_private_xvfb_in_temp() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  app_pid=""
+  trap stop_private_xvfb_in_temp EXIT
+  start_private_xvfb "$work" "$1"
+}
+stop_private_xvfb_in_temp() {
+  if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
