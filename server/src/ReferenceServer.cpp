@@ -216,8 +216,8 @@ int ReferenceServer::BindToAnyPort(const std::string& host) {
 bool ReferenceServer::Listen() { return http_.listen_after_bind(); }
 void ReferenceServer::Stop() { http_.stop(); }
 
-std::string RedactedStore(const std::string& spec) {
-  std::string text = spec;
+std::string RedactedStore(const std::string& location) {
+  std::string text = location;
   const size_t scheme = text.find("://");
   const size_t at = text.find('@', scheme == std::string::npos ? 0 : scheme);
   if (scheme != std::string::npos && at != std::string::npos) {

@@ -70,6 +70,6 @@ class ReferenceServer {
 };
 
 // The store's text for logs: a password in a postgresql:// address is shown as "***".
-std::string RedactedStore(const std::string& spec);
+std::string RedactedStore(const std::string& location);
 
 }  // namespace qb::server

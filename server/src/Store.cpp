@@ -5,9 +5,10 @@
 
 namespace qb::server {
 
-std::unique_ptr<Store> OpenStore(const std::string& spec, int connections) {
-  if (spec.starts_with("postgresql://") || spec.starts_with("postgres://")) return OpenPostgresStore(spec, connections);
-  return OpenSqliteStore(spec, connections);
+std::unique_ptr<Store> OpenStore(const std::string& location, int connections) {
+  if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
+    return OpenPostgresStore(location, connections);
+  return OpenSqliteStore(location, connections);
 }
 
 std::string NowUtc() {

@@ -57,7 +57,7 @@ class Store {
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is an SQLite file path. The tables
 // are made when missing. Throws StoreError when the store cannot be opened.
-std::unique_ptr<Store> OpenStore(const std::string& spec, int connections);
+std::unique_ptr<Store> OpenStore(const std::string& location, int connections);
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int connections);
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections);

@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "  --port N            port to listen on, default 8470 (0: any free port, printed at start)\n"
     "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
     "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
-    "  --store SPEC        SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
+    "  --store WHERE       SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
     "  --flood-rate N      requests per second one address may make to the score and event routes (burst 2N);\n"
     "                      0 turns the limit off, default 20\n"
     "  --threads N         connections served at once, default 64\n"
