@@ -2,8 +2,9 @@
 #include "online/PromoModule.h"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 
+#include "bridge/ProtocolText.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "online/AppEventHelper.h"
@@ -127,10 +128,8 @@ std::vector<std::string> PromoModule::ReadMasterFile(const std::string& text) {
   std::vector<std::string> unseen;
   for (const auto& [key, value] : KeyValueLines(text)) {
     if (key == "rate") {
-      int rate = 0;
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
-      if (error == std::errc() && end == value.data() + value.size())
-        SetPromoModuleShowRate(std::clamp(rate, kMinShowRate, kMaxShowRate));
+      if (const std::optional<int> rate = protocol::ParseInt(value))
+        SetPromoModuleShowRate(std::clamp(*rate, kMinShowRate, kMaxShowRate));
     } else if (key == "promo" && !HaveSeen(value)) {
       Log::Info("PromosYouHaveNotSeen: adding '" + Log::Printable(value) + "'");
       unseen.push_back(value);
