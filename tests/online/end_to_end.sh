@@ -100,10 +100,17 @@ grep -q "ShowPromoCoRo(); started" "$work/data/quillbox.log" || fail "no promoti
 ! grep -q "Using default dogpic0 texture" "$work/data/quillbox.log" || fail "the promotion's picture did not arrive"
 shows promo "Welcome to QuillBox!" || fail "the promotion's title is not shown"
 [ "$(events 'PromoDisplayed:welcome.txt')" = 1 ] || fail "no promotion event"
+# The options screen fetches the credits beside the frames, and a headless run is not paced: a run may reach the
+# credits screen before they arrive (it then shows the app's own). So runs on the options screen first, until one
+# has stored them (a few at most), and then the run that opens the credits screen, which shows the stored text.
+for _ in 1 2 3 4 5; do
+  start_app 300 --scene options
+  grep -q "bytes of credits text" "$work/data/quillbox.log" && break
+done
+grep -q "bytes of credits text" "$work/data/quillbox.log" || fail "no credits fetched"
 printf 'quillbox-input 1\nsize 640x480\ndevice pc\nplatform linux\nseed 7\nscene options\nframe 1 dt 0.016666668
 frame 240 key down c\nframe 242 key up c\n' >"$work/options_to_credits.txt"
 start_app 300 --replay "$work/options_to_credits.txt" $(shot credits)
-grep -q "bytes of credits text" "$work/data/quillbox.log" || fail "no credits fetched"
 shows credits "Eight small arcade games" ||
   fail "the credits screen does not show the server's credits: $(tr '\n' '|' <"$work/credits.txt")"
 play_glim 7
