@@ -82,6 +82,7 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
   EXPECT_EQ(Get("/getbestx")->status, 400);
   EXPECT_TRUE(store().TopScores(50).empty());
   EXPECT_TRUE(store().Events(10).empty());
+  StopServer();  // its threads log a request after answering it: once they have ended, every line is in
   EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 13);
   EXPECT_EQ(LoggedLines("413 POST /logscore"), 1);
 }
