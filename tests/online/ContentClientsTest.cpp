@@ -127,9 +127,10 @@ class ConfigurationReaderTest : public ::testing::Test {
   // A long frame step, so hours of the reader's waits pass in a few thousand frames.
   ConfigurationReaderTest() : h({.width = 64, .height = 64, .fixedDt = 1.0f / 3}) { testing::UseServer(server.Base()); }
   int Fetches() { return server.Count("/quillbox/config_170.txt"); }
-  // Game seconds from now until the reader asks again.
+  // Game seconds from the reader's handling of its last answer (its wait begins then) until it asks again.
   float SecondsUntilNextFetch() {
     const int before = Fetches();
+    EXPECT_TRUE(StepUntil(h, Idle));
     const float start = platform::Time::time();
     EXPECT_TRUE(StepUntil(h, [&] { return Fetches() > before; }, 30));
     return platform::Time::time() - start;
