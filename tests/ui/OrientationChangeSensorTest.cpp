@@ -68,7 +68,9 @@ TEST(fpsLimiter, HoldsAHeadlessRunToItsFrameRate) {
   const auto start = std::chrono::steady_clock::now();
   h.Step(10);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 10 * 0.019);  // 20 ms a frame, less up to a millisecond of truncation each
+  // 20 ms a frame less up to a millisecond of truncation; the span measured holds at least nine whole frames, as
+  // the first frame's limit runs from the sleep before it.
+  EXPECT_GE(seconds, 9 * 0.019);
 }
 
 }  // namespace
