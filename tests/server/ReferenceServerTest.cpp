@@ -69,6 +69,9 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
       {"appevent too long", Form("g", "Score:5 | Extra:" + longText)},
       {"control character", Form("g", "Score:5 | Extra:a\nb")},
       {"bytes that are not UTF-8", Form("g", "Score:5 | Extra:\xff\xfe")},
+      {"an overlong form", Form("g", "Score:5 | Extra:\xe0\x80\xaf")},
+      {"a surrogate", Form("g", "Score:5 | Extra:\xed\xa0\x80")},
+      {"beyond U+10FFFF", Form("g", "Score:5 | Extra:\xf4\x90\x80\x80")},
       {"entry id with other characters", Form("g", "Score:5", "&entryid=a%27%3B")},
   };
   for (const auto& c : cases) {
@@ -83,7 +86,7 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
   EXPECT_TRUE(store().TopScores(50).empty());
   EXPECT_TRUE(store().Events(10).empty());
   StopServer();  // its threads log a request after answering it: once they have ended, every line is in
-  EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 13);
+  EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 16);
   EXPECT_EQ(LoggedLines("413 POST /logscore"), 1);
 }
 
@@ -93,6 +96,13 @@ TEST_F(ReferenceServerTest, TextThatLooksLikeSqlIsKeptAsText) {
   ASSERT_EQ(Post("/logscore", Form(gameid, "Score:42 | Comment:' OR '1'='1"))->status, 200);
   EXPECT_EQ(Get("/getbestx?gameid=" + httplib::detail::encode_query_param(gameid))->body, "Score:42 | Comment:' OR '1'='1");
   EXPECT_EQ(Get("/getbestx?gameid=x")->body, "");
+}
+
+// Characters of every UTF-8 length, up to the last code point, are stored and read back as they came.
+TEST_F(ReferenceServerTest, WellFormedUtf8IsKept) {
+  const std::string text = "Score:42 | Comment:Zo\xc3\xab \xe2\x82\xac" "1 \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf";
+  ASSERT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", text))->status, 200);
+  EXPECT_EQ(Get("/getbestx?gameid=com.vexo.vexo1-glim")->body, text);
 }
 
 TEST_F(ReferenceServerTest, AllScoresPageShowsStoredTextAsText) {
