@@ -9,23 +9,20 @@ clients=${2:-32}
 requests=${3:-500}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/../tests/support/reference_server.sh"
+trap 'stop_reference_server; rm -rf "$work"' EXIT
 
-# Runs the server on store $1 and the load against it.
+# Runs the server on store $1 (on any free port) and the load against it.
 load() {
-  "$build/quillbox-server" --port 0 --flood-rate 0 --store "$1" >"$work/server.out" 2>"$work/server.err" &
-  local pid=$!
-  for _ in $(seq 200); do grep -q "^quillbox-server: http://" "$work/server.out" && break; sleep 0.05; done
-  local port
-  port=$(sed -n 's|^quillbox-server: http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.out")
+  port=0
+  start_reference_server "$build" "$work/server" --flood-rate 0 --store "$1"
   "$build/bench_server_load" "$port" "$clients" "$requests" || echo "  (some requests failed)"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop_reference_server
 }
-export -f load
+export -f load start_reference_server stop_reference_server
 export build clients requests work
 
 echo "SQLite (WAL, one file):"
 load "$work/load.sqlite3"
 echo "PostgreSQL (private cluster, Unix socket):"
-"$here/../tests/server/with_postgresql.sh" bash -c 'load "$QB_TEST_STORE"'
+"$here/../tests/server/with_postgresql.sh" bash -c 'trap stop_reference_server EXIT; load "$QB_TEST_STORE"'

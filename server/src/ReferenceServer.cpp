@@ -1,16 +1,18 @@
 // ReferenceServer.cpp -- the routes, the checks on what clients send, and the server's limits.
 #include "ReferenceServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "AllScoresPage.h"
 #include "online/GlobalHighScoreEntry.h"
+#include "platform/io/Log.h"
 
 namespace qb::server {
 namespace {
@@ -96,21 +98,6 @@ bool IsStoreRoute(const std::string& path) {
   return path == "/logscore" || path == "/getbestx" || path == "/getallum" || path == "/logevent";
 }
 
-// Request paths and reasons as log text: control characters as \xNN.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 ReferenceServer::ReferenceServer(const Options& options)
@@ -122,13 +109,19 @@ ReferenceServer::ReferenceServer(const Options& options)
   http_.set_write_timeout(5, 0);
   http_.set_keep_alive_max_count(1000);
   http_.set_tcp_nodelay(true);  // an answer goes out in two writes; waiting for the ACK of the first costs 40 ms
+  // The library's own socket options, and the socket they were set on kept: the library sets up only its listening
+  // socket through them, whose backlog is widened once it listens.
+  http_.set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listeningSocket_ = socket;
+  });
   http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     // A flood would fill the log with its refusals; a connection closed before its request says nothing.
     if (res.status < 400 || res.status == 429 || req.method.empty()) return;
     std::string reason = res.body;
     if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    options_.log(std::to_string(res.status) + " " + req.method + " " + Printable(req.path) + " from " +
-                 req.remote_addr + ": " + Printable(reason));
+    options_.log(std::to_string(res.status) + " " + req.method + " " + platform::Log::Printable(req.path) + " from " +
+                 req.remote_addr + ": " + platform::Log::Printable(reason));
   });
   InstallRoutes();
 }
@@ -187,38 +180,25 @@ void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& r
 
 void ReferenceServer::LogToStderr(const std::string& line) { std::fprintf(stderr, "quillbox-server: %s\n", line.c_str()); }
 
-namespace {
-
-// cpp-httplib as Debian builds it listens with a backlog of 5, so a burst of new connections (a few dozen
-// clients at once) loses SYNs and waits a second for each retry. Linux lets a listening socket be given a
-// larger backlog by calling listen again; the library keeps the socket to itself, so it is found by its port.
-void WidenListenBacklog(int port) {
-  for (int fd = 0; fd < 1024; ++fd) {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    sockaddr_storage address{};
-    socklen_t addressSize = sizeof address;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) continue;
-    const int bound = address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
-                                                    : ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-    if (bound == port) listen(fd, SOMAXCONN);
-  }
-}
-
-}  // namespace
-
 bool ReferenceServer::Bind(const std::string& host, int port) {
   if (!http_.bind_to_port(host, port)) return false;
-  WidenListenBacklog(port);
+  WidenListenBacklog();
   return true;
 }
 
 int ReferenceServer::BindToAnyPort(const std::string& host) {
   const int port = http_.bind_to_any_port(host);
-  if (port > 0) WidenListenBacklog(port);
+  if (port > 0) WidenListenBacklog();
   return port;
 }
+
+// cpp-httplib as Debian builds it listens with a backlog of 5, so a burst of new connections (a few dozen
+// clients at once) loses SYNs and waits a second for each retry. Linux lets a listening socket be given a
+// larger backlog by calling listen again.
+void ReferenceServer::WidenListenBacklog() {
+  if (listeningSocket_ >= 0) listen(listeningSocket_, SOMAXCONN);
+}
+
 bool ReferenceServer::Listen() { return http_.listen_after_bind(); }
 void ReferenceServer::Stop() { http_.stop(); }
 

@@ -58,6 +58,7 @@ class ReferenceServer {
 
  private:
   void InstallRoutes();
+  void WidenListenBacklog();
   void LogScore(const httplib::Request& req, httplib::Response& res);
   void GetBest(const httplib::Request& req, httplib::Response& res);
   void GetAll(const httplib::Request& req, httplib::Response& res);
@@ -67,6 +68,7 @@ class ReferenceServer {
   std::unique_ptr<Store> store_;
   FloodLimit flood_;
   httplib::Server http_;
+  int listeningSocket_ = -1;  // the last socket the library set up: the listening one, once bound
 };
 
 // The store's text for logs: a password in a postgresql:// address is shown as "***".

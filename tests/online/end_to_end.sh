@@ -18,9 +18,9 @@ set -euo pipefail
 build=$(cd "${1:?usage: end_to_end.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb-e2e-XXXXXX")
-server_pid=""
+source "$here/../support/reference_server.sh"
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_reference_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,23 +32,10 @@ fail() {
   exit 1
 }
 
-# Starts the server on $port (0 at first: any free port, which is then kept for the restart).
-port=0
+# The server on any free port at first, which is then kept for the restart.
 start_server() {
-  "$build/quillbox-server" --port "$port" --content "$work/content" --store "$work/server.sqlite3" \
-    >"$work/server.out" 2>"$work/server.err" &
-  server_pid=$!
-  for _ in $(seq 200); do
-    grep -q "^quillbox-server: http://" "$work/server.out" 2>/dev/null && break
-    sleep 0.05
-  done
-  port=$(sed -n 's|^quillbox-server: http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.out")
-  [ -n "$port" ] || fail "the server did not start: $(cat "$work/server.err")"
-}
-stop_server() {
-  kill "$server_pid"
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
+  start_reference_server "$build" "$work/server" --content "$work/content" --store "$work/server.sqlite3" ||
+    fail "the server did not start"
 }
 
 # One run of the app from the menu towards Glim's game over, with the given seed (each seed gives other ids),
@@ -127,7 +114,7 @@ curl -sf "http://127.0.0.1:$port/getallum" | grep -q "<td class=\"n\">$score</td
 
 # 2. Server stopped: the offline messages show (in a run of its own, as the messages last for a run), and the
 # next score waits in the queue.
-stop_server
+stop_reference_server
 start_app 620 $(shot menu_offline)
 shows_one_of menu_offline "$here/../../resources/Text/MOTDOffline.txt" ||
   fail "the main menu shows none of the offline messages: $(tr '\n' '|' <"$work/menu_offline.txt")"

@@ -9,13 +9,11 @@ command -v chromium >/dev/null || { echo "skipped: chromium is not installed (sc
 out=$(realpath -m "${2:-$build/getallum-in-browser}")
 mkdir -p "$out"
 work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid"; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/reference_server.sh"
+trap 'stop_reference_server; rm -rf "$work"' EXIT
 
-"$build/quillbox-server" --port 0 --store "$work/s.sqlite3" >"$work/out" 2>"$work/err" &
-pid=$!
-for _ in $(seq 200); do grep -q "^quillbox-server: http://" "$work/out" && break; sleep 0.05; done
-base=$(sed -n 's|^quillbox-server: \(http://[^ ]*\) .*|\1|p' "$work/out")
+start_reference_server "$build" "$work/server" --store "$work/s.sqlite3"
+base=$server_base
 
 post() { curl -sf -o /dev/null --data-urlencode "gameid=$1" --data-urlencode "appevent=$2" \
   --data-urlencode "platform=$3" --data-urlencode "userid=u$RANDOM" "${base}logscore"; }
