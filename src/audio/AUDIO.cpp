@@ -80,6 +80,8 @@ const char* ToString(AudioVolumeLevel level) {
   return i >= 0 && i < int(std::size(kLevelNames)) ? kLevelNames[i] : "";
 }
 
+const char* CurrentVolumeName() { return ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel())); }
+
 AudioSourceComponent* AUDIO::MakeAZZ(const std::string& s) {
   auto clip = LoadAppAudioClip(ClipPath(s));
   if (!clip) return nullptr;

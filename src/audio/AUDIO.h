@@ -18,6 +18,7 @@ enum class AudioVolumeLevel : int { OFF = 0, LOW = 1, MEDIUM = 2, HIGH = 3, MAXI
 
 // The level's name as the screens show it ("OFF" ... "MAXIMUM"); "" outside the enumeration.
 const char* ToString(AudioVolumeLevel level);
+const char* CurrentVolumeName();  // the stored level's name
 
 // Sound names, as passed to Play:
 //   name          the clip "Sounds/name"; volume and pitch as the caller gives them

@@ -25,6 +25,10 @@ class configure : public SingletonComponent {
 
   // The run's instance (OndoSingleton); null once the app has begun quitting.
   static configure* Instance() { return OndoSingleton<configure>::Instance(); }
+  // The run's class through the instance: without one, neither a TV nor a PC, but counted as a monitor.
+  static bool IsTV() { return Instance() && Instance()->TV; }
+  static bool IsPC() { return Instance() && Instance()->PC; }
+  static bool OnMonitor() { return !Instance() || Instance()->Monitor(); }
 
   struct DeviceClass {
     bool TV = false;

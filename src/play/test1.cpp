@@ -55,16 +55,6 @@ bool HasTouch() {
   return device && device->hasTouch();
 }
 
-bool IsPC() {
-  const configure* device = configure::Instance();
-  return device && device->PC;
-}
-
-bool IsTV() {
-  const configure* device = configure::Instance();
-  return device && device->TV;
-}
-
 // The game resolution as whole pixels; the catalogue answers 160 × 160 for a game without one.
 void GameSize(int& gw, int& gh) {
   const Vector2 r = dispatcher1::currentgameresolution();
@@ -322,7 +312,7 @@ void test1::Update() {
   }
   UpdateUnicode();
   UpdateMouseAndTouchIntoSurfaceTouchList();
-  if (IsTV()) {
+  if (configure::IsTV()) {
     UpdateOndoInput();
     MapOndoInputToUserIntents();
   }
@@ -345,8 +335,8 @@ void test1::SaveChangedDataBlock() {
 }
 
 bool test1::EscapePressed() const {
-  if ((IsPC() || platform::Device::isEditor()) && platform::Input::GetKeyDown(platform::KeyCode::Escape)) return true;
-  const MyInput* input = IsTV() ? MyInput::Instance() : nullptr;
+  if ((configure::IsPC() || platform::Device::isEditor()) && platform::Input::GetKeyDown(platform::KeyCode::Escape)) return true;
+  const MyInput* input = configure::IsTV() ? MyInput::Instance() : nullptr;
   return input && input->ButtonEscapeDown();
 }
 
@@ -437,7 +427,7 @@ void test1::OnGUI() {
   if (!started_) return;
   const float SW = static_cast<float>(platform::Screen::width());
   const float SH = static_cast<float>(platform::Screen::height());
-  if (IsPC()) return;
+  if (configure::IsPC()) return;
   if (!ScreenIsLandscape() && TheBottomEdge && theMainCamera) {
     const float bottom = theMainCamera->WorldToScreenPoint(TheBottomEdge->transform().position()).y;
     platform::Gui::color = STATE::playing ? platform::Color{0.3f, 0.4f, 0.5f, 1} : platform::Color::White();

@@ -2,6 +2,7 @@
 #include "screens/AdjustGameControls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "audio/AUDIO.h"
 #include "bridge/ControlSchemes.h"
@@ -65,6 +66,8 @@ AdjustGameControls* AdjustGameControls::Attach(platform::SceneObject* go, std::f
   STATE::playing = true;  // the controls of a round show, not the menu's OK and MENU
   page->yPositionTop = std::move(yPositionTop);
   UIButtonFactory::MakeAppropriateControls();
+  page->screenWidth = platform::Screen::width();  // built for this screen already
+  page->screenHeight = platform::Screen::height();
   return page;
 }
 
@@ -138,7 +141,17 @@ void AdjustGameControls::Update() {
     if (Zelk2DGame* game = dispatcher1::currentgame(); game && game->CanSouthPaw()) game->ToggleSouthpaw();
     TeardownAndRemakeControls();
   }
+  LookUpSlots();
   ready = true;
+}
+
+void AdjustGameControls::LookUpSlots() {
+  const Zelk2DGame* game = dispatcher1::currentgame();
+  if (!game) return;
+  const std::vector<int> schemes = CarouselSchemes(*game);
+  const int current = game->CurrentControlSchemeNo();
+  for (int i = 0; i < COUNT; ++i) slotSchemes_[static_cast<size_t>(i)] = SchemeAt(schemes, current, i - CENTER);
+  preferredScheme_ = ControlSchemes::FindControlScheme(game->preferred_control_scheme());
 }
 
 void AdjustGameControls::OnGUI() {
@@ -156,15 +169,14 @@ void AdjustGameControls::GuiSlot(int i) {
   if (!game) return;
   const bool centre = i == CENTER;
   const Rect& r = r_descriptions[static_cast<size_t>(i)];
-  const int which = SchemeInSlot(i);
-  const std::string name = ControlSchemes::GetName(which);
+  const int which = slotSchemes_[static_cast<size_t>(i)];
   if (centre) {
     Gui::color = kHighlight;
     Gui::DrawTexture(r, LAZY::t2d_white32x32());
   }
   Gui::color = centre ? kCentreBase : kSideBase;
   const char* notice = nullptr;
-  if (which == ControlSchemes::FindControlScheme(game->preferred_control_scheme())) {
+  if (which == preferredScheme_) {
     Gui::color = centre ? kCentrePreferred : kSidePreferred;
     notice = "This is the preferred (default)\ncontrol scheme for this game.";
   } else if (ControlSchemes::SchemeFullySupports(which, game->controls_required.value_or(""))) {
@@ -172,12 +184,8 @@ void AdjustGameControls::GuiSlot(int i) {
   } else {
     notice = "Warning: this control scheme may not fully\nsupport all required inputs for this game!!";
   }
-  if (centre && notice) {
-    const Color tint = Gui::color;
-    Gui::Label(r_notice, notice, OurStyles::LABELCJ(12));
-    Gui::color = tint;
-  }
-  Gui::Label(r, name, OurStyles::LABELCJ(14));
+  if (centre && notice) Gui::Label(r_notice, notice, OurStyles::LABELCJ(12));
+  Gui::Label(r, ControlSchemes::GetName(which), OurStyles::LABELCJ(14));
 }
 
 }  // namespace qb

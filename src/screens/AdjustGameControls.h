@@ -6,10 +6,8 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 #include "platform/Types.h"
-#include "platform/gui/GuiStyle.h"
 #include "platform/scene/Component.h"
 
 namespace qb {
@@ -51,7 +49,12 @@ class AdjustGameControls : public platform::Component {
 
  private:
   void Scroll(int by);
+  void LookUpSlots();
   void GuiSlot(int i);
+
+  // What the slots show, looked up once a frame by Update: the scheme of each, and the game's preferred one.
+  std::array<int, COUNT> slotSchemes_{};
+  int preferredScheme_ = -1;
 };
 
 }  // namespace qb

@@ -20,6 +20,8 @@
 #include "play/test1.h"
 #include "touch/UIButtonFactory.h"
 #include "screens/AdjustGameControls.h"
+#include "screens/gameoptions.h"
+#include "screens/mainmenu.h"
 #include "screens/SelectAvailableCheat.h"
 #include "screens/Test1SideButtons.h"
 #include "ui/DrawTextures.h"
@@ -39,27 +41,13 @@ using platform::Rect;
 
 namespace {
 
-constexpr const char* kGameListScene = "mainmenu";
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kResetRed{1, 0.3f, 0.3f, 1};
-constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kDimmer{0, 0, 0, 0.8f};
 // The dimmer covers the frozen game; the menu's buttons sit above it, and the catch-all panel button just
 // below them, so it takes only the presses no other button took.
 constexpr int kPanelCatchDepth = MyGUIDepths::PAUSE_BUTTONS + 1;
-
-bool IsTV() {
-  const configure* device = configure::Instance();
-  return device && device->TV;
-}
-
-bool OnMonitor() {
-  const configure* device = configure::Instance();
-  return !device || device->TV || device->PC;
-}
-
-std::string VolumeName() { return ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel())); }
 
 // The primary pointer went down this frame (the first touch on touch screens): its height above the bottom edge.
 std::optional<float> PrimaryPressHeight() {
@@ -128,16 +116,14 @@ void Test1Paused::ResumeGame() {
   if (agc) platform::Destroy(agc);
   if (sac) platform::Destroy(sac);
   if (limiter) platform::Destroy(limiter);
-  agc = nullptr;
-  sac = nullptr;
-  limiter = nullptr;
+  // Cleared now, not only by OnDestroy at the frame's end: the play scene and the touch controls read it this frame.
   if (STATE::currentTest1Paused == this) STATE::currentTest1Paused = nullptr;
   platform::Destroy(this);
 }
 
 void Test1Paused::QuitToGameList() {
   platform::Log::Info("PAUSE: back to the game list");
-  STATE::GotoScene(std::string(kGameListScene));
+  STATE::GotoScene(std::string(mainmenu::s_Mainmenu));
 }
 
 void Test1Paused::DoQuitAppropriateForBuild() { QuitToGameList(); }
@@ -165,7 +151,7 @@ void Test1Paused::StepVolume(int by) { SETTINGS::SetVolumeLevel(SETTINGS::Volume
 // ---- Every frame ----
 
 void Test1Paused::Update() {
-  if (IsTV()) {
+  if (configure::IsTV()) {
     Tick_CTRLR_TV();
     return;
   }
@@ -217,7 +203,7 @@ void Test1Paused::Tick_CTRLR_TV() {
 void Test1Paused::OnGUI() {
   GuiDarkening();
   Gui::depth = MyGUIDepths::PAUSE_BUTTONS;
-  if (IsTV()) {
+  if (configure::IsTV()) {
     GuiCTRLR_TV();
     return;
   }
@@ -244,7 +230,7 @@ void Test1Paused::GuiCTRLR_TV() {
   const float midY = r.y + h / 2;
   CTRLR::GuiControllerButton({r.x + 0.5f * h, midY}, CTRLR::UP);
   CTRLR::GuiControllerButton({r.x + 1.6f * h, midY}, CTRLR::DOWN);
-  Gui::Label({r.x + 2.2f * h, r.y, r.width - 2.2f * h, h}, "AUDIO: " + VolumeName(), OurStyles::LABELLJ(16));
+  Gui::Label({r.x + 2.2f * h, r.y, r.width - 2.2f * h, h}, std::string("AUDIO: ") + CurrentVolumeName(), OurStyles::LABELLJ(16));
 
   const Rect leave = MR::FR(0.4f, 0.85f, 0.2f, 0.07f);
   Gui::Label(leave, " " + dispatcher1::GetSuspendString(), OurStyles::LABELLJ(16));
@@ -259,8 +245,7 @@ void Test1Paused::GuiCTRLR_TV() {
 void Test1Paused::GuiShared() {
   const Rect title = MR::SR(0.1f, 0.01f, 0.8f, 0.08f);
   Gui::Label(title, "GAME PAUSED", OurStyles::LABELCJ(20));
-  Gui::Label({title.x, title.y + 0.6f * title.height, title.width, title.height},
-             dispatcher1::currentgamename() + " (" + dispatcher1::currentgamesku() + ")", OurStyles::LABELCJ(18));
+  gameoptions::GuiDisplayGameInfo({title.x, title.y + 0.6f * title.height, title.width, title.height});
   Gui::matrix = platform::Matrix2D::Identity();
   GuiResumeButton();
   if (pauseMode == PauseMode::ADJUSTING_CONTROLS && agc) agc->GuiControlSwap(BR(3), fs1);
@@ -297,7 +282,7 @@ void Test1Paused::GuiMainPause() {
   Gui::color = Color::White();
   GuiControlsButton();
   GuiCheatsButton();
-  if (Gui::Button(BR(4), "AUDIO:\n" + VolumeName(), OurStyles::BUTTONBASE(fs2))) {
+  if (Gui::Button(BR(4), std::string("AUDIO:\n") + CurrentVolumeName(), OurStyles::BUTTONBASE(fs2))) {
     AUDIO::PlayAccept();
     confirmingReset = false;
     StepVolume(+1);
@@ -310,7 +295,7 @@ void Test1Paused::GuiMainPause() {
   GuiResetButton();
   const int depth = Gui::depth;
   Gui::depth = kPanelCatchDepth;
-  Gui::color = kClear;
+  Gui::color = Color::Clear();
   if (Gui::Button(MR::SR(0, 0, 1, 1), "", OurStyles::BUTTONBASE(fs1))) confirmingReset = false;
   Gui::color = Color::White();
   Gui::depth = depth;
@@ -318,7 +303,7 @@ void Test1Paused::GuiMainPause() {
 
 // Touch controls exist only off monitors (a TV or a PC): only there is there anything to adjust.
 void Test1Paused::GuiControlsButton() {
-  if (OnMonitor()) return;
+  if (configure::OnMonitor()) return;
   if (Gui::Button(BR(0), "CONTROLS", OurStyles::BUTTONBASE(fs1))) {
     AUDIO::PlayAccept();
     EnterControls();

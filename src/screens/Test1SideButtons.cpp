@@ -14,15 +14,6 @@
 
 namespace qb {
 
-namespace {
-
-bool OnMonitor() {
-  const configure* device = configure::Instance();
-  return !device || device->TV || device->PC;
-}
-
-}  // namespace
-
 Test1SideButtons* Test1SideButtons::Create(std::function<void()> PauseDelegate,
                                            std::function<void()> ToggleSizeDelegate,
                                            std::function<void()> ToggleCameraDelegate,
@@ -46,7 +37,7 @@ platform::Rect Test1SideButtons::LSButtonRect(bool rightSide, int yPos) {
 }
 
 bool Test1SideButtons::CheckBlockedAll(platform::Vector2 pos) const {
-  if (OnMonitor()) return false;
+  if (configure::OnMonitor()) return false;
   const platform::Vector2 gui{pos.x, static_cast<float>(platform::Screen::height()) - pos.y};
   return r_pause.Contains(gui) || r_size.Contains(gui) || r_camera.Contains(gui);
 }
@@ -62,7 +53,7 @@ void Test1SideButtons::Start() {
 }
 
 void Test1SideButtons::Update() {
-  if (OnMonitor()) return;
+  if (configure::OnMonitor()) return;
   const float dt = platform::Time::deltaTime();
   if (StayBrightTimer > 0)
     StayBrightTimer -= dt;
@@ -71,7 +62,7 @@ void Test1SideButtons::Update() {
 }
 
 void Test1SideButtons::OnGUI() {
-  if (OnMonitor() || !STATE::running || !MR::LS()) return;
+  if (configure::OnMonitor() || !STATE::running || !MR::LS()) return;
   platform::Gui::color = {1, 1, 1, ButtonAlpha};
   r_pause = LSButtonRect(false, 0);
   if (platform::Gui::Button(r_pause, LAZY::t2d_pause())) {

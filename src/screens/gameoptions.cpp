@@ -22,15 +22,6 @@ namespace Gui = platform::Gui;
 namespace Input = platform::Input;
 using platform::KeyCode;
 
-namespace {
-
-bool IsTV() {
-  const configure* device = configure::Instance();
-  return device && device->TV;
-}
-
-}  // namespace
-
 void gameoptions::BuildScene() { platform::SceneObject::Create("gameoptions")->AddComponent<gameoptions>(); }
 
 void gameoptions::GoBack() {
@@ -65,7 +56,7 @@ void gameoptions::NextResolution() {
 }
 
 void gameoptions::Start() {
-  if (!(STATE::DebugModeEnabled && !IsTV())) {
+  if (!(STATE::DebugModeEnabled && !configure::IsTV())) {
     platform::Destroy(this);
     AdvanceWithPossiblePromoShowing();
   }

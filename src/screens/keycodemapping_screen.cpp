@@ -29,7 +29,7 @@ constexpr Color kYellow{1, 0.92f, 0.016f, 1};
 constexpr const char* kCaptions[] = {"Left", "Right", "Up", "Down", "Fire1", "Fire2"};
 
 // Mouse buttons 0 to 5: a click on the screen's own buttons must not become a play key.
-bool IsMouseButton(int code) { return code >= 323 && code <= 328; }
+bool IsMouseButton(int code) { return code >= int(KeyCode::Mouse0) && code <= int(KeyCode::Mouse5); }
 
 float SW() { return static_cast<float>(platform::Screen::width()); }
 float SH() { return static_cast<float>(platform::Screen::height()); }

@@ -123,13 +123,9 @@ const dispatcher1::GameList& mainmenu::DisplayedGameList() { return dispatcher1:
 int mainmenu::MaxGames() { return static_cast<int>(DisplayedGameList().size()); }
 Zelk2DGame* mainmenu::currentgame() { return dispatcher1::currentgame(); }
 
-bool mainmenu::IsTV() const {
-  const configure* device = configure::Instance();
-  return device && device->TV;
-}
 
-bool mainmenu::InGameList() const { return !IsTV() || mainmenuColumn == MainmenuColumn::GameList; }
-bool mainmenu::InOptionsList() const { return IsTV() && mainmenuColumn == MainmenuColumn::OptionsList; }
+bool mainmenu::InGameList() const { return !configure::IsTV() || mainmenuColumn == MainmenuColumn::GameList; }
+bool mainmenu::InOptionsList() const { return configure::IsTV() && mainmenuColumn == MainmenuColumn::OptionsList; }
 
 Color mainmenu::grayish() const { return InOptionsList() ? Color{0.3f, 0.3f, 0.4f, 1} : Color{0.1f, 0.1f, 0.1f, 1}; }
 
@@ -166,7 +162,7 @@ void mainmenu::AddBuildDateInDebugLandscapeOnly() {
 void mainmenu::Start() {
   AppEventHelper::AppLaunchedReportOnlyOnce();
   AppEventHelper::ReportDetailedGameStatistics();
-  if (IsTV()) ThreeTouchTimerToggleEnableAll::Attach(sceneObject(), loading::TriggerReloadAllGames);
+  if (configure::IsTV()) ThreeTouchTimerToggleEnableAll::Attach(sceneObject(), loading::TriggerReloadAllGames);
   OrientationChangeSensor::Create(sceneObject(), AddBuildDateInDebugLandscapeOnly);
   AddBuildDateInDebugLandscapeOnly();
   attractMode = AttractMode::Create();
@@ -216,7 +212,7 @@ void mainmenu::Update() {
   if (Input::touchCount() == 0 && !Input::GetMouseButton(0)) GenerateMetrics();  // not in the middle of a drag
   UpdateScrollControl();
   UpdateScrollKeys();
-  if (IsTV()) {
+  if (configure::IsTV()) {
     mainmenu_tv_HandleColumns();
     mainmenu_tv_HandleCursorUpDown();
   }
@@ -227,7 +223,7 @@ void mainmenu::Update() {
   // A TV remote's back button is the Escape key on the platforms the menu was made for; here a controller's
   // escape button (B, Back) stands in for it.
   const MyInput* input = MyInput::Instance();
-  if (Input::GetKeyDown(KeyCode::Escape) || (IsTV() && input && input->EscapeButtonDown())) {
+  if (Input::GetKeyDown(KeyCode::Escape) || (configure::IsTV() && input && input->EscapeButtonDown())) {
     AUDIO::PlayAccept();
     STATE::GotoScene(std::string(s_QuitApp));
     return;
@@ -239,7 +235,7 @@ void mainmenu::Update() {
 
 bool mainmenu::Choosing() const {
   if (doubleTapped) return true;
-  if (!IsTV()) return Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::LeftControl);
+  if (!configure::IsTV()) return Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::LeftControl);
   const MyInput* input = MyInput::Instance();
   return InGameList() && input && input->AcceptButtonDown();
 }
@@ -251,7 +247,7 @@ void mainmenu::GenerateMetrics() {
   listItemYSpacing = W / 12;
   const float top = Y + gapheight();
   r_title = {X, Y, W, gapheight()};
-  r_mainlist = {X, top, 0.5f * W, IsTV() ? H - top : H - 0.42f * W};
+  r_mainlist = {X, top, 0.5f * W, configure::IsTV() ? H - top : H - 0.42f * W};
   r_listinternal = {0, 0, r_mainlist.width, listItemYSpacing * (static_cast<float>(MaxGames()) + 1.5f)};
   r_appdetails = {X + 0.5f * W, top, 0.5f * W, H - 0.42f * W};
   const float inset = 0.02f * W;
@@ -282,9 +278,9 @@ void mainmenu::OnGUI() {
   GuiList();
   GuiDetails();
   GuiPlayAndOptions();
-  if (!IsTV()) GuiSocial();
+  if (!configure::IsTV()) GuiSocial();
   GuiDividers();
-  if (IsTV()) GuiTVMainmenuOptions();
+  if (configure::IsTV()) GuiTVMainmenuOptions();
 }
 
 void mainmenu::GuiBackgrounds() {
@@ -294,7 +290,7 @@ void mainmenu::GuiBackgrounds() {
   ColorRect({0, ScreenHeight() - r_title.yMax(), ScreenWidth(), r_title.yMax()}, hl);
   ColorRect(r_mainlist, ColorSchemes::GetMenuBG());
   ColorRect(r_appdetails, ColorSchemes::GetMenuBG());
-  if (!IsTV()) {
+  if (!configure::IsTV()) {
     ColorRect(r_options, hl);
     ColorRect(r_social(), hl);
   }
@@ -412,13 +408,13 @@ void mainmenu::GuiDetails() {
         picture.width = std::max(0.0f, room) * static_cast<float>(ps.width) / static_cast<float>(ps.height);
       ps.GuiRender(picture, MR::LS());
     }
-    if (!IsTV()) Gui::Label(d, "Tap above for game details", OurStyles::LABELCJ(9));
+    if (!configure::IsTV()) Gui::Label(d, "Tap above for game details", OurStyles::LABELCJ(9));
   } else {
     if (Zelk2DGame* game = currentgame()) {
       Gui::Label(r_appdetailtext, game->appdetailtext(), OurStyles::LABELULX(12));
       Gui::Label(r_appdetailtext, game->statistics1(), OurStyles::LABELURX(10));
     }
-    if (!IsTV()) Gui::Label(d, "Tap above for attract mode", OurStyles::LABELCJ(9));
+    if (!configure::IsTV()) Gui::Label(d, "Tap above for attract mode", OurStyles::LABELCJ(9));
   }
   if (InvisibleButton(r_appdetails)) SETTINGS::SetDetailsType(static_cast<int>(SETTINGS::GetDetailsType()) + 1);
 }
@@ -467,7 +463,7 @@ void mainmenu::GuiDividers() {
     line({0, r_title.y - t, sw, t});
     line({0, ScreenHeight() - r_title.y, sw, t});
   }
-  if (!IsTV()) {
+  if (!configure::IsTV()) {
     line({r_options.x, r_options.y - t, r_options.width, t});
     line({r_social().x, r_social().y - t, r_social().width, t});
   }
@@ -491,9 +487,8 @@ void mainmenu::GuiTVMainmenuOptions() {
       const Vector2 c = Centre(r_tvcursor_actual);
       if (c.x == 0 && c.y == 0) r_tvcursor_actual = r;
     }
-    const char* volume = ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel()));
-    const std::string text =
-        option == TVOptions_AUDIO ? std::string("AUDIO:\n") + volume : std::string("CHECK OUT MY\nOTHER GAMES!");
+    const std::string text = option == TVOptions_AUDIO ? std::string("AUDIO:\n") + CurrentVolumeName()
+                                                       : std::string("CHECK OUT MY\nOTHER GAMES!");
     Gui::Label(r, text, OurStyles::LABELCJ(10));
   }
 }

@@ -108,7 +108,6 @@ class mainmenu : public platform::Component {
   void OnDestroy() override;
 
  private:
-  bool IsTV() const;
   bool Choosing() const;  // this frame's way of choosing the current game, by device and focus
   platform::Task MOTDDisplay();  // hides the message for 8 seconds each time it changes
   void GuiBackgrounds();

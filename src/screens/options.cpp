@@ -35,6 +35,9 @@ namespace {
 constexpr Color kCyan{0, 1, 1, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
+// The title's place, which the button column starts below.
+Rect TitleRect() { return MR::SR(0.2f, 0.01f, 0.6f, 0.1f); }
+
 // The developer scenes of the debug buttons.
 struct DeveloperScene {
   const char* label;
@@ -45,8 +48,6 @@ constexpr DeveloperScene kDeveloperScenes[] = {
     {"TEST P.S.2", "ztestonly_presentation_surface2"},
     {"SOUND AUDIT", "ztestonly_sound_audition"},
 };
-
-bool PressedKey(KeyCode key) { return platform::Input::GetKeyDown(key); }
 
 }  // namespace
 
@@ -78,15 +79,15 @@ void options::Start() {
 }
 
 void options::Update() {
-  if (PressedKey(KeyCode::K)) DoKeyboard();
-  if (PressedKey(KeyCode::C)) DoCredits();
-  if (PressedKey(KeyCode::B)) DoBackgroundCycle();
+  if (platform::Input::GetKeyDown(KeyCode::K)) DoKeyboard();
+  if (platform::Input::GetKeyDown(KeyCode::C)) DoCredits();
+  if (platform::Input::GetKeyDown(KeyCode::B)) DoBackgroundCycle();
 }
 
 void options::OnGUI() {
   if (STATE::DebugModeEnabled) GuiTVSwitch();
   Gui::color = Color::White();
-  Gui::Label(MR::SR(0.2f, 0.01f, 0.6f, 0.1f), "OPTIONS", OurStyles::LABELCJ(32));
+  Gui::Label(TitleRect(), "OPTIONS", OurStyles::LABELCJ(32));
   GuiButtonColumn();
   if (STATE::DebugModeEnabled) GuiExpertBlink();
 }
@@ -104,15 +105,13 @@ void options::GuiTVSwitch() {
 }
 
 void options::GuiButtonColumn() {
-  Rect r = MR::SR(0.2f, 0.01f, 0.6f, 0.1f);
-  r.height = 0.1f * MR::H();
-  r.width = 0.6f * MR::W();
+  Rect r = TitleRect();
   const float step = 1.2f * r.height;
   auto next = [&](const std::string& text, int size) {
     r.y += step;
     return Gui::Button(r, text, OurStyles::BUTTONBASE(size));
   };
-  if (next("AUDIO: " + std::string(ToString(static_cast<AudioVolumeLevel>(SETTINGS::VolumeLevel()))), 20)) {
+  if (next(std::string("AUDIO: ") + CurrentVolumeName(), 20)) {
     AUDIO::PlayAccept();
     SETTINGS::SetVolumeLevel(SETTINGS::VolumeLevel() + 1);
   }

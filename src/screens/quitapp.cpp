@@ -27,11 +27,6 @@ using platform::Rect;
 
 namespace {
 
-bool IsTV() {
-  const configure* device = configure::Instance();
-  return device && device->TV;
-}
-
 // "No!" pulses to draw the eye to the safe answer; the matrix goes back before anything else is drawn.
 void WigglingNo(const Rect& r) {
   UIEffects::Wiggle(r);
@@ -79,7 +74,7 @@ void quitapp::OnGUI() {
   const float sh = static_cast<float>(platform::Screen::height());
   Gui::DrawTexture({(sw - side) / 2, (sh - side) / 2, side, side}, LAZY::t2d_splash_zelk_and_dog());
   Gui::Label(MR::SR(0.2f, 0.1f, 0.6f, 0.1f), "Confirm Quit?", OurStyles::LABELCJ(20));
-  if (IsTV())
+  if (configure::IsTV())
     GuiTvPrompts();
   else
     GuiButtons();

@@ -29,9 +29,8 @@ AttentionGetter* AttentionGetter::Create(platform::Vector3 target, int count) {
 void AttentionGetter::CreateParticles(int count) {
   particles.clear();
   const float SW = static_cast<float>(platform::Screen::width());
-  const float SH = static_cast<float>(platform::Screen::height());
-  const float left = (SW - MR::W()) * 0.5f;
-  const float top = MR::TOP() * SH;
+  const float left = MR::X();
+  const float top = MR::Y();
   for (int i = 0; i < count; ++i) {
     MyParticle p;
     p.position.x = platform::Random::Range(left, left + MR::W());
