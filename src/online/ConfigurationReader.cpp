@@ -21,7 +21,7 @@ bool g_updated = false;
 
 [[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { ConfigurationReader::ResetStaticState(); });
 
-float MinutesBetween(int first, int last) { return 60.0f * static_cast<float>(platform::Random::Range(first, last + 1)); }
+float MinutesBetween(int first, int last) { return 60.0f * static_cast<float>(platform::Random::BackgroundRange(first, last + 1)); }
 
 }  // namespace
 

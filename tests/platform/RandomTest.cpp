@@ -1,5 +1,5 @@
-// RandomTest.cpp -- seeded sequences repeat, the run seed repeats GUIDs too, ranges keep their bounds, GUIDs
-// are well-formed and distinct.
+// RandomTest.cpp -- seeded sequences repeat, the run seed repeats GUIDs too, ranges keep their bounds, background
+// draws leave the game sequence alone, GUIDs are well-formed and distinct.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -45,6 +45,19 @@ TEST(Random, TheRunSeedRepeatsBothTheNumbersAndTheGuids) {
   EXPECT_EQ(draw(), first);
   Random::SeedRun(18446744073709551557ull ^ (1ull << 63));  // the seed's high half counts too
   EXPECT_NE(draw(), first);
+}
+
+// A wait drawn when a server's answer happens to arrive must not shift what the game sequence gives a replay.
+TEST(Random, BackgroundDrawsLeaveTheGameSequenceAsItWas) {
+  Random::SeedRun(5);
+  const int first = Random::Range(0, 1 << 30);
+  Random::SeedRun(5);
+  for (int i = 0; i < 3; ++i) {
+    const int wait = Random::BackgroundRange(30, 100);
+    ASSERT_GE(wait, 30);
+    ASSERT_LT(wait, 100);
+  }
+  EXPECT_EQ(Random::Range(0, 1 << 30), first);
 }
 
 TEST(Random, GuidsAreVersionFourTextAndDoNotRepeatAfterReseeding) {

@@ -1,4 +1,5 @@
-// Random.cpp -- one Mersenne Twister for game randomness, another for GUIDs, both started from the run seed.
+// Random.cpp -- one Mersenne Twister for game randomness, one for the network's timing, another for GUIDs, all
+// started from the run seed.
 #include "platform/scene/Random.h"
 
 #include <cstdio>
@@ -12,13 +13,16 @@ namespace {
 struct Sources {
   uint64_t seed = 0;
   std::mt19937 game;
+  std::mt19937 background;
   std::mt19937_64 guid;
 
   explicit Sources(uint64_t s) : seed(s) {
-    // Both halves of the seed reach both sources; the GUID source gets its own stream of the seed.
+    // Both halves of the seed reach every source; the others get their own streams of the seed.
     std::seed_seq gameSeed{uint32_t(s), uint32_t(s >> 32)};
+    std::seed_seq backgroundSeed{uint32_t(s), uint32_t(s >> 32), 0x424B4744u};
     std::seed_seq guidSeed{uint32_t(s), uint32_t(s >> 32), 0x47554944u};
     game.seed(gameSeed);
+    background.seed(backgroundSeed);
     guid.seed(guidSeed);
   }
 };
@@ -45,6 +49,11 @@ void InitState(uint32_t seed) { State().game.seed(seed); }
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(State().game);
+}
+
+int BackgroundRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(State().background);
 }
 
 float Range(float minInclusive, float maxInclusive) {

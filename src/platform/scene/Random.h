@@ -15,6 +15,9 @@ void InitState(uint32_t seed);            // restarts the game sequence only: sa
 int Range(int minInclusive, int maxExclusive);    // returns min when max <= min
 float Range(float minInclusive, float maxInclusive);
 float value();                            // uniform in [0, 1]
+// A draw for work whose moment the network decides (the wait before asking a server again): from its own source,
+// so the game sequence of a replayed run stays as recorded however the answers fell.
+int BackgroundRange(int minInclusive, int maxExclusive);  // returns min when max <= min
 // A fresh version-4 GUID, lower-case "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx"; drawn from its own source, so
 // seeding the game sequence with InitState never repeats identifiers.
 std::string NewGuid();
