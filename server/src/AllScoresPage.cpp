@@ -2,6 +2,7 @@
 #include "AllScoresPage.h"
 
 #include "online/GlobalHighScoreEntry.h"
+#include "platform/Text.h"
 
 namespace qb::server {
 
@@ -42,7 +43,7 @@ std::string Row(const ScoreRow& row) {
   const GlobalHighScoreEntry entry = GlobalHighScoreEntry::FromWire(row.gameid, row.wire);
   return "<tr>" + Cell(std::to_string(row.place), true) + Cell(std::to_string(entry.Score), true) +
          Cell(entry.Wave >= 1 ? std::to_string(entry.Wave) : "", true) +
-         Cell(entry.Time != 0 ? GeneralDecimal(entry.Time) : "", true) + Cell(entry.Extra) + Cell(entry.Comment) +
+         Cell(entry.Time != 0 ? platform::ShortestDecimal(entry.Time) : "", true) + Cell(entry.Extra) + Cell(entry.Comment) +
          Cell(row.platform) + Cell(row.received) + "</tr>\n";
 }
 

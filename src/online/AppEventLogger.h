@@ -1,7 +1,7 @@
 // AppEventLogger.h -- the sender of app events: each event is one short text posted with the installation's
 // identifier and the device facts to EventLogURL + "logevent", fire and forget (nothing is queued, retried or
 // stored). Its component survives scene changes and resends the launch report on each new day the app
-// regains focus. Callers: AppEventHelper, the frame results (a game's own events), the promotions.
+// regains focus. Callers: AppEventHelper (the promotions' events among them) and the frame results (a game's own events).
 #pragma once
 
 #include <string>

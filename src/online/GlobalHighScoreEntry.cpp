@@ -1,6 +1,8 @@
 // GlobalHighScoreEntry.cpp -- writing and reading the score wire representation.
 #include "online/GlobalHighScoreEntry.h"
 
+#include "platform/Text.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -68,7 +70,7 @@ std::string GlobalHighScoreEntry::GetWireRepresentation() const {
   const std::string separator = std::string(DataDelimiter);
   auto pair = [&](const char* key, const std::string& value) { return separator + key + PairDelimiter + value; };
   std::string wire = std::string(kScore) + PairDelimiter + std::to_string(Score);
-  if (Time != 0) wire += pair(kTime, GeneralDecimal(Time));
+  if (Time != 0) wire += pair(kTime, platform::ShortestDecimal(Time));
   if (Wave >= 1) wire += pair(kWave, std::to_string(Wave));
   if (!Extra.empty()) wire += pair(kExtra, Extra);
   if (!Comment.empty()) wire += pair(kComment, Comment);
@@ -80,12 +82,6 @@ std::string GlobalHighScoreEntry::ToString() const {
   std::snprintf(time, sizeof time, "%.1f", static_cast<double>(Time));
   return "[GlobalHighScoreEntry/Score:" + std::to_string(Score) + "/Time:" + time + "s/Wave:" + std::to_string(Wave) +
          "/Extra:" + Extra + "]";
-}
-
-std::string GeneralDecimal(float value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 }  // namespace qb

@@ -37,7 +37,4 @@ struct GlobalHighScoreEntry {
   std::string ToString() const;  // "[GlobalHighScoreEntry/Score:1234/Time:0.0s/Wave:5/Extra:]", for logs
 };
 
-// A float in its shortest decimal form that reads back the same: 1.5, 96, 0.1 (the posts' "general" form).
-std::string GeneralDecimal(float value);
-
 }  // namespace qb

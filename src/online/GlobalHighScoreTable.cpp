@@ -2,6 +2,7 @@
 #include "online/GlobalHighScoreTable.h"
 
 #include <algorithm>
+#include <set>
 
 #include "online/HtmlAnswer.h"
 #include "online/ReportFields.h"
@@ -33,25 +34,20 @@ State g;
 
 std::string ScoreServer() { return platform::AppSettings::Get("ScoreServerBaseURL"); }
 
-std::string GameIDOf(const HttpForm& fields) {
-  for (const auto& [name, value] : fields)
-    if (name == "gameid") return value;
-  return {};
-}
-
-// After an answer: a delivered or finally refused post leaves the queue; one that found no server stays.
-void Settle(const platform::HttpRequest& request, const HttpForm& fields) {
+// After an answer: a delivered or finally refused post leaves the queue (true); one that found no server stays.
+bool Settle(const platform::HttpRequest& request, const HttpForm& fields) {
   const std::string entryId = ScoreQueue::EntryIdOf(fields);
   g.inFlight.erase(entryId);
-  g.bests.erase(GameIDOf(fields));
+  g.bests.erase(Http::FieldOf(fields, "gameid"));
   if (ScoreQueue::WorthRetrying(request)) {
     Log::Info("GlobalHighScoreTable: score " + entryId + " not delivered (" + Log::Printable(request.error()) +
               "); it waits in the queue");
-    return;
+    return false;
   }
   if (!request.error().empty())
     Log::Warning("GlobalHighScoreTable: the server refused score " + entryId + " (" + request.error() + "); dropped");
   ScoreQueue::Remove(entryId);
+  return true;
 }
 
 }  // namespace
@@ -80,9 +76,10 @@ void GlobalHighScoreTable::OnDestroy() {
 void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& ghse) {
   if (ghse.Score <= 0 || platform::Device::isEditor()) return;
   HttpForm fields = ReportFields::Make(MakeGameID(ghse.ModeID), ghse.GetWireRepresentation());
-  fields.emplace_back(ScoreQueue::kEntryIdField, platform::Random::NewGuid());
+  const std::string entryId = platform::Random::NewGuid();
+  fields.emplace_back(ScoreQueue::kEntryIdField, entryId);
   ScoreQueue::Add(fields);
-  g.inFlight.insert(ScoreQueue::EntryIdOf(fields));
+  g.inFlight.insert(entryId);
   ghst()->StartTask(ghst()->PostScore(std::move(fields)));
 }
 
@@ -105,8 +102,7 @@ platform::Task GlobalHighScoreTable::SendQueued() {
     g.inFlight.insert(entryId);
     auto request = Http::PostForm(ScoreServer() + "logscore", fields);
     co_await request;
-    Settle(*request, fields);
-    if (ScoreQueue::WorthRetrying(*request)) break;
+    if (!Settle(*request, fields)) break;
     Log::Info("GlobalHighScoreTable: sent queued score " + entryId);
   }
   g.sendingQueued = false;
@@ -142,8 +138,6 @@ platform::Task GlobalHighScoreTable::GetBest(GlobalHighScoreEntry ghse, Callback
   }
   if (callback) callback(GlobalHighScoreEntry::FromWire(modeID, request->text()));
 }
-
-
 
 const GlobalHighScoreTable::BestsMap& GlobalHighScoreTable::Bests() { return g.bests; }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "bridge/ProtocolText.h"
 #include "online/HtmlAnswer.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
@@ -47,12 +48,7 @@ bool MOTDStrings::ReadyForDisplay() const { return !g_motd.empty(); }
 
 std::vector<std::string> MOTDStrings::ParseMessages(const std::string& text) {
   std::vector<std::string> messages;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string& line : protocol::Split(text, '\n')) {
     if (line.size() <= 3 || line.front() == ';') continue;
     for (char& c : line)
       if (c == '|') c = '\n';

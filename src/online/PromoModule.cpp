@@ -36,8 +36,6 @@ using platform::Color;
 using platform::PlatformKind;
 using platform::Rect;
 
-constexpr Color kCyan{0, 1, 1, 1};
-constexpr Color kGreen{0, 1, 0, 1};
 
 PromoModule* g_instance = nullptr;  // cleared by its OnDestroy
 
@@ -49,12 +47,7 @@ std::string PromosURL() { return platform::AppSettings::Get("ContentBaseURL") + 
 // rest the value, unchanged.
 std::vector<std::pair<std::string, std::string>> KeyValueLines(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : protocol::Split(text, '\n')) {
     if (line.size() <= 1 || line.find(':', 1) == std::string::npos) continue;
     const size_t colon = line.find(':');
     pairs.emplace_back(line.substr(0, colon), line.substr(colon + 1));
@@ -68,10 +61,18 @@ std::string WithLineBreaks(std::string text) {
 }
 
 // The platform-specific link keys and the kind each one is for.
+constexpr struct {
+  const char* key;
+  PlatformKind kind;
+} kLinkKeys[] = {{"iosurl", PlatformKind::IPhonePlayer},
+                 {"androidurl", PlatformKind::Android},
+                 {"windowsurl", PlatformKind::WindowsPlayer},
+                 {"macurl", PlatformKind::OSXPlayer}};
+
 bool LinkKeyApplies(const std::string& key) {
-  const PlatformKind kind = platform::Device::platformKind();
-  return (key == "iosurl" && kind == PlatformKind::IPhonePlayer) || (key == "androidurl" && kind == PlatformKind::Android) ||
-         (key == "windowsurl" && kind == PlatformKind::WindowsPlayer) || (key == "macurl" && kind == PlatformKind::OSXPlayer);
+  for (const auto& link : kLinkKeys)
+    if (key == link.key) return link.kind == platform::Device::platformKind();
+  return false;
 }
 
 }  // namespace
@@ -314,7 +315,7 @@ void PromoModule::DrawButtons() {
   const float h = P.height * 0.12f;
   Rect text{I.x, r_image.y + r_image.height * 1.1f, static_cast<float>(platform::Screen::width()), 0};
   text.height = I.yMax() - (h + text.y);
-  Gui::color = kCyan;
+  Gui::color = Color::Cyan();
   Gui::Label(text, promo_title, OurStyles::LABELULX(14));
   text.y += 0.05f * MR::H();
   Gui::color = Color::White();
@@ -327,7 +328,7 @@ void PromoModule::DrawButtons() {
 
   Rect yes = no;
   yes.x = I.xMax() - yes.width;
-  Gui::color = kGreen;
+  Gui::color = Color::Green();
   Gui::matrix = platform::Matrix2D::Identity();
   if (Gui::Button(yes, "", OurStyles::BUTTONBASE(14))) FinishPromoDisplayProcess(true);
   UIEffects::Wiggle(yes);

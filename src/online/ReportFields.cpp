@@ -3,17 +3,22 @@
 
 #include "online/AppEventIdentifier.h"
 #include "online/GlobalHighScoreEntry.h"
+#include "platform/Text.h"
 #include "platform/device/Device.h"
 #include "ui/BuildDate.h"
 
 namespace qb::ReportFields {
 
+namespace {
+
 namespace Device = platform::Device;
 
 std::string Platform() {
   return std::string(Device::PlatformKindName(Device::platformKind())) + "(" + std::to_string(Device::screenWidth()) +
-         "x" + std::to_string(Device::screenHeight()) + "x" + GeneralDecimal(Device::dpi()) + ")";
+         "x" + std::to_string(Device::screenHeight()) + "x" + platform::ShortestDecimal(Device::dpi()) + ")";
 }
+
+}  // namespace
 
 platform::HttpForm Make(const std::string& gameID, const std::string& appEvent) {
   return {{"gameid", gameID},

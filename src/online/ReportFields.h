@@ -8,9 +8,8 @@
 
 namespace qb::ReportFields {
 
-// "LinuxPlayer(1280x720x96)": the platform kind's name, the screen's width and height in pixels, its dots per inch.
-std::string Platform();
-// gameid, platform, builddate, userid, appevent, in that order.
+// gameid, platform ("LinuxPlayer(1280x720x96)": the platform kind's name, the screen's width and height in pixels,
+// its dots per inch), builddate, userid, appevent, in that order.
 platform::HttpForm Make(const std::string& gameID, const std::string& appEvent);
 
 }  // namespace qb::ReportFields

@@ -1,6 +1,7 @@
 // ScoreQueue.cpp -- the pending score posts in the preferences store.
 #include "online/ScoreQueue.h"
 
+#include "bridge/ProtocolText.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 
@@ -12,15 +13,8 @@ using platform::HttpForm;
 namespace Http = platform::Http;
 
 std::vector<std::string> StoredLines() {
-  std::vector<std::string> lines;
-  const std::string text = Prefs::GetString(ScoreQueue::s_Key);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = protocol::Split(Prefs::GetString(ScoreQueue::s_Key), '\n');
+  std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   return lines;
 }
 
@@ -56,11 +50,7 @@ std::vector<HttpForm> ScoreQueue::Pending() {
   return forms;
 }
 
-std::string ScoreQueue::EntryIdOf(const HttpForm& fields) {
-  for (const auto& [name, value] : fields)
-    if (name == kEntryIdField) return value;
-  return {};
-}
+std::string ScoreQueue::EntryIdOf(const HttpForm& fields) { return Http::FieldOf(fields, kEntryIdField); }
 
 bool ScoreQueue::WorthRetrying(const platform::HttpRequest& request) {
   const int status = request.status();

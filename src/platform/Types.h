@@ -38,6 +38,8 @@ struct Color {
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
+  static constexpr Color Green() { return {0, 1, 0, 1}; }
+  static constexpr Color Cyan() { return {0, 1, 1, 1}; }
 };
 
 // RGBA8 in memory order r, g, b, a: the pixel format of textures and of the game library's colour frames.

@@ -41,7 +41,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kResetRed{1, 0.3f, 0.3f, 1};
 constexpr Color kDimmer{0, 0, 0, 0.8f};
@@ -255,7 +254,7 @@ void Test1Paused::GuiShared() {
 void Test1Paused::GuiResumeButton() {
   const bool main = pauseMode == PauseMode::MAIN_PAUSE_MENU;
   const Rect r = BR(main ? 5 : 0);
-  Gui::color = main ? kGreen : Color::White();
+  Gui::color = main ? Color::Green() : Color::White();
   const char* caption = main ? "RESUME" : pauseMode == PauseMode::ADJUSTING_CONTROLS ? "ACCEPT" : "DONE";
   if (main) UIEffects::Wiggle(r);
   if (CaptionedButton(r, caption, fs1, fs1)) {

@@ -24,7 +24,6 @@ using platform::Vector2;
 namespace {
 
 constexpr Color kGrey{0.4f, 0.4f, 0.4f, 1};
-constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kYellow{1, 0.92f, 0.016f, 1};
 constexpr const char* kCaptions[] = {"Left", "Right", "Up", "Down", "Fire1", "Fire2"};
 
@@ -68,7 +67,7 @@ void keycodemapping::WatchForNewKey() {
 void keycodemapping::SetActiveButtonTo(int n) { ActiveButton = ActiveButton != 0 ? 0 : n; }
 
 void keycodemapping::SetActiveColor(int n) {
-  Gui::color = ActiveButton == 0 ? Color::White() : ActiveButton == n ? kGreen : kGrey;
+  Gui::color = ActiveButton == 0 ? Color::White() : ActiveButton == n ? Color::Green() : kGrey;
 }
 
 void keycodemapping::TinyLabel(const Rect& r, const std::string& text) {

@@ -32,7 +32,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr Color kCyan{0, 1, 1, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 // The title's place, which the button column starts below.
@@ -96,7 +95,7 @@ void options::OnGUI() {
 void options::GuiTVSwitch() {
   configure* device = configure::Instance();
   if (!device) return;
-  Gui::color = device->TV ? kCyan : kGrey;
+  Gui::color = device->TV ? Color::Cyan() : kGrey;
   if (Gui::Button(MR::FR(0.9f, 0.2f, 0.1f, 0.1f), "TV", OurStyles::BUTTONBASE(12))) {
     AUDIO::PlayAccept();
     device->TV = !device->TV;

@@ -18,8 +18,6 @@ using platform::Color;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kCyan{0, 1, 1, 1};
 constexpr Color kYellow{1, 235.0f / 255, 4.0f / 255, 1};
 constexpr Color kBacking{0, 0, 0, 0.3f};
 
@@ -42,8 +40,8 @@ SlidingMessage* SlidingMessage::Create(const std::string& message, Color color) 
 
 SlidingMessage* SlidingMessage::Create(const std::string& message) { return Create(message, kWhite); }
 SlidingMessage* SlidingMessage::CreateBad(const std::string& badMessage) { return Create(badMessage, kRed); }
-SlidingMessage* SlidingMessage::CreateGood(const std::string& goodMessage) { return Create(goodMessage, kGreen); }
-SlidingMessage* SlidingMessage::CreateInfo(const std::string& infoMessage) { return Create(infoMessage, kCyan); }
+SlidingMessage* SlidingMessage::CreateGood(const std::string& goodMessage) { return Create(goodMessage, Color::Green()); }
+SlidingMessage* SlidingMessage::CreateInfo(const std::string& infoMessage) { return Create(infoMessage, Color::Cyan()); }
 SlidingMessage* SlidingMessage::CreateWarning(const std::string& warningMessage) {
   return Create(warningMessage, kYellow);
 }

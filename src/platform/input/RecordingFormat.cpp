@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Text.h"
 #include "platform/device/Device.h"
 #include "platform/input/KeyCode.h"
 
@@ -47,13 +48,6 @@ struct FingerPhase {
 };
 constexpr FingerPhase kFingerPhases[] = {{"down", SDL_FINGERDOWN}, {"move", SDL_FINGERMOTION}, {"up", SDL_FINGERUP}};
 
-// The shortest text that reads back as the same float, so steps and positions survive the file exactly.
-std::string FloatText(float value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, ec == std::errc() ? end : text);
-}
-
 std::string Join(const Words& words) {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
@@ -82,13 +76,6 @@ std::string Quoted(std::string_view text) {
     }
   }
   return out + "\"";
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Reads the quoted word that starts at line[i] (a '"'), leaving i past its closing quote.
@@ -425,7 +412,7 @@ std::string FormatHeader(const RecordingHeader& h) {
 }
 
 std::string FormatStep(int frame, float seconds) {
-  return "frame " + std::to_string(frame) + " dt " + FloatText(seconds) + "\n";
+  return "frame " + std::to_string(frame) + " dt " + ShortestDecimal(seconds) + "\n";
 }
 
 std::string FormatControllerConnect(int frame, int id, std::string_view name) {
@@ -464,14 +451,14 @@ std::string FormatEvent(int frame, const SDL_Event& e) {
       for (const FingerPhase& p : kFingerPhases) {
         if (p.type != e.type) continue;
         what = std::string("finger ") + p.name + " " + std::to_string(e.tfinger.fingerId) + " " +
-               FloatText(e.tfinger.x) + " " + FloatText(e.tfinger.y);
+               ShortestDecimal(e.tfinger.x) + " " + ShortestDecimal(e.tfinger.y);
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED: what = "controller " + std::to_string(e.cdevice.which) + " disconnect"; break;
     case SDL_CONTROLLERAXISMOTION:
       if (const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
         what = "controller " + std::to_string(e.caxis.which) + " axis " + name + " " +
-               FloatText(float(e.caxis.value) / 32767.0f);
+               ShortestDecimal(float(e.caxis.value) / 32767.0f);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
+#include "platform/Text.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
@@ -12,7 +14,7 @@ namespace qb::platform::AppSettings {
 namespace {
 
 constexpr const char* kLocalServer = "http://127.0.0.1:8470/";
-constexpr const char* kEnvironmentPrefix = "QUILLBOX_";
+constexpr std::string_view kEnvironmentPrefix = "QUILLBOX_";
 
 std::map<std::string, std::string> g_values;  // name -> value; empty until the first read or write
 
@@ -26,12 +28,6 @@ std::map<std::string, std::string>& Values() {
   if (g_values.empty())
     for (const Definition& d : Definitions()) g_values[d.name] = d.defaultValue;
   return g_values;
-}
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 [[maybe_unused]] const bool g_registered = RegisterStaticReset([] { g_values.clear(); });
@@ -79,6 +75,9 @@ void ApplyAssignment(const std::string& assignment, const std::string& source) {
   Set(name, Trim(assignment.substr(equals + 1)), source);
 }
 
+namespace {
+
+// One file's lines: "Name = value" each, "#" comments and blank lines skipped.
 void ApplyConfText(const std::string& text, const std::string& source) {
   size_t start = 0;
   for (int number = 1; start < text.size(); ++number) {
@@ -91,6 +90,8 @@ void ApplyConfText(const std::string& text, const std::string& source) {
   }
 }
 
+}  // namespace
+
 void Load(const std::vector<std::string>& environment, const std::vector<std::string>& assignments) {
   std::string text;
   if (DataFolder::ReadAllText(kConfFileName, text)) ApplyConfText(text, kConfFileName);
@@ -99,7 +100,7 @@ void Load(const std::vector<std::string>& environment, const std::vector<std::st
     const auto equals = variable.find('=');
     if (equals == std::string::npos) continue;
     const std::string name = variable.substr(0, equals);
-    Set(name.substr(std::char_traits<char>::length(kEnvironmentPrefix)), variable.substr(equals + 1),
+    Set(name.substr(kEnvironmentPrefix.size()), variable.substr(equals + 1),
         "environment " + name);
   }
   for (const std::string& assignment : assignments) ApplyAssignment(assignment, "--set");

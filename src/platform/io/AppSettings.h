@@ -39,7 +39,6 @@ bool Set(const std::string& name, const std::string& value, const std::string& s
 // the --set assignments in order.
 constexpr const char* kConfFileName = "quillbox.conf";
 void Load(const std::vector<std::string>& environment, const std::vector<std::string>& assignments);
-void ApplyConfText(const std::string& text, const std::string& source);    // one file's lines
 void ApplyAssignment(const std::string& assignment, const std::string& source);  // one "Name=value"
 
 std::string Usage();  // the settings part of --help

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/Text.h"
 #include "platform/io/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
@@ -215,19 +216,12 @@ std::string EncodeForm(const HttpForm& fields) {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::string Unescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    const int high = i + 2 < text.size() && text[i] == '%' ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
     if (low >= 0) {
       out += static_cast<char>(high * 16 + low);
       i += 2;
@@ -252,6 +246,12 @@ HttpForm DecodeForm(const std::string& body) {
     fields.emplace_back(Unescape(pair.substr(0, eq)), eq == std::string_view::npos ? "" : Unescape(pair.substr(eq + 1)));
   }
   return fields;
+}
+
+std::string FieldOf(const HttpForm& fields, std::string_view name) {
+  for (const auto& [field, value] : fields)
+    if (field == name) return value;
+  return {};
 }
 
 Limits limits() { return g.limits; }

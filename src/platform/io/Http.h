@@ -69,6 +69,8 @@ std::string EscapeURL(const std::string& text);
 std::string EncodeForm(const HttpForm& fields);
 // The fields of such a body, in order ("+" reads as a space; a bad %-escape is kept as written).
 HttpForm DecodeForm(const std::string& body);
+// The value of the first field called name; "" when there is none.
+std::string FieldOf(const HttpForm& fields, std::string_view name);
 
 // Limits for requests started from now on.
 struct Limits {

@@ -15,7 +15,8 @@ namespace qb::platform {
 constexpr int kMaxScreenSide = 4096;  // --size: the largest width or height (a 4K TV fits)
 
 struct LaunchOptions {
-  EngineOptions engine;     // --headless --frames --screenshot --size --fixed-dt --scene --controller-mappings
+  EngineOptions engine;     // --headless --frames --screenshot --gui-texts --size --fixed-dt --scene
+                            // --controller-mappings
   std::string device = {};  // --device tv|pc|touch; empty: the device class comes from the configuration
   bool platformGiven = false;
   PlatformKind platform = PlatformKind::LinuxPlayer;  // --platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/Text.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/StaticState.h"
@@ -24,12 +25,6 @@ constexpr BlendName kBlendNames[] = {
     {"vertex_color_texture", BlendMode::VertexColorTexture},
     {"vertex_color", BlendMode::VertexColor},
 };
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 // Reads up to n comma-separated floats; false when fewer than `need` parse.
 bool ReadFloats(const std::string& value, float* out, int n, int need) {
