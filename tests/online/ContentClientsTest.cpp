@@ -7,12 +7,12 @@
 #include "online/MOTDStrings.h"
 #include "online/OnlineFixture.h"
 #include "persistence/SETTINGS.h"
+#include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
-#include "support/GuiQuery.h"
 
 namespace qb {
 namespace {
@@ -20,11 +20,10 @@ namespace {
 using platform::Log::Capture;
 using platform::PlatformKind;
 using testing::Harness;
+using testing::HttpIdle;
 using testing::ScriptedServer;
 using testing::StepUntil;
 using Texts = std::vector<std::string>;
-
-bool Idle() { return platform::Http::PendingCount() == 0; }
 
 TEST(MOTDStrings, MessagesAreTheLongLinesThatAreNotComments) {
   EXPECT_EQ(MOTDStrings::ParseMessages("; a comment\nabc\n\nHello|World\n"), (Texts{"Hello\nWorld"}));
@@ -39,7 +38,7 @@ class MOTDTest : public ::testing::Test {
   void Fetch() {
     MOTDStrings::Create();
     h.Step();
-    ASSERT_TRUE(StepUntil(h, Idle));
+    ASSERT_TRUE(StepUntil(h, HttpIdle));
     h.Step();
   }
   ScriptedServer server;
@@ -130,7 +129,7 @@ class ConfigurationReaderTest : public ::testing::Test {
   // Game seconds from the reader's handling of its last answer (its wait begins then) until it asks again.
   float SecondsUntilNextFetch() {
     const int before = Fetches();
-    EXPECT_TRUE(StepUntil(h, Idle));
+    EXPECT_TRUE(StepUntil(h, HttpIdle));
     const float start = platform::Time::time();
     EXPECT_TRUE(StepUntil(h, [&] { return Fetches() > before; }, 30));
     return platform::Time::time() - start;
@@ -145,7 +144,7 @@ TEST_F(ConfigurationReaderTest, StoresWhatChangedAndRaisesTheFlagOnce) {
   Capture log;
   ConfigurationReader::Create();
   ConfigurationReader::Create();  // one reader per app
-  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && Idle(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && HttpIdle(); }));
   h.Step();
   EXPECT_EQ(SETTINGS::GetStoredRemoteConfig(), "disable:glim\n");
   EXPECT_TRUE(log.Contains("Read in remote config file:\ndisable:glim"));
@@ -155,7 +154,7 @@ TEST_F(ConfigurationReaderTest, StoresWhatChangedAndRaisesTheFlagOnce) {
   const float wait = SecondsUntilNextFetch();
   EXPECT_GE(wait, 131 * 60);
   EXPECT_LE(wait, 299 * 60 + 2);
-  StepUntil(h, Idle);
+  StepUntil(h, HttpIdle);
   h.Step();
   EXPECT_FALSE(ConfigurationReader::CheckAndResetUpdated());
   EXPECT_EQ(platform::FindObjectsOfType<ConfigurationReader>().size(), 1u);
@@ -165,7 +164,7 @@ TEST_F(ConfigurationReaderTest, RetriesSoonerAfterAnHtmlPageThanAfterAnError) {
   server.AnswerText("/quillbox/config_170.txt", "<html>portal</html>");
   Capture log;
   ConfigurationReader::Create();
-  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && Idle(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && HttpIdle(); }));
   server.AnswerText("/quillbox/config_170.txt", "down", 503);
   const float afterHtml = SecondsUntilNextFetch();
   EXPECT_NEAR(afterHtml, 720, 2);

@@ -16,6 +16,7 @@ namespace qb {
 namespace {
 
 using testing::Harness;
+using testing::HttpIdle;
 using testing::ScriptedServer;
 using testing::StepUntil;
 
@@ -57,7 +58,6 @@ TEST(GlobalHighScoreTable, GameIdHasTheAppPrefixAndNoSpaces) {
 class GlobalHighScoreTableTest : public ::testing::Test {
  protected:
   GlobalHighScoreTableTest() { testing::UseServer(server.Base()); }
-  bool Settled() { return platform::Http::PendingCount() == 0; }
 
   ScriptedServer server;
   Harness h{{.width = 320, .height = 240}};
@@ -67,7 +67,7 @@ class GlobalHighScoreTableTest : public ::testing::Test {
 TEST_F(GlobalHighScoreTableTest, PostCarriesTheFiveFieldsAndAnEntryId) {
   server.AnswerText("/logscore", "stored\n");
   GlobalHighScoreTable::ReportScore({"glim", 1234, 5});
-  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logscore") == 1 && Settled(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logscore") == 1 && HttpIdle(); }));
   const auto fields = server.Seen()[0].fields;
   EXPECT_EQ(fields.at("gameid"), "com.vexo.vexo1-glim");
   EXPECT_EQ(fields.at("platform"), "LinuxPlayer(320x240x96)");
@@ -98,7 +98,7 @@ TEST_F(GlobalHighScoreTableTest, BestIsFetchedOnceAndDroppedByTheNextPost) {
   EXPECT_EQ(server.Seen()[0].fields.at("gameid"), "com.vexo.vexo1-glim");
 
   GlobalHighScoreTable::ReportScore({"glim", 6000});
-  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logscore") == 1 && Settled(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logscore") == 1 && HttpIdle(); }));
   EXPECT_FALSE(GlobalHighScoreTable::Bests().contains("com.vexo.vexo1-glim"));
   GlobalHighScoreTable::GetGlobalHighScore(glim);
   ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/getbestx") == 2; }));
@@ -109,14 +109,14 @@ TEST_F(GlobalHighScoreTableTest, FailedOrHtmlFetchCachesNothing) {
   server.AnswerText("/getbestx", "<html><body>Sign in to the hotel wifi</body></html>");
   const GlobalHighScoreEntry brov{"brov", 0};
   GlobalHighScoreTable::GetGlobalHighScore(brov);
-  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/getbestx") == 1 && Settled(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/getbestx") == 1 && HttpIdle(); }));
   h.Step(2);
   EXPECT_FALSE(GlobalHighScoreTable::GetGlobalHighScore(brov));
   EXPECT_EQ(server.Count("/getbestx"), 1);
   int called = 0;
   server.AnswerText("/getbestx", "down", 500);
   GlobalHighScoreTable::SimpleUpdateGlobalHighScore(brov, [&](const GlobalHighScoreEntry&) { ++called; });
-  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/getbestx") == 2 && Settled(); }));
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/getbestx") == 2 && HttpIdle(); }));
   h.Step(2);
   EXPECT_EQ(called, 0);
 }
@@ -136,7 +136,7 @@ TEST_F(GlobalHighScoreTableTest, InsideTheEditorNothingIsPostedAndFetchesAreLogg
 TEST_F(GlobalHighScoreTableTest, ScoreWithoutAServerWaitsAndIsSentLaterOnce) {
   server.Stop();  // refused from now on
   GlobalHighScoreTable::ReportScore({"glim", 4321, 2});
-  ASSERT_TRUE(StepUntil(h, [&] { return Settled(); }));
+  ASSERT_TRUE(StepUntil(h, HttpIdle));
   h.Step(2);
   ASSERT_EQ(ScoreQueue::Pending().size(), 1u);
   const std::string entryId = ScoreQueue::EntryIdOf(ScoreQueue::Pending()[0]);
@@ -162,7 +162,7 @@ TEST_F(GlobalHighScoreTableTest, WhatStaysQueuedDependsOnTheAnswer) {
   for (const auto& c : cases) {
     server.AnswerText("/logscore", "answer", c.status);
     GlobalHighScoreTable::ReportScore({"glim", 10});
-    ASSERT_TRUE(StepUntil(h, [&] { return Settled(); }));
+    ASSERT_TRUE(StepUntil(h, HttpIdle));
     h.Step(2);
     EXPECT_EQ(ScoreQueue::Pending().size(), c.kept ? 1u : 0u) << c.status;
     for (const auto& form : ScoreQueue::Pending()) ScoreQueue::Remove(ScoreQueue::EntryIdOf(form));

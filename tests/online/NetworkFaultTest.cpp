@@ -3,10 +3,6 @@
 // waiting on the network, and each client ends as its failure rules say. Prints each fault's slowest frame.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -19,7 +15,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Texture2D.h"
-#include "platform/scene/Time.h"
 #include "support/ImageBytes.h"
 
 namespace qb {
@@ -27,19 +22,6 @@ namespace {
 
 using testing::ScriptedServer;
 using Handler = ScriptedServer::Handler;
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 enum class Fault { Refused, NeverAnswers, SlowDrip, NotFound, PortalPage, FiftyMegabytes, CutShort, NotAPicture, HugePicture };
 
@@ -67,9 +49,7 @@ const Case kCases[] = {
 Handler Misbehave(Fault fault, ScriptedServer& server) {
   switch (fault) {
     case Fault::NeverAnswers:
-      return [&server](const httplib::Request&, httplib::Response&) {
-        while (!server.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      };
+      return server.Silent();
     case Fault::SlowDrip:
       return [&server](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [&server](size_t, httplib::DataSink& sink) {
@@ -134,7 +114,7 @@ TEST_P(NetworkFaultTest, FramesKeepComingAndEachClientFallsBack) {
   } else {
     for (const std::string& path : texts) server.Answer(path, Misbehave(c.fault, server));
   }
-  testing::UseServer(c.fault == Fault::Refused ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/" : server.Base());
+  testing::UseServer(c.fault == Fault::Refused ? testing::kNoServer : server.Base());
 
   MOTDStrings::Create();
   CreditsReader::Create();
@@ -146,7 +126,7 @@ TEST_P(NetworkFaultTest, FramesKeepComingAndEachClientFallsBack) {
   double slowest = 0;
   int frames = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-  auto settled = [&] { return frames > 10 && platform::Http::PendingCount() == 0 && (!c.picture || promo->promo_ready_for_display); };
+  auto settled = [&] { return frames > 10 && testing::HttpIdle() && (!c.picture || promo->promo_ready_for_display); };
   while (!settled() && std::chrono::steady_clock::now() < deadline) {
     const auto start = std::chrono::steady_clock::now();
     h.Step();

@@ -84,12 +84,12 @@ class ScriptedServer {
       res.set_content(text, "text/plain");
     });
   }
-  // Holds the request until the server stops: a server that accepts and never answers.
-  void NeverAnswer(const std::string& path) {
-    Answer(path, [this](const httplib::Request&, httplib::Response&) {
+  // A handler that holds its request until the server stops: a server that accepts and never answers.
+  Handler Silent() {
+    return [this](const httplib::Request&, httplib::Response&) {
       std::unique_lock lock(mutex_);
       released_.wait(lock, [this] { return stopping_; });
-    });
+    };
   }
 
   std::vector<SeenRequest> Seen() const {
@@ -117,10 +117,8 @@ class ScriptedServer {
   std::vector<SeenRequest> seen_;
 };
 
-// Points the content, score and event settings at base.
-inline void UseServer(const std::string& base) {
-  for (const char* name : {"ContentBaseURL", "ScoreServerBaseURL", "EventLogURL"}) platform::AppSettings::Set(name, base);
-}
+// No request on its way: every answer has been handled.
+inline bool HttpIdle() { return platform::Http::PendingCount() == 0; }
 
 // Steps frames until done() holds or `seconds` of real time pass; returns done(). While a request is on its
 // way it sleeps a millisecond between frames, so the network gets real time; otherwise game time runs on

@@ -6,7 +6,6 @@
 
 #include "online/OnlineFixture.h"
 #include "platform/io/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
 #include "support/GuiQuery.h"
@@ -18,6 +17,7 @@ namespace {
 using platform::Log::Capture;
 using platform::PlatformKind;
 using testing::Harness;
+using testing::HttpIdle;
 using testing::PictureBytes;
 using testing::ScriptedServer;
 using testing::StepUntil;
@@ -75,7 +75,7 @@ TEST_F(PromoModuleTest, StagingWaitsForTheShowRateOfMenuVisits) {
   for (int visit = 1; visit <= 7; ++visit) {
     promo->CountAndPossiblyStage();
     h.Step(3);
-    StepUntil(h, [] { return platform::Http::PendingCount() == 0; });
+    StepUntil(h, HttpIdle);
     EXPECT_EQ(server.Count("/promos/promos.txt"), visit == 7 ? 1 : 0) << visit;
   }
 }

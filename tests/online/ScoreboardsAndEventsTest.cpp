@@ -26,6 +26,7 @@ namespace {
 using platform::Log::Capture;
 using platform::PlatformKind;
 using testing::Harness;
+using testing::HttpIdle;
 using testing::ScriptedServer;
 using testing::StepUntil;
 
@@ -52,9 +53,7 @@ using Calls = std::vector<std::string>;
 // The appevent of each queued score post (a post is queued before it goes out).
 std::vector<std::string> PostedScores() {
   std::vector<std::string> wires;
-  for (const auto& form : ScoreQueue::Pending())
-    for (const auto& [name, value] : form)
-      if (name == "appevent") wires.push_back(value);
+  for (const auto& form : ScoreQueue::Pending()) wires.push_back(platform::Http::FieldOf(form, "appevent"));
   return wires;
 }
 
@@ -146,7 +145,7 @@ class AppEventTest : public ::testing::Test {
   // The appevent texts the server received, once the posts in flight are done. Posts travel side by side, so
   // the order in which they arrive is not fixed.
   std::vector<std::string> Received() {
-    StepUntil(h, [] { return platform::Http::PendingCount() == 0; });
+    StepUntil(h, HttpIdle);
     std::vector<std::string> texts;
     for (const auto& r : server.Seen()) texts.push_back(r.fields.at("appevent"));
     return texts;

@@ -6,7 +6,6 @@
 #include <SDL_events.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <sstream>
 

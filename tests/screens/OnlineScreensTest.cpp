@@ -63,7 +63,7 @@ TEST_F(OnlineScreens, NewRemoteConfigurationRebuildsTheList) {
   server.AnswerText("/quillbox/config_170.txt", "disable:brov\n");
   h().LoadScene("zeroscene");
   ASSERT_TRUE(StepUntilScene("mainmenu", 20));
-  testing::StepUntil(h(), [] { return platform::Http::PendingCount() == 0; });
+  testing::StepUntil(h(), testing::HttpIdle);
   Seconds(0.2f);
   ASSERT_EQ(Scene(), "mainmenu");
   EXPECT_TRUE(testing::FindLabel(h(), " Glim "));
@@ -71,7 +71,7 @@ TEST_F(OnlineScreens, NewRemoteConfigurationRebuildsTheList) {
   EXPECT_GE(log.Count("NOT adding game 'brov': not SKU-enabled"), 1);
   // Back to the menu later in the run: one launch report in all.
   h().LoadScene("mainmenu");
-  testing::StepUntil(h(), [] { return platform::Http::PendingCount() == 0; });
+  testing::StepUntil(h(), testing::HttpIdle);
   int launches = 0;
   for (const auto& r : server.Seen()) launches += r.path == "/logevent" && r.fields.at("appevent").starts_with("AppLaunched/");
   EXPECT_EQ(launches, 1);
@@ -113,12 +113,10 @@ TEST_F(OnlineScreens, OptionsFetchTheServersCreditsOncePerRunForTheCreditsScreen
   server.AnswerText("/quillbox/credits.txt", "From the server, page one///and page two");
   for (int visit = 0; visit < 2; ++visit) {
     h().LoadScene("options");
-    testing::StepUntil(h(), [] { return platform::Http::PendingCount() == 0; });
+    testing::StepUntil(h(), testing::HttpIdle);
     h().Step(2);
   }
-  int fetches = 0;
-  for (const auto& r : server.Seen()) fetches += r.path == "/quillbox/credits.txt";
-  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(server.Count("/quillbox/credits.txt"), 1);
   h().LoadScene("credits");
   h().Step(2);
   EXPECT_TRUE(testing::FindLabel(h(), "From the server, page one"));

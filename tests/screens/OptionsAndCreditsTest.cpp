@@ -10,7 +10,6 @@
 #include "platform/io/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/SceneObject.h"
 #include "play/STATE.h"
 #include "screens/credits.h"
 #include "screens/options.h"

@@ -3,12 +3,10 @@
 // block once, the volume steps and wraps, the cheat page sends cheats, and the TV page is the controller's.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "audio/AUDIO.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/SETTINGS.h"
+#include "platform/io/DataFolder.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -198,10 +196,9 @@ TEST_F(PauseMenu, LeavingForTheGameListIsAtOnceAndSavesTheDataBlockOnce) {
     EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "mainmenu");
     EXPECT_EQ(fake->CountOf(D1OP1::GETDATA), 1);
     EXPECT_EQ(fake->CountOf(D1OP1::LOSE), 1);
-    std::ifstream in(h().dataDir() + "/appprefs_datablock_glim.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "QqRr");
+    std::string text;
+    EXPECT_TRUE(platform::DataFolder::ReadAllText("appprefs_datablock_glim.txt", text));
+    EXPECT_EQ(text, "QqRr");
   }
 }
 

@@ -44,6 +44,11 @@ const HarnessOptions& Prepare(const HarnessOptions& options) {
 
 }  // namespace
 
+void UseServer(const std::string& base) {
+  for (const AppSettings::Definition& setting : AppSettings::Definitions())
+    if (setting.isBaseAddress) AppSettings::Set(setting.name, base);
+}
+
 Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(ToEngineOptions(options_)) {
   ownsDataDir_ = options_.dataDir.empty();
   dataDir_ = ownsDataDir_ ? MakeTempDir() : options_.dataDir;
@@ -57,8 +62,7 @@ Harness::Harness(HarnessOptions options) : options_(Prepare(options)), engine_(T
   launch.dataDir = dataDir_;
   Device::SetPlatformKind(options_.platform);
   // A test talks only to servers it starts itself: the defaults would reach a developer's running server.
-  for (const char* server : {"ContentBaseURL", "ScoreServerBaseURL", "EventLogURL"})
-    AppSettings::Set(server, kNoServer);
+  UseServer(kNoServer);
   if (options_.platform == PlatformKind::Android || options_.platform == PlatformKind::IPhonePlayer)
     Input::SetMouseIsFinger(true);
   if (!engine_.Init()) ADD_FAILURE() << "the headless engine did not start";

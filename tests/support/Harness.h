@@ -18,6 +18,8 @@ namespace qb::testing {
 
 // Where the harness points the three server settings: a port nothing listens on, so a request is refused.
 inline constexpr const char* kNoServer = "http://127.0.0.1:1/";
+// Points every server setting (each base address: content, scores, events) at base.
+void UseServer(const std::string& base);
 
 struct HarnessOptions {
   int width = 1280, height = 720;
