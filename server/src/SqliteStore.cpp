@@ -40,12 +40,19 @@ constexpr const char* kEvents =
 // One connection and its prepared statements, made on first use and kept.
 class Connection {
  public:
+  // A constructor that throws runs no destructor, so a failed start closes the handle itself (SQLite hands one
+  // back even when the open fails).
   explicit Connection(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK)
-      Fail("cannot open " + path);
-    sqlite3_busy_timeout(db_, 5000);
-    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    try {
+      if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK)
+        Fail("cannot open " + path);
+      sqlite3_busy_timeout(db_, 5000);
+      Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    } catch (const StoreError&) {
+      sqlite3_close(db_);
+      throw;
+    }
   }
   ~Connection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -61,7 +68,7 @@ class Connection {
     }
   }
 
-  // The statement for sql, reset and with its parameters bound in order (text, or an integer).
+  // A parameter: text, an integer or NULL.
   struct Param {
     std::string text;
     bool isInt = false;
@@ -74,10 +81,10 @@ class Connection {
     ~Query() { sqlite3_reset(s); }
     operator sqlite3_stmt*() const { return s; }
   };
+  // The statement for sql with its parameters bound in order (every call binds every parameter).
   Query Bind(const char* sql, const std::vector<Param>& params) {
     sqlite3_stmt*& s = statements_[sql];
     if (!s && sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) Fail("cannot prepare");
-    sqlite3_clear_bindings(s);
     for (int i = 0; i < static_cast<int>(params.size()); ++i) {
       const Param& p = params[static_cast<size_t>(i)];
       if (p.isNull)

@@ -2,10 +2,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ReferenceServer.h"
+#include "bridge/ProtocolText.h"
 
 namespace {
 
@@ -28,6 +30,13 @@ void StopOnSignal(int) {
   if (g_server) g_server->Stop();
 }
 
+bool ParseWhole(const std::string& text, int& out, int min, int max) {
+  const std::optional<int> value = qb::protocol::ParseInt(text);
+  if (!value || *value < min || *value > max) return false;
+  out = *value;
+  return true;
+}
+
 bool ParseNumber(const std::string& text, double& out, double min, double max) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -41,7 +50,7 @@ bool ParseNumber(const std::string& text, double& out, double min, double max) {
 int main(int argc, char** argv) {
   ReferenceServer::Options options;
   std::string bind = "127.0.0.1";
-  double port = 8470, threads = options.threads;
+  int port = 8470;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -49,11 +58,10 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    const bool hasValue = i + 1 < args.size();
-    const std::string value = hasValue ? args[i + 1] : "";
-    bool ok = hasValue;
+    const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+    bool ok = true;
     if (flag == "--port")
-      ok = ok && ParseNumber(value, port, 0, 65535);
+      ok = ParseWhole(value, port, 0, 65535);
     else if (flag == "--bind")
       bind = value;
     else if (flag == "--content")
@@ -61,9 +69,9 @@ int main(int argc, char** argv) {
     else if (flag == "--store")
       options.store = value;
     else if (flag == "--flood-rate")
-      ok = ok && ParseNumber(value, options.floodRate, 0, 1e6);
+      ok = ParseNumber(value, options.floodRate, 0, 1e6);
     else if (flag == "--threads")
-      ok = ok && ParseNumber(value, threads, 1, 1024);
+      ok = ParseWhole(value, options.threads, 1, 1024);
     else
       ok = false;
     if (!ok || value.empty()) {
@@ -72,13 +80,12 @@ int main(int argc, char** argv) {
     }
     ++i;
   }
-  options.threads = static_cast<int>(threads);
   options.floodBurst = 2 * options.floodRate;
   try {
     ReferenceServer server(options);
-    const int bound = port == 0 ? server.BindToAnyPort(bind) : (server.Bind(bind, static_cast<int>(port)) ? static_cast<int>(port) : -1);
+    const int bound = port == 0 ? server.BindToAnyPort(bind) : (server.Bind(bind, port) ? port : -1);
     if (bound <= 0) {
-      std::fprintf(stderr, "quillbox-server: cannot listen on %s:%d\n", bind.c_str(), static_cast<int>(port));
+      std::fprintf(stderr, "quillbox-server: cannot listen on %s:%d\n", bind.c_str(), port);
       return 1;
     }
     g_server = &server;
