@@ -6,13 +6,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bridge/dispatcher1.h"
 #include "platform/scene/SceneManager.h"
 #include "play/STATE.h"
 #include "play/test1.h"
+#include "platform/input/KeyCode.h"
 #include "support/FakeGameLibrary.h"
+#include "support/GuiQuery.h"
 #include "support/Harness.h"
+#include "support/HarnessInput.h"
 
 namespace qb::testing {
 
@@ -36,6 +40,13 @@ class PlaySceneFixture : public ::testing::Test {
   }
   void Play() { harness->LoadScene(test1::kSceneName); }
   test1* play() const { return STATE::currentTest1; }
+  // The pause menu over the running game, two frames on (the frame it opens in, and its first pass).
+  void Pause() {
+    play()->PauseTheGame(false);
+    h().Step(2);
+  }
+  bool Tap(std::string_view text) { return TapButtonAndLook(h(), text); }
+  void Key(platform::KeyCode key) { TapKeyAndLook(h(), int(key)); }
   Harness& h() { return *harness; }
 
   void TearDown() override {

@@ -36,19 +36,6 @@ class ControlsPage : public testing::PlaySceneFixture {
     h().Step(2);
     if (pause) Pause();
   }
-  void Pause() {
-    play()->PauseTheGame(false);
-    h().Step(2);
-  }
-  bool Tap(std::string_view text) {
-    const bool found = testing::TapButton(h(), text);
-    h().Step(1);
-    return found;
-  }
-  void Key(KeyCode key) {
-    testing::TapKey(h(), int(key));
-    h().Step(1);
-  }
   AdjustGameControls* page() const { return STATE::currentTest1Paused ? STATE::currentTest1Paused->agc : nullptr; }
   int Current() const { return game->CurrentControlSchemeNo(); }
   static std::string Name(int which) { return ControlSchemes::GetName(which); }

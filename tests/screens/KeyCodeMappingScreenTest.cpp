@@ -26,16 +26,8 @@ class KeyCodeMappingScreen : public ::testing::Test {
     h.LoadScene(keycodemapping::kSceneName);
     h.Step(1);
   }
-  // Presses a button by its text and steps once more, so the last pass shows what the press changed.
-  bool Tap(std::string_view text) {
-    const bool found = testing::TapButton(h, text);
-    h.Step(1);
-    return found;
-  }
-  void Key(KeyCode key) {
-    testing::TapKey(h, int(key));
-    h.Step(1);
-  }
+  bool Tap(std::string_view text) { return testing::TapButtonAndLook(h, text); }
+  void Key(KeyCode key) { testing::TapKeyAndLook(h, int(key)); }
   testing::Harness h;
 };
 

@@ -2,7 +2,6 @@
 // where back leads from options, credits and the remapping screen, and the credits' text and paging.
 #include <gtest/gtest.h>
 
-#include "app/RegisterScenes.h"
 #include "audio/AUDIO.h"
 #include "input/configure.h"
 #include "persistence/SETTINGS.h"
@@ -12,10 +11,9 @@
 #include "platform/scene/SceneManager.h"
 #include "play/STATE.h"
 #include "screens/credits.h"
+#include "screens/ScreensFixture.h"
 #include "screens/options.h"
 #include "support/GuiQuery.h"
-#include "support/Harness.h"
-#include "support/HarnessInput.h"
 #include "ui/BuildDate.h"
 #include "ui/ColorSchemes.h"
 
@@ -25,27 +23,14 @@ namespace {
 using platform::KeyCode;
 using testing::HarnessOptions;
 
-class OptionsAndCredits : public ::testing::Test {
+class OptionsAndCredits : public testing::ScreensFixture {
  protected:
   void Open(const std::string& scene, HarnessOptions options = {}) {
-    harness.reset();  // the old engine's teardown resets static state: it must not run after the new one's start
-    harness = std::make_unique<testing::Harness>(options);
-    app::RegisterScenes();
-    harness->LoadScene(scene);
-    harness->Step(1);
-  }
-  bool Tap(std::string_view text) {
-    const bool found = testing::TapButton(h(), text);
-    h().Step(2);  // the press, then the scene it asked for
-    return found;
-  }
-  void Key(KeyCode key) {
-    testing::TapKey(h(), int(key));
+    Boot(options);
+    h().LoadScene(scene);
     h().Step(1);
   }
-  std::string Scene() const { return platform::SceneManager::ActiveSceneName(); }
-  testing::Harness& h() { return *harness; }
-  std::unique_ptr<testing::Harness> harness;
+  bool Tap(std::string_view text) { return ScreensFixture::Tap(text, 2); }  // the press, then the scene it asked for
 };
 
 // ---- Options ----

@@ -39,12 +39,6 @@ class PauseMenu : public testing::PlaySceneFixture {
   }
   Test1Paused* menu() const { return STATE::currentTest1Paused; }
   int Menus() const { return static_cast<int>(platform::FindObjectsOfType<Test1Paused>().size()); }
-  // Presses the button, then steps once more so the last pass shows what the press changed.
-  bool Tap(std::string_view text) {
-    const bool found = testing::TapButton(h(), text);
-    h().Step(1);
-    return found;
-  }
   // Game steps made over the next frames.
   int StepsOver(int frames) {
     const int before = fake->CountOf(D1OP1::ONEFRAME);
@@ -134,15 +128,13 @@ TEST_F(PauseMenu, ResumeEscapeReturnAndALowTapEachResume) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     Start(kPC);
-    play()->PauseTheGame(false);
-    h().Step(2);
+    Pause();
     way.resume(h());
     EXPECT_TRUE(STATE::running);
     EXPECT_GT(test1::temporarilyDeactivateTouches, 0);
   }
   Start(kPC);
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   testing::ClickAtGui(h(), {640, 420});  // higher up, on no button: still paused
   EXPECT_FALSE(STATE::running);
 }
@@ -159,8 +151,7 @@ TEST_F(PauseMenu, OpeningClearsTheGamesDrawnPictures) {
 
 TEST_F(PauseMenu, ResetNeedsASecondPressAndAPressElsewhereTakesTheFirstBack) {
   Start(kPC);
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   fake->ClearCalls();
   ASSERT_TRUE(Tap("RESET"));
   EXPECT_TRUE(testing::FindButton(h(), "CONFIRM\nRESET?"));
@@ -188,8 +179,7 @@ TEST_F(PauseMenu, LeavingForTheGameListIsAtOnceAndSavesTheDataBlockOnce) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     Start({.width = 720, .height = 1280});  // portrait: one leave button
-    play()->PauseTheGame(false);
-    h().Step(2);
+    Pause();
     fake->Answer(D1OP1::GETDATA, "QqRr");
     way.leave(h());
     h().Step(1);
@@ -205,8 +195,7 @@ TEST_F(PauseMenu, LeavingForTheGameListIsAtOnceAndSavesTheDataBlockOnce) {
 TEST_F(PauseMenu, AnUnsuspendableGameIsQuitInRed) {
   Boot({.width = 1280, .height = 720}, 160, 200, "vvtest");
   Play();
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   const auto quit = testing::FindButton(h(), "QUIT");
   ASSERT_TRUE(quit);
   EXPECT_EQ(quit->tint, (platform::Color{1, 0, 0, 1}));
@@ -215,8 +204,7 @@ TEST_F(PauseMenu, AnUnsuspendableGameIsQuitInRed) {
 
 TEST_F(PauseMenu, TheAudioButtonStepsTheVolumeAndWraps) {
   Start(kPC);
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   SETTINGS::SetVolumeLevel(2);
   h().Step(1);
   std::vector<std::string> shown;
@@ -236,8 +224,7 @@ class PauseMenuCheats : public PauseMenu {
     game->cheatKeys = std::move(cheats);
     if (playing) fake->Queue(D1OP1::ONEFRAME, "playing:1");
     h().Step(3);
-    play()->PauseTheGame(false);
-    h().Step(2);
+    Pause();
   }
 };
 
@@ -306,8 +293,7 @@ TEST_F(PauseMenuCheats, WithoutCheatsOrOutsideAGameTheButtonIsANotice) {
 TEST_F(PauseMenu, OnATVTheControllerStepsTheVolumeBothWaysResumesAndLeaves) {
   Start(kTV);
   const int pad = testing::ConnectController(h());
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   EXPECT_TRUE(testing::FindLabel(h(), "PLAY!!"));
   EXPECT_FALSE(testing::FindButton(h(), "RESET"));
   SETTINGS::SetVolumeLevel(0);
@@ -323,8 +309,7 @@ TEST_F(PauseMenu, OnATVTheControllerStepsTheVolumeBothWaysResumesAndLeaves) {
   testing::PressControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(STATE::running);
 
-  play()->PauseTheGame(false);
-  h().Step(2);
+  Pause();
   testing::PressControllerButton(h(), pad, SDL_CONTROLLER_BUTTON_B);
   h().Step(1);
   EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "mainmenu");

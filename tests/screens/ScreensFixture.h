@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/RegisterScenes.h"
@@ -13,8 +14,11 @@
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/input/KeyCode.h"
 #include "support/FakeGameLibrary.h"
+#include "support/GuiQuery.h"
 #include "support/Harness.h"
+#include "support/HarnessInput.h"
 
 namespace qb::testing {
 
@@ -51,6 +55,8 @@ class ScreensFixture : public ::testing::Test {
   }
   static const std::string& Scene() { return platform::SceneManager::ActiveSceneName(); }
   Harness& h() { return *harness; }
+  bool Tap(std::string_view text, int frames = 1) { return TapButtonAndLook(h(), text, frames); }
+  void Key(platform::KeyCode key) { TapKeyAndLook(h(), int(key)); }
 
   void TearDown() override {
     harness.reset();  // the scene ends while the fake still records

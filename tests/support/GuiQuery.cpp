@@ -51,4 +51,10 @@ bool TapButton(Harness& h, std::string_view text) {
   return true;
 }
 
+bool TapButtonAndLook(Harness& h, std::string_view text, int frames) {
+  const bool found = TapButton(h, text);
+  h.Step(frames);
+  return found;
+}
+
 }  // namespace qb::testing

@@ -24,5 +24,8 @@ bool GuiShows(Harness& h, std::string_view fragment);
 // step. A text-less button with a label drawn over it is found through the label. False when neither is
 // in the last pass; nothing is injected then.
 bool TapButton(Harness& h, std::string_view text);
+// TapButton and `frames` frames more: one for the pass to show what the press changed, two when the press also
+// loads a scene.
+bool TapButtonAndLook(Harness& h, std::string_view text, int frames = 1);
 
 }  // namespace qb::testing

@@ -26,6 +26,11 @@ void TapKey(Harness& h, int code) {
   h.Step();
 }
 
+void TapKeyAndLook(Harness& h, int code) {
+  TapKey(h, code);
+  h.Step();
+}
+
 void TypeText(Harness& h, std::string_view utf8) {
   h.OnNextEvents([text = std::string(utf8)] { Inject::Text(text); });
 }

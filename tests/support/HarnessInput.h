@@ -20,6 +20,7 @@ platform::Vector2 GuiToPointer(platform::Vector2 gui);  // (x, screen height - y
 void KeyDown(Harness& h, int code);  // held until KeyUp
 void KeyUp(Harness& h, int code);
 void TapKey(Harness& h, int code);  // down for one frame, up in the next: steps 2 frames
+void TapKeyAndLook(Harness& h, int code);  // TapKey and one frame more, whose pass shows what the key changed
 void TypeText(Harness& h, std::string_view utf8);
 
 void PointerMove(Harness& h, platform::Vector2 pointer);
