@@ -80,8 +80,7 @@ Handler Misbehave(Fault fault, ScriptedServer& server) {
       return [](const httplib::Request&, httplib::Response& res) { res.set_content("GIF? no: text", "image/png"); };
     case Fault::HugePicture:
       return [](const httplib::Request&, httplib::Response& res) {
-        std::string png = testing::PictureBytes(2, 2);
-        for (size_t at : {16u, 20u}) png.replace(at, 4, std::string("\x00\x01\x86\xA0", 4));  // 100000
+        const std::string png = testing::ClaimingSize(testing::PictureBytes(2, 2), 100000);
         res.set_content(png, "image/png");
       };
     case Fault::Refused:

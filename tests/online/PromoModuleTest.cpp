@@ -16,24 +16,12 @@ namespace {
 
 using platform::Log::Capture;
 using platform::PlatformKind;
+using testing::ClaimingSize;
 using testing::Harness;
 using testing::HttpIdle;
 using testing::PictureBytes;
 using testing::ScriptedServer;
 using testing::StepUntil;
-
-// A real picture whose header claims a size of side × side pixels.
-std::string ClaimingSize(std::string picture, uint32_t side, bool jpeg) {
-  auto put16 = [&](size_t at, uint32_t v) { picture[at] = char(v >> 8), picture[at + 1] = char(v); };
-  if (!jpeg) {
-    for (size_t at : {16u, 20u}) put16(at, side >> 16), put16(at + 2, side & 0xFFFF);
-    return picture;
-  }
-  const size_t sof = picture.find("\xFF\xC0");  // baseline frame header: length, precision, height, width
-  put16(sof + 5, side);
-  put16(sof + 7, side);
-  return picture;
-}
 
 class PromoModuleTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/Harness.h"
+#include "support/ImageBytes.h"
 
 namespace qb::platform {
 namespace {
@@ -195,38 +196,16 @@ TEST(Texture2D, WrongSizedPixelArrayIsRefusedAndReadsClampToTheEdge) {
   EXPECT_EQ(t.GetPixels32(), (std::vector<Color32>{{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, kRed}));
 }
 
-// A real PNG of the given size, encoded in memory.
-std::string EncodePng(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_RWops* rw = SDL_AllocRW();
-  std::string bytes;
-  rw->hidden.unknown.data1 = &bytes;
-  rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
-    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-    return n;
-  };
-  rw->close = [](SDL_RWops* ctx) {
-    SDL_FreeRW(ctx);
-    return 0;
-  };
-  IMG_SavePNG_RW(surface, rw, 1);
-  SDL_FreeSurface(surface);
-  return bytes;
-}
-
 TEST(Texture2D, ImageBytesOfAnOutsizedPictureAreRefused) {
-  const std::string ordinary = EncodePng(64, 32);
+  const std::string ordinary = testing::PictureBytes(64, 32);
   ASSERT_NE(Texture2D::LoadFromMemory(ordinary.data(), ordinary.size()), nullptr);
-  const std::string wide = EncodePng(9000, 2);
+  const std::string wide = testing::PictureBytes(9000, 2);
   Log::Capture capture;
   EXPECT_EQ(Texture2D::LoadFromMemory(wide.data(), wide.size()), nullptr);
   EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 9000x2"));
 
   // A header alone claiming 60000 x 60000 is refused before anything is decoded or allocated.
-  std::string claim = EncodePng(1, 1);
-  const uint8_t side[4] = {0, 0, 0xEA, 0x60};
-  claim.replace(16, 4, reinterpret_cast<const char*>(side), 4);
-  claim.replace(20, 4, reinterpret_cast<const char*>(side), 4);
+  const std::string claim = testing::ClaimingSize(testing::PictureBytes(1, 1), 60000);
   EXPECT_EQ(Texture2D::LoadFromMemory(claim.data(), claim.size()), nullptr);
   EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 60000x60000"));
 }
@@ -234,25 +213,21 @@ TEST(Texture2D, ImageBytesOfAnOutsizedPictureAreRefused) {
 // The decoders allocate the whole picture before reading it, so a JPEG's claim is judged by its frame header
 // too, and formats whose size is not read that way are not decoded from outside bytes at all.
 TEST(Texture2D, ImageBytesAreJudgedByTheirJpegHeaderAndOtherFormatsRefused) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
-  std::string jpeg(1 << 16, '\0'), bmp(1 << 16, '\0');
-  for (auto [bytes, save] : {std::pair{&jpeg, 0}, std::pair{&bmp, 1}}) {
-    SDL_RWops* rw = SDL_RWFromMem(bytes->data(), static_cast<int>(bytes->size()));
-    save == 0 ? IMG_SaveJPG_RW(surface, rw, 0, 90) : SDL_SaveBMP_RW(surface, rw, 0);
-    bytes->resize(static_cast<size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-  }
-  SDL_FreeSurface(surface);
+  const std::string jpeg = testing::PictureBytes(40, 20, true);
   auto ordinary = Texture2D::LoadFromMemory(jpeg.data(), jpeg.size());
   ASSERT_NE(ordinary, nullptr);
   EXPECT_EQ(ordinary->width(), 40);
-  const size_t sof = jpeg.find("\xFF\xC0");
-  ASSERT_NE(sof, std::string::npos);
-  jpeg[sof + 5] = jpeg[sof + 7] = '\xEA';  // 60000 = 0xEA60 on each side
-  jpeg[sof + 6] = jpeg[sof + 8] = '\x60';
+  const std::string claim = testing::ClaimingSize(jpeg, 60000, true);
   Log::Capture capture;
-  EXPECT_EQ(Texture2D::LoadFromMemory(jpeg.data(), jpeg.size()), nullptr);
+  EXPECT_EQ(Texture2D::LoadFromMemory(claim.data(), claim.size()), nullptr);
   EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes of 60000x60000"));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  std::string bmp(1 << 16, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+  SDL_SaveBMP_RW(surface, rw, 0);
+  bmp.resize(static_cast<size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(surface);
   EXPECT_EQ(Texture2D::LoadFromMemory(bmp.data(), bmp.size()), nullptr);
   EXPECT_TRUE(capture.Contains("TEXTURE: Refused image bytes that are neither PNG nor JPEG"));
 }

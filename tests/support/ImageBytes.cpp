@@ -23,4 +23,16 @@ std::string PictureBytes(int w, int h, bool jpeg) {
   return bytes;
 }
 
+std::string ClaimingSize(std::string picture, uint32_t side, bool jpeg) {
+  auto put16 = [&](size_t at, uint32_t v) { picture[at] = char(v >> 8), picture[at + 1] = char(v); };
+  if (!jpeg) {
+    for (size_t at : {16u, 20u}) put16(at, side >> 16), put16(at + 2, side & 0xFFFF);  // the IHDR's width, height
+    return picture;
+  }
+  const size_t sof = picture.find("\xFF\xC0");  // baseline frame header: length, precision, height, width
+  put16(sof + 5, side);
+  put16(sof + 7, side);
+  return picture;
+}
+
 }  // namespace qb::testing

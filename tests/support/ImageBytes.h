@@ -2,6 +2,7 @@
 // and of the online clients that fetch pictures.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Surface;
@@ -10,5 +11,8 @@ namespace qb::testing {
 
 std::string EncodeImage(SDL_Surface* surface, bool jpeg = false);  // PNG (or JPEG) bytes; does not free surface
 std::string PictureBytes(int w, int h, bool jpeg = false);         // an opaque red w × h picture, encoded
+// Those bytes with the header changed to claim side × side pixels (a JPEG's side at most 65535): the picture a
+// hostile server sends to make a decoder allocate.
+std::string ClaimingSize(std::string picture, uint32_t side, bool jpeg = false);
 
 }  // namespace qb::testing
