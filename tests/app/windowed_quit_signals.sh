@@ -8,10 +8,6 @@ source "$(dirname "$0")/../support/private_xvfb.sh"
 quillbox=${1:?usage: windowed_quit_signals.sh QUILLBOX}
 command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is missing; scripts/setup installs it" >&2; exit 1; }
 
-# Under the sanitizer build a window run reports what the system's X11 and GL libraries keep until exit; the
-# shell's own leaks are the headless tests' to find. Memory errors still end the run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
 start_private_xvfb_in_temp 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 failures=0

@@ -8,11 +8,8 @@
 set -euo pipefail
 app_bin=$1
 out=${2:-$(mktemp -d)}
-log=$out/app.log
 source "$(dirname "$0")/../support/window_session.sh"
-require_tools Xvfb xdotool sqlite3
-rm -rf "$out/data" && mkdir -p "$out"
-start_display
+begin_window_session
 
 "$app_bin" --data-dir "$out/data" --size 1280x720 >"$log" 2>&1 &
 app=$!
@@ -35,13 +32,7 @@ key Escape
 scene quitapp 1
 key n
 scene mainmenu 3
-key Escape
-scene quitapp 2
-key y
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the app exited with status $status"
+quit_app 2
 
 [ "$(pref BootCount-20171029)" = 11 ] || fail "boot count $(pref BootCount-20171029)"
 [ "$(pref Statistics-glim-NumLaunches)" = 1 ] || fail "glim launches $(pref Statistics-glim-NumLaunches)"

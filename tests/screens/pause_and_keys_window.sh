@@ -8,11 +8,8 @@
 set -euo pipefail
 app_bin=$1
 out=${2:-$(mktemp -d)}
-log=$out/app.log
 source "$(dirname "$0")/../support/window_session.sh"
-require_tools Xvfb xdotool sqlite3
-rm -rf "$out/data" && mkdir -p "$out"
-start_display
+begin_window_session
 
 # A click at window pixel (x, y): press and release a little apart, as a hand does.
 click() {
@@ -102,13 +99,7 @@ key Escape
 logged "PAUSE: menu over glim" 4
 key q
 scene mainmenu 4
-key Escape
-scene quitapp 1
-key y
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the app exited with status $status"
+quit_app 1
 
 [ "$(pref kcFire1)" = 102 ] || fail "after the run the store holds kcFire1 '$(pref kcFire1)'"
 [ "$(pref AudioVolumeLevel)" = $(( (${volume:-2} + 1) % 4 )) ] || fail "the volume step was not kept"

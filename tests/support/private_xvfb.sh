@@ -1,4 +1,9 @@
 # private_xvfb.sh -- sourced by the window tests and benchmarks that start an Xvfb of their own.
+
+# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
+# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # start_private_xvfb WORK SCREEN starts Xvfb on a free display with screen 0 of geometry SCREEN (e.g. 1280x1024x24),
 # writing the display number into WORK/display, and exports DISPLAY for it. It sets xvfb_pid for the caller's
 # cleanup and fails when no display came within 10 s.

@@ -1,10 +1,7 @@
 # window_session.sh -- sourced by the window tests: a private Xvfb display, the wait for the app's window, and
 # the few things every such test drives and checks the app with. The sourcing script sets `out` (its folder),
-# `log` (the app's log file) and, once it starts the app, `app` (its process id); `win` is the window found.
-
-# Under the sanitizer build a window run reports what the system's X11, GL and D-Bus libraries keep until
-# exit; the shell's own leaks are the headless tests' to find. Memory errors still end the run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# `log` (the app's log file; begin_window_session makes it $out/app.log) and, once it starts the app, `app`
+# (its process id); `win` is the window found.
 app=""
 win=""
 
@@ -17,6 +14,14 @@ require_tools() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+
+# What every window test does first: the tools checked, an empty data folder under $out, and the display.
+begin_window_session() {
+  log=$out/app.log
+  require_tools Xvfb xdotool sqlite3
+  rm -rf "$out/data" && mkdir -p "$out"
+  start_display
+}
 
 # Starts Xvfb on a free display and points DISPLAY at it; the app and the display go when the script ends.
 start_display() {
@@ -65,6 +70,17 @@ key() {
   sleep 0.1
   xdotool keyup "$1"
   sleep 0.15
+}
+
+# Escape on the game list and Y at "Confirm Quit?" (the quit screen's Nth visit): the app must exit with 0.
+quit_app() {
+  key Escape
+  scene quitapp "$1"
+  key y
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "the app exited with status $status"
 }
 
 pref() { sqlite3 "$out/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = '$1'"; }
