@@ -72,8 +72,6 @@ int SocialIcons() { return OnIOS() ? 3 : 2; }  // the leaderboard on iOS, then F
 float ScreenWidth() { return static_cast<float>(Screen::width()); }
 float ScreenHeight() { return static_cast<float>(Screen::height()); }
 
-Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
 // An area that reacts to the pointer but draws itself: clear tint, no text; the tint goes back to white.
 bool InvisibleButton(const Rect& r) {
   Gui::color = Color::Clear();
@@ -122,7 +120,6 @@ Rect mainmenu::r_social() { return {MR::X(), MR::Y() + MR::H() - gapheight(), 0.
 const dispatcher1::GameList& mainmenu::DisplayedGameList() { return dispatcher1::AllEnabledGames(); }
 int mainmenu::MaxGames() { return static_cast<int>(DisplayedGameList().size()); }
 Zelk2DGame* mainmenu::currentgame() { return dispatcher1::currentgame(); }
-
 
 bool mainmenu::InGameList() const { return !configure::IsTV() || mainmenuColumn == MainmenuColumn::GameList; }
 bool mainmenu::InOptionsList() const { return configure::IsTV() && mainmenuColumn == MainmenuColumn::OptionsList; }
@@ -363,14 +360,14 @@ void mainmenu::GuiRow(int i, Zelk2DGame& game, bool& newGameVisible, bool& newGa
   // The badge turns about its centre on screen, so the pivot is the centre moved by the scroll view.
   const Vector2 toScreen{r_mainlist.x - mainlistScrollPosition.x, r_mainlist.y - mainlistScrollPosition.y};
   const Rect badge{row.xMax() - 0.5f * row.height, row.y, row.height, row.height};
-  const Vector2 pivot = Centre(badge);
+  const Vector2 pivot = badge.center();
   Gui::matrix = platform::Matrix2D::Identity();
   Gui::RotateAroundPivot(-30, {pivot.x + toScreen.x, pivot.y + toScreen.y});
   Gui::color = kNewGameBadgeTint;
   Gui::DrawTexture(badge, LAZY::t2d_newgame());
   Gui::color = Color::White();
   Gui::matrix = platform::Matrix2D::Identity();
-  const Vector2 onScreen{r_mainlist.x + r_mainlist.width / 2, Centre(row).y + toScreen.y};
+  const Vector2 onScreen{r_mainlist.x + r_mainlist.width / 2, row.center().y + toScreen.y};
   if (r_mainlist.Contains(onScreen))
     newGameVisible = true;
   else if (onScreen.y < r_mainlist.y)
@@ -484,7 +481,7 @@ void mainmenu::GuiTVMainmenuOptions() {
     const Rect r = row(option + 1);
     if (InOptionsList() && option == TVOptions_Cursor) {
       r_tvcursor_desired = r;
-      const Vector2 c = Centre(r_tvcursor_actual);
+      const Vector2 c = r_tvcursor_actual.center();
       if (c.x == 0 && c.y == 0) r_tvcursor_actual = r;
     }
     const std::string text = option == TVOptions_AUDIO ? std::string("AUDIO:\n") + CurrentVolumeName()

@@ -31,8 +31,6 @@ char FirstLetter(const Zelk2DGame* game) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(game->appname[0])));
 }
 
-Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
 }  // namespace
 
 void mainmenu::AdjustMainmenuCursorPosition(int direction) {
@@ -171,7 +169,7 @@ void mainmenu::mainmenu_tv_HandleCursorUpDown() {
     }
   }
   const float t = std::min(kTvCursorGlide * platform::Time::deltaTime(), 1.0f);
-  const Vector2 from = Centre(r_tvcursor_actual), to = Centre(r_tvcursor_desired);
+  const Vector2 from = r_tvcursor_actual.center(), to = r_tvcursor_desired.center();
   r_tvcursor_actual.x += t * (to.x - from.x);
   r_tvcursor_actual.y += t * (to.y - from.y);
 }

@@ -42,8 +42,6 @@ const Arrow* FindArrow(std::string_view label) {
   return nullptr;
 }
 
-platform::Vector2 Centre(const platform::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
-
 // Notional points: 12, or for a one- or two-character label a size that fills the button.
 int FontSize(const std::string& txt, float width) {
   const int sw = std::max(1, platform::Screen::width());
@@ -130,7 +128,7 @@ void uiButton::OnGUI() {
   platform::Gui::DrawTexture(r_current, t2d_graphic);
   platform::Gui::matrix = platform::Matrix2D::Identity();
   const Arrow* arrow = FindArrow(txt);
-  if (arrow) RotateAroundPivot(arrow->degrees, Centre(r_current));
+  if (arrow) RotateAroundPivot(arrow->degrees, r_current.center());
   if (BounceForOkayButtonOnly && !PlayLink::PauseMenuShown()) UIEffects::Wiggle(r_current);
   if (arrow)
     platform::Gui::DrawTexture(r_current, LAZY::t2d_pure_arrow_up());

@@ -32,8 +32,6 @@ constexpr int kFourWayKeys[4] = {HARDKEY::UP, HARDKEY::RIGHT, HARDKEY::DOWN, HAR
 // The keypad cell (column, row) of each direction; the centre cell (1, 1) is no key.
 constexpr int kKeyPadCells[8][2] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}};
 
-platform::Vector2 Centre(const platform::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
-
 }  // namespace
 
 void uiButtonNWay::Start() {
@@ -81,7 +79,7 @@ void uiButtonNWay::Radial(const MicroTouch& touch, platform::Vector2 p) {
   const bool mineOffThePad = UIButtonOverlayManager::OwnerOf(touch) == this &&
                              !UIButtonOverlayManager::CheckBlockedAll(touch.position);
   if (!r_current.Contains(p) && !mineOffThePad) return;
-  const platform::Vector2 v = p - Centre(r_current);
+  const platform::Vector2 v = p - r_current.center();
   if (std::sqrt(v.x * v.x + v.y * v.y) < deadZoneRadius) return;
   const float angle = std::atan2(v.x, -v.y) + 6.2831855f;  // clockwise from straight up, made positive
   if (NumDirections == 8) {
@@ -112,7 +110,7 @@ void uiButtonNWay::OnGUI() {
     const float step = NumDirections == 8 ? 45.0f : 90.0f;
     for (int c = 0; c < NumDirections; ++c) {
       platform::Gui::matrix = platform::Matrix2D::Identity();
-      platform::Gui::RotateAroundPivot(static_cast<float>(c) * step, Centre(r_current));
+      platform::Gui::RotateAroundPivot(static_cast<float>(c) * step, r_current.center());
       platform::Gui::DrawTexture(r_current, t2d_arrownorth);
     }
     platform::Gui::matrix = platform::Matrix2D::Identity();
@@ -125,7 +123,7 @@ void uiButtonNWay::OnGUI() {
     keyPadRects[i] = cell;
     platform::Gui::matrix = platform::Matrix2D::Identity();
     platform::Gui::DrawTexture(cell, LAZY::t2d_rect_rounded25());
-    platform::Gui::RotateAroundPivot(static_cast<float>(i) * 45, Centre(cell));
+    platform::Gui::RotateAroundPivot(static_cast<float>(i) * 45, cell.center());
     platform::Gui::DrawTexture(cell, LAZY::t2d_pure_arrow_up());
     platform::Gui::matrix = platform::Matrix2D::Identity();
   }

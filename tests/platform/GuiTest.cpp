@@ -346,7 +346,7 @@ TEST_F(GuiTest, PreparedCopiesOfAPictureFollowItWhenItChanges) {
     auto tex = Solid(c.before);
     auto draw = [&] {
       Gui::color = c.tint;
-      Gui::RotateAroundPivot(c.degrees, {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2});
+      Gui::RotateAroundPivot(c.degrees, c.rect.center());
       Gui::DrawTexture(c.rect, tex);
       return true;
     };

@@ -20,6 +20,11 @@ class MainMenuFixture : public ScreensFixture {
     h().Step(1);
   }
   static mainmenu& menu() { return *mainmenu::instance(); }
+  // Where game row i sits on the screen: its rectangle is laid out inside the list's.
+  static platform::Vector2 RowCentre(int i) {
+    const platform::Vector2 inList = menu().RowRect(i).center();
+    return {menu().r_mainlist.x + inList.x, menu().r_mainlist.y + inList.y};
+  }
 };
 
 }  // namespace qb::testing

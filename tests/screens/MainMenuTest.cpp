@@ -147,26 +147,21 @@ TEST_F(MainMenu, WithAnEmptyListChoosingStaysInTheMenu) {
 // A tap on another row makes it current; a second tap on it within 0.3 s plays, a later one does not.
 TEST_F(MainMenu, ADoubleTapWithinThreeTenthsOfASecondOnTheCurrentRowPlays) {
   Open({.device = "touch", .platform = kAndroid}, {"Alpha", "Bolt", "Cleo"});
-  auto rowCentre = [&](int i) {
-    const Rect r = menu().RowRect(i);
-    return platform::Vector2{menu().r_mainlist.x + r.x + r.width / 2, menu().r_mainlist.y + r.y + r.height / 2};
-  };
   dispatcher1::set_currentgameindex(0);
-  testing::TapAtGui(h(), rowCentre(1));
+  testing::TapAtGui(h(), RowCentre(1));
   EXPECT_EQ(dispatcher1::currentgameindex(), 1);
   h().Step(20);  // a third of a second later
-  testing::TapAtGui(h(), rowCentre(1));
+  testing::TapAtGui(h(), RowCentre(1));
   h().Step(1);
   EXPECT_EQ(Scene(), "mainmenu");
-  testing::TapAtGui(h(), rowCentre(1));  // two frames after the last tap
+  testing::TapAtGui(h(), RowCentre(1));  // two frames after the last tap
   h().Step(2);  // the next frame chooses, the one after loads
   EXPECT_EQ(Scene(), "gameoptions");
 }
 
 TEST_F(MainMenu, TappingARowSendsThirtySmileysTowardsPlay) {
   Open({.device = "touch", .platform = kAndroid}, {"Alpha", "Bolt"});
-  const Rect r = menu().RowRect(1);
-  testing::TapAtGui(h(), {menu().r_mainlist.x + r.x + r.width / 2, menu().r_mainlist.y + r.y + r.height / 2});
+  testing::TapAtGui(h(), RowCentre(1));
   const auto bursts = platform::FindObjectsOfType<AttentionGetter>();
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_EQ(bursts[0]->particles.size(), 30u);

@@ -89,7 +89,7 @@ TEST_F(OnlineScreens, SocialLinksOpenTheSettingsPages) {
   h().Step(2);
   const mainmenu* menu = mainmenu::instance();
   const platform::Rect slot = menu->r_social_n(0), title = menu->r_title;
-  testing::ClickAtGui(h(), {slot.x + slot.width / 2, slot.y + slot.height / 2});
+  testing::ClickAtGui(h(), slot.center());
   testing::ClickAtGui(h(), {title.x + 5, title.y + 5});
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/fb", "https://example.org/store"}));
   platform::Device::SetLauncherForTests(nullptr);

@@ -77,7 +77,7 @@ TEST_F(PauseMenu, EveryWayOfPausingShowsTheSameMenuAndResumingFreezesInputForHal
       {"the side pause button", kPhoneLandscape,
        [](testing::Harness& h) {
          const platform::Rect r = Test1SideButtons::LSButtonRect(false, 0);
-         testing::TapAtGui(h, {r.x + r.width / 2, r.y + r.height / 2});
+         testing::TapAtGui(h, r.center());
        }},
       {"the system pausing the app", kPC, [](testing::Harness&) { STATE::currentTest1->OnApplicationPause(true); }},
   };

@@ -30,8 +30,6 @@ std::vector<platform::GuiItem> Drawn(const LAZY::Picture& picture) {
   return found;
 }
 
-platform::Vector2 Centre(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
 class SideButtons : public testing::PlaySceneFixture {
  protected:
   Test1SideButtons* buttons() const { return platform::FindObjectOfType<Test1SideButtons>(); }
@@ -61,10 +59,10 @@ TEST_F(SideButtons, OnlyTouchScreensInLandscapeShowThemAndOnlyThereDoTheyBlockTo
     EXPECT_EQ(Drawn(LAZY::t2d_toggle_size()).size(), c.shown ? 1u : 0u);
     const platform::Rect pause = Test1SideButtons::LSButtonRect(false, 0);
     if (!c.shown) {
-      EXPECT_FALSE(buttons()->CheckBlockedAll(testing::GuiToPointer(Centre(pause))));  // never drawn
+      EXPECT_FALSE(buttons()->CheckBlockedAll(testing::GuiToPointer(pause.center())));  // never drawn
     }
     buttons()->r_pause = pause;  // as if drawn once, say before turning to portrait: a monitor still never blocks
-    EXPECT_EQ(buttons()->CheckBlockedAll(testing::GuiToPointer(Centre(pause))), c.blocks);
+    EXPECT_EQ(buttons()->CheckBlockedAll(testing::GuiToPointer(pause.center())), c.blocks);
   }
 }
 
@@ -98,7 +96,7 @@ TEST_F(SideButtons, TheyFadeAtOnceAndAPressBrightensAllThreeForTwoSeconds) {
   EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);
 
   const int zoom = game->LandscapeZoomSize();
-  testing::TapAtGui(h(), Centre(Test1SideButtons::LSButtonRect(true, 0)));
+  testing::TapAtGui(h(), Test1SideButtons::LSButtonRect(true, 0).center());
   EXPECT_EQ(game->LandscapeZoomSize(), (zoom + 1) % test1::maxSizes);
   EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);  // the pass of the press drew it before
   h().Step(1);
@@ -121,7 +119,7 @@ TEST_F(SideButtons, TheCameraButtonShowsForGamesThatMoveTheCameraAndTogglesFollo
   const auto solid = Drawn(LAZY::t2d_camera_solid());
   ASSERT_EQ(solid.size(), 1u);
   EXPECT_GT(solid[0].rect.y, Drawn(LAZY::t2d_toggle_size())[0].rect.yMax());
-  testing::TapAtGui(h(), Centre(solid[0].rect));
+  testing::TapAtGui(h(), solid[0].rect.center());
   h().Step(1);
   EXPECT_FALSE(game->EnableCameraFollowing());
   EXPECT_EQ(Drawn(LAZY::t2d_camera_x()).size(), 1u);
@@ -131,7 +129,7 @@ TEST_F(SideButtons, APressOnTheSizeButtonNeverReachesTheGame) {
   Boot(kPhoneLandscape);
   Play();
   h().Step(2);
-  const platform::Vector2 pointer = testing::GuiToPointer(Centre(Test1SideButtons::LSButtonRect(true, 0)));
+  const platform::Vector2 pointer = testing::GuiToPointer(Test1SideButtons::LSButtonRect(true, 0).center());
   testing::TouchBegin(h(), 5, pointer);
   h().Step(1);
   EXPECT_EQ(test1::numTouches, 0);

@@ -42,7 +42,7 @@ bool TapButton(Harness& h, std::string_view text) {
   if (!item) item = FindLabel(h, text);
   if (!item) return false;
   // The centre of the screen bounding box is the centre of the button under any affine matrix.
-  platform::Vector2 centre{item->rect.x + item->rect.width * 0.5f, item->rect.y + item->rect.height * 0.5f};
+  const platform::Vector2 centre = item->rect.center();
   if (platform::Input::mouseIsFinger()) {
     TapAtGui(h, centre);
   } else {

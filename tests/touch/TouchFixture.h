@@ -82,8 +82,6 @@ class TouchFixture : public ::testing::Test {
     return keys;
   }
 
-  static platform::Vector2 Centre(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
   Harness& h() { return *harness; }
   std::unique_ptr<Harness> harness;
   std::unique_ptr<FakeGameLibrary> fake;

@@ -17,7 +17,7 @@ class uiButtonNWayTest : public testing::TouchFixture {
  protected:
   // A point at distance d from the pad's centre, degrees clockwise from straight up.
   Vector2 At(float degrees, float d) const {
-    const Vector2 c = Centre(One<uiButtonNWay>()->r_current);
+    const Vector2 c = One<uiButtonNWay>()->r_current.center();
     const float a = degrees * 3.14159265f / 180;
     return {c.x + std::sin(a) * d, c.y - std::cos(a) * d};
   }
@@ -82,9 +82,9 @@ TEST_F(uiButtonNWayTest, KeypadKeysSitAroundAnEmptyCentre) {
   Make("keypad+2");
   const uiButtonNWay* pad = One<uiButtonNWay>();
   const platform::Rect up = pad->keyPadRects[0], upLeft = pad->keyPadRects[7];
-  EXPECT_EQ(Hold(Centre(up)), HARDKEY::UP);
-  EXPECT_EQ(Hold(Centre(pad->keyPadRects[3])), HARDKEY::RIGHT | HARDKEY::DOWN);
-  EXPECT_EQ(Hold(Centre(pad->r_current)), 0);  // the centre is no key
+  EXPECT_EQ(Hold(up.center()), HARDKEY::UP);
+  EXPECT_EQ(Hold(pad->keyPadRects[3].center()), HARDKEY::RIGHT | HARDKEY::DOWN);
+  EXPECT_EQ(Hold(pad->r_current.center()), 0);  // the centre is no key
   EXPECT_EQ(upLeft.x + upLeft.width, up.x);  // the keys meet without a gap
   EXPECT_EQ(Hold({up.x + 0.5f, up.y + 10}), HARDKEY::UP);
   EXPECT_EQ(Hold({up.x - 0.5f, up.y + 10}), HARDKEY::LEFT | HARDKEY::UP);

@@ -131,9 +131,9 @@ TEST_F(uiButtonTest, PlayControlsSlideDownAndOkSlidesSidewaysWithThePlayState) {
   EXPECT_NEAR(left->r_current.y, 1920, 0.5);
   EXPECT_EQ(left->r_current.x, left->r.x);
   EXPECT_NEAR(ok->r_current.x, ok->r.x, 0.5);
-  Down(1, Centre(left->r));
+  Down(1, left->r.center());
   EXPECT_EQ(StepKeys(), 0);  // nothing is where the button was
-  Up(1, Centre(left->r));
+  Up(1, left->r.center());
   StepKeys();
   STATE::playing = true;
   h().Step(1);

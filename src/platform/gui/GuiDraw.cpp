@@ -103,7 +103,7 @@ std::optional<Placement> Place(const Matrix2D& m, const Rect& d) {
   } else {
     return std::nullopt;
   }
-  p.centre = m.Apply({d.x + d.width / 2, d.y + d.height / 2});
+  p.centre = m.Apply(d.center());
   p.corner = {p.centre.x - p.w / 2, p.centre.y - p.h / 2};
   return p;
 }
