@@ -20,6 +20,12 @@
 
 namespace qb::testing {
 
+// An Android phone held upright and on its side: touch controls, side buttons in landscape.
+inline const HarnessOptions kPhonePortrait = {.width = 1080, .height = 1920, .device = "touch",
+                                              .platform = platform::PlatformKind::Android};
+inline const HarnessOptions kPhoneLandscape = {.width = 1920, .height = 1080, .device = "touch",
+                                               .platform = platform::PlatformKind::Android};
+
 class PlaySceneFixture : public ::testing::Test {
  protected:
   // A new engine (static state reset first), then the fake library and a game of w × h at rate fps.

@@ -22,12 +22,11 @@ using platform::KeyCode;
 using platform::PlatformKind;
 using testing::HarnessOptions;
 
-const HarnessOptions kPhone = {.width = 1080, .height = 1920, .device = "touch", .platform = PlatformKind::Android};
 
 class ControlsPage : public testing::PlaySceneFixture {
  protected:
   // Glim wanting left, right and fire 1, preferring the scheme named preferred in portrait.
-  void Start(const HarnessOptions& options = kPhone, bool pause = true) {
+  void Start(const HarnessOptions& options = testing::kPhonePortrait, bool pause = true) {
     Boot(options);
     game->controls_required = "LR1";
     game->preferred_control_scheme_portrait = "lr1";
@@ -154,7 +153,7 @@ TEST_F(ControlsPage, TheSwapButtonMovesTheControlsToTheOtherHandWhereTheSchemeAl
 }
 
 TEST_F(ControlsPage, ResumingPutsBackThePadsTypedCharactersARebuildCleared) {
-  Start(kPhone, false);
+  Start(testing::kPhonePortrait, false);
   UIButtonFactory::SetMotion8characters("abcdefgh");
   Pause();
   Key(KeyCode::C);

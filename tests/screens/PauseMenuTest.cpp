@@ -28,7 +28,6 @@ using testing::HarnessOptions;
 
 const HarnessOptions kPC = {};
 const HarnessOptions kTV = {.width = 1920, .height = 1080, .device = "tv"};
-const HarnessOptions kPhoneLandscape = {.width = 1920, .height = 1080, .device = "touch", .platform = PlatformKind::Android};
 
 class PauseMenu : public testing::PlaySceneFixture {
  protected:
@@ -62,19 +61,19 @@ TEST_F(PauseMenu, EveryWayOfPausingShowsTheSameMenuAndResumingFreezesInputForHal
          const int pad = testing::ConnectController(h);
          testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_START);
        }},
-      {"the touch controls' MENU button", kPhoneLandscape,
+      {"the touch controls' MENU button", testing::kPhoneLandscape,
        [](testing::Harness& h) {
          const float s = 0.23f * MR::MINAXIS();  // bottom left, off a round
          testing::TapAtGui(h, {MR::FX() + s / 2, MR::Y() + MR::H() - s / 2});
        }},
-      {"a three-finger tap", kPhoneLandscape,
+      {"a three-finger tap", testing::kPhoneLandscape,
        [](testing::Harness& h) {
          for (int f = 0; f < 3; ++f) testing::TouchBegin(h, 10 + f, {800.0f + 100 * f, 900});
          h.Step(1);
          for (int f = 0; f < 3; ++f) testing::TouchEnd(h, 10 + f, {800.0f + 100 * f, 900});
          h.Step(1);
        }},
-      {"the side pause button", kPhoneLandscape,
+      {"the side pause button", testing::kPhoneLandscape,
        [](testing::Harness& h) {
          const platform::Rect r = Test1SideButtons::LSButtonRect(false, 0);
          testing::TapAtGui(h, r.center());

@@ -21,7 +21,6 @@ namespace {
 using platform::PlatformKind;
 using testing::HarnessOptions;
 
-const HarnessOptions kPhoneLandscape = {.width = 1920, .height = 1080, .device = "touch", .platform = PlatformKind::Android};
 
 std::vector<platform::GuiItem> Drawn(const LAZY::Picture& picture) {
   std::vector<platform::GuiItem> found;
@@ -43,7 +42,7 @@ TEST_F(SideButtons, OnlyTouchScreensInLandscapeShowThemAndOnlyThereDoTheyBlockTo
     bool blocks;  // once the buttons have a place
   };
   const Case cases[] = {
-      {"phone in landscape", kPhoneLandscape, true, true},
+      {"phone in landscape", testing::kPhoneLandscape, true, true},
       {"phone in portrait", {.width = 1080, .height = 1920, .device = "touch", .platform = PlatformKind::Android}, false,
        true},
       {"PC", {.width = 1920, .height = 1080}, false, false},
@@ -67,7 +66,7 @@ TEST_F(SideButtons, OnlyTouchScreensInLandscapeShowThemAndOnlyThereDoTheyBlockTo
 }
 
 TEST_F(SideButtons, TheySitInTheTopCornersAndHideWhilePaused) {
-  Boot(kPhoneLandscape);
+  Boot(testing::kPhoneLandscape);
   Play();
   h().Step(2);
   const auto pause = Drawn(LAZY::t2d_pause());
@@ -108,7 +107,7 @@ TEST_F(SideButtons, TheyFadeAtOnceAndAPressBrightensAllThreeForTwoSeconds) {
 }
 
 TEST_F(SideButtons, TheCameraButtonShowsForGamesThatMoveTheCameraAndTogglesFollowing) {
-  Boot(kPhoneLandscape);
+  Boot(testing::kPhoneLandscape);
   Play();
   h().Step(2);
   EXPECT_TRUE(Drawn(LAZY::t2d_camera_solid()).empty());
@@ -126,7 +125,7 @@ TEST_F(SideButtons, TheCameraButtonShowsForGamesThatMoveTheCameraAndTogglesFollo
 }
 
 TEST_F(SideButtons, APressOnTheSizeButtonNeverReachesTheGame) {
-  Boot(kPhoneLandscape);
+  Boot(testing::kPhoneLandscape);
   Play();
   h().Step(2);
   const platform::Vector2 pointer = testing::GuiToPointer(Test1SideButtons::LSButtonRect(true, 0).center());
