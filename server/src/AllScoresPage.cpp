@@ -1,8 +1,8 @@
 // AllScoresPage.cpp -- writing the all-scores page.
 #include "AllScoresPage.h"
 
-#include "online/GlobalHighScoreEntry.h"
-#include "platform/Text.h"
+#include "wire/GlobalHighScoreEntry.h"
+#include "wire/Text.h"
 
 namespace qb::server {
 
@@ -43,7 +43,7 @@ std::string Row(const ScoreRow& row) {
   const GlobalHighScoreEntry entry = GlobalHighScoreEntry::FromWire(row.gameid, row.wire);
   return "<tr>" + Cell(std::to_string(row.place), true) + Cell(std::to_string(entry.Score), true) +
          Cell(entry.Wave >= 1 ? std::to_string(entry.Wave) : "", true) +
-         Cell(entry.Time != 0 ? platform::ShortestDecimal(entry.Time) : "", true) + Cell(entry.Extra) + Cell(entry.Comment) +
+         Cell(entry.Time != 0 ? wire::ShortestDecimal(entry.Time) : "", true) + Cell(entry.Extra) + Cell(entry.Comment) +
          Cell(row.platform) + Cell(row.received) + "</tr>\n";
 }
 

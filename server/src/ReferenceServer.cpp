@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "AllScoresPage.h"
-#include "online/GlobalHighScoreEntry.h"
+#include "wire/GlobalHighScoreEntry.h"
 #include "platform/io/Log.h"
 
 namespace qb::server {
@@ -120,8 +120,8 @@ ReferenceServer::ReferenceServer(const Options& options)
     if (res.status < 400 || res.status == 429 || req.method.empty()) return;
     std::string reason = res.body;
     if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    options_.log(std::to_string(res.status) + " " + req.method + " " + platform::Log::Printable(req.path) + " from " +
-                 req.remote_addr + ": " + platform::Log::Printable(reason));
+    options_.log(std::to_string(res.status) + " " + req.method + " " + wire::Printable(req.path) + " from " +
+                 req.remote_addr + ": " + wire::Printable(reason));
   });
   InstallRoutes();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ReferenceServer.h"
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 
 namespace {
 

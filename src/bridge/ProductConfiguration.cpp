@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "persistence/SETTINGS.h"

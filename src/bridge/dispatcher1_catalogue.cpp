@@ -5,7 +5,7 @@
 
 #include "bridge/ControlSchemes.h"
 #include "bridge/ProductConfiguration.h"
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "bridge/dispatcher1.h"
 #include "persistence/Statistics.h"
 #include "platform/io/Log.h"

@@ -1,7 +1,7 @@
 // CreditsReader.cpp -- the one credits fetch of a run.
 #include "online/CreditsReader.h"
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "online/HtmlAnswer.h"
 #include "persistence/SETTINGS.h"
 #include "platform/io/AppSettings.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "online/GlobalHighScoreEntry.h"
+#include "wire/GlobalHighScoreEntry.h"
 #include "platform/io/Http.h"
 #include "platform/scene/Component.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "bridge/ProtocolText.h"
-#include "online/GlobalHighScoreEntry.h"
+#include "wire/ProtocolText.h"
+#include "wire/GlobalHighScoreEntry.h"
 #include "online/GlobalHighScoreTable.h"
 #include "online/PlayerServices.h"
-#include "platform/Text.h"
+#include "wire/Text.h"
 #include "platform/device/Device.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
@@ -108,7 +108,7 @@ void HighScoreSocial::DoReportScore(int score, const std::string& leaderboardid)
 
 void HighScoreSocial::DoReportProgress(const std::string& achievementID, double progressAmount) {
   PlayerServices::Current().ReportProgress(achievementID, progressAmount, [achievementID, progressAmount](bool success) {
-    Log::Info(success ? "Reported progress " + platform::ShortestDecimal(static_cast<float>(progressAmount)) + " in " +
+    Log::Info(success ? "Reported progress " + wire::ShortestDecimal(static_cast<float>(progressAmount)) + " in " +
                             achievementID + " successfully"
                       : "Failed to report progress");
   });

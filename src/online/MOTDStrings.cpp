@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "online/HtmlAnswer.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"

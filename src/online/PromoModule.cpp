@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "online/AppEventHelper.h"

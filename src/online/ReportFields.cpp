@@ -2,8 +2,8 @@
 #include "online/ReportFields.h"
 
 #include "online/AppEventIdentifier.h"
-#include "online/GlobalHighScoreEntry.h"
-#include "platform/Text.h"
+#include "wire/GlobalHighScoreEntry.h"
+#include "wire/Text.h"
 #include "platform/device/Device.h"
 #include "ui/BuildDate.h"
 
@@ -15,7 +15,7 @@ namespace Device = platform::Device;
 
 std::string Platform() {
   return std::string(Device::PlatformKindName(Device::platformKind())) + "(" + std::to_string(Device::screenWidth()) +
-         "x" + std::to_string(Device::screenHeight()) + "x" + platform::ShortestDecimal(Device::dpi()) + ")";
+         "x" + std::to_string(Device::screenHeight()) + "x" + wire::ShortestDecimal(Device::dpi()) + ")";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // ScoreQueue.cpp -- the pending score posts in the preferences store.
 #include "online/ScoreQueue.h"
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 

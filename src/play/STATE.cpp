@@ -9,7 +9,7 @@
 #include "audio/AUDIO.h"
 #include "audio/SYNTH.h"
 #include "bridge/ProductConfiguration.h"
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 #include "input/CTRLR.h"
 #include "input/configure.h"
 #include "online/AppEventHelper.h"

@@ -13,7 +13,7 @@ namespace {
 
 // Lower numbers sit lower; a folder may include a folder of a lower number (and its own).
 const std::map<std::string, int> kRank = {
-    {"platform", 0}, {"input", 1},        {"persistence", 2}, {"audio", 3},  {"ui", 3},
+    {"wire", -1},    {"platform", 0}, {"input", 1},        {"persistence", 2}, {"audio", 3},  {"ui", 3},
     {"bridge", 3},   {"presentation", 4}, {"touch", 4},       {"online", 4}, {"play", 5},
     {"screens", 6},  {"app", 7},
 };

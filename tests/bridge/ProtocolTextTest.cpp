@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/ProtocolText.h"
+#include "wire/ProtocolText.h"
 
 namespace qb {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ReferenceServer.h"
-#include "online/GlobalHighScoreEntry.h"
+#include "wire/GlobalHighScoreEntry.h"
 #include "online/ScoreQueue.h"
 #include "online/OnlineFixture.h"
 #include "platform/device/Device.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Text.h"
+#include "wire/Text.h"
 #include "platform/device/Device.h"
 #include "platform/input/KeyCode.h"
 
@@ -98,8 +98,8 @@ bool ReadQuoted(std::string_view line, size_t& i, std::string& word, std::string
       case '"': word += '"'; break;
       case '\\': word += '\\'; break;
       case 'x': {
-        const int hi = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
-        const int lo = i + 2 < line.size() ? HexDigit(line[i + 2]) : -1;
+        const int hi = i + 1 < line.size() ? wire::HexDigit(line[i + 1]) : -1;
+        const int lo = i + 2 < line.size() ? wire::HexDigit(line[i + 2]) : -1;
         if (hi < 0 || lo < 0) {
           error = "\\x needs two hex digits";
           return false;
@@ -412,7 +412,7 @@ std::string FormatHeader(const RecordingHeader& h) {
 }
 
 std::string FormatStep(int frame, float seconds) {
-  return "frame " + std::to_string(frame) + " dt " + ShortestDecimal(seconds) + "\n";
+  return "frame " + std::to_string(frame) + " dt " + wire::ShortestDecimal(seconds) + "\n";
 }
 
 std::string FormatControllerConnect(int frame, int id, std::string_view name) {
@@ -451,14 +451,14 @@ std::string FormatEvent(int frame, const SDL_Event& e) {
       for (const FingerPhase& p : kFingerPhases) {
         if (p.type != e.type) continue;
         what = std::string("finger ") + p.name + " " + std::to_string(e.tfinger.fingerId) + " " +
-               ShortestDecimal(e.tfinger.x) + " " + ShortestDecimal(e.tfinger.y);
+               wire::ShortestDecimal(e.tfinger.x) + " " + wire::ShortestDecimal(e.tfinger.y);
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED: what = "controller " + std::to_string(e.cdevice.which) + " disconnect"; break;
     case SDL_CONTROLLERAXISMOTION:
       if (const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
         what = "controller " + std::to_string(e.caxis.which) + " axis " + name + " " +
-               ShortestDecimal(float(e.caxis.value) / 32767.0f);
+               wire::ShortestDecimal(float(e.caxis.value) / 32767.0f);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "platform/Text.h"
+#include "wire/Text.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
@@ -66,13 +66,13 @@ bool Set(const std::string& name, const std::string& value, const std::string& s
 
 void ApplyAssignment(const std::string& assignment, const std::string& source) {
   const auto equals = assignment.find('=');
-  const std::string name = equals == std::string::npos ? std::string() : Trim(assignment.substr(0, equals));
+  const std::string name = equals == std::string::npos ? std::string() : wire::Trim(assignment.substr(0, equals));
   if (name.empty()) {
     Log::Warning("SETTINGS: " + Log::Printable(source) + ": '" + Log::Printable(assignment) +
                  "' is not Name = value; ignored");
     return;
   }
-  Set(name, Trim(assignment.substr(equals + 1)), source);
+  Set(name, wire::Trim(assignment.substr(equals + 1)), source);
 }
 
 namespace {
@@ -83,7 +83,7 @@ void ApplyConfText(const std::string& text, const std::string& source) {
   for (int number = 1; start < text.size(); ++number) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(start, end - start));
+    const std::string line = wire::Trim(text.substr(start, end - start));
     start = end + 1;
     if (line.empty() || line.starts_with('#')) continue;
     ApplyAssignment(line, source + " line " + std::to_string(number));

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/Text.h"
+#include "wire/Text.h"
 #include "platform/io/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
@@ -220,8 +220,8 @@ std::string Unescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const int high = i + 2 < text.size() && text[i] == '%' ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    const int high = i + 2 < text.size() && text[i] == '%' ? wire::HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? wire::HexDigit(text[i + 2]) : -1;
     if (low >= 0) {
       out += static_cast<char>(high * 16 + low);
       i += 2;

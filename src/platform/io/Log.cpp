@@ -62,20 +62,6 @@ void EmitRepeatCount() {
 
 }  // namespace
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 void Write(LogLevel level, std::string_view text) {
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(text)});

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/Text.h"
+
 namespace qb::platform {
 
 enum class LogLevel { Info, Warning, Error };
@@ -23,9 +25,8 @@ void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
-// Outside text (a file name, an address, a SKU) as it may appear in a line: control characters become \xNN,
-// so the text cannot break or garble the log.
-std::string Printable(std::string_view text);
+// Outside text as it may appear in a line (control characters become \xNN); the server escapes with it too.
+using wire::Printable;
 
 /*
  * Two bounds keep a game that logs every step, or a loop gone wrong, from filling the disk. A line repeated in

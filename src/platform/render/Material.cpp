@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/Text.h"
+#include "wire/Text.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/StaticState.h"
@@ -33,7 +33,7 @@ bool ReadFloats(const std::string& value, float* out, int n, int need) {
   for (std::string part; got < n && std::getline(in, part, ',');) {
     try {
       size_t used = 0;
-      out[got] = std::stof(Trim(part), &used);
+      out[got] = std::stof(wire::Trim(part), &used);
     } catch (...) {
       return false;
     }
@@ -71,11 +71,11 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
   material->name = name;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    line = Trim(line.substr(0, line.find('#')));
+    line = wire::Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
     const auto eq = line.find('=');
-    const std::string key = Trim(line.substr(0, eq));
-    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    const std::string key = wire::Trim(line.substr(0, eq));
+    const std::string value = eq == std::string::npos ? "" : wire::Trim(line.substr(eq + 1));
     if (eq == std::string::npos || !Apply(*material, key, value))
       Log::Warning("MATERIAL: '" + name + "': cannot use line '" + line + "'");
   }

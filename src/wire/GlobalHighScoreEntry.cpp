@@ -1,7 +1,7 @@
 // GlobalHighScoreEntry.cpp -- writing and reading the score wire representation.
-#include "online/GlobalHighScoreEntry.h"
+#include "wire/GlobalHighScoreEntry.h"
 
-#include "platform/Text.h"
+#include "wire/Text.h"
 
 #include <charconv>
 #include <cstdio>
@@ -69,12 +69,12 @@ GlobalHighScoreEntry GlobalHighScoreEntry::FromWire(std::string modeID, const st
 std::string GlobalHighScoreEntry::GetWireRepresentation() const {
   const std::string separator = std::string(DataDelimiter);
   auto pair = [&](const char* key, const std::string& value) { return separator + key + PairDelimiter + value; };
-  std::string wire = std::string(kScore) + PairDelimiter + std::to_string(Score);
-  if (Time != 0) wire += pair(kTime, platform::ShortestDecimal(Time));
-  if (Wave >= 1) wire += pair(kWave, std::to_string(Wave));
-  if (!Extra.empty()) wire += pair(kExtra, Extra);
-  if (!Comment.empty()) wire += pair(kComment, Comment);
-  return wire;
+  std::string text = std::string(kScore) + PairDelimiter + std::to_string(Score);
+  if (Time != 0) text += pair(kTime, wire::ShortestDecimal(Time));
+  if (Wave >= 1) text += pair(kWave, std::to_string(Wave));
+  if (!Extra.empty()) text += pair(kExtra, Extra);
+  if (!Comment.empty()) text += pair(kComment, Comment);
+  return text;
 }
 
 std::string GlobalHighScoreEntry::ToString() const {

@@ -1,7 +1,7 @@
 // ProtocolText.h -- the ways the library's answers and the configuration texts are cut up and measured:
 // lists split at one separator (into copies, or into views when a step's answer must not allocate), decimal
-// integers and lengths in characters. Shared by the catalogue, the product configuration, STATE and the
-// online readers.
+// integers and lengths in characters. Shared by the catalogue, the product configuration, STATE, the
+// online readers and the server's options.
 #pragma once
 
 #include <charconv>

@@ -1,12 +1,13 @@
 // Text.h -- the small text helpers the platform's readers and writers, the online clients and the server share:
-// trimming a settings line, reading a hexadecimal digit, and writing a float as its shortest exact decimal.
+// trimming a settings line, reading a hexadecimal digit, writing a float as its shortest exact decimal, and
+// making outside text safe for a log line (the shell's log and the server's request lines).
 #pragma once
 
 #include <charconv>
 #include <string>
 #include <string_view>
 
-namespace qb::platform {
+namespace qb::wire {
 
 // Without the spaces, tabs and carriage returns at either end.
 inline std::string Trim(std::string_view text) {
@@ -30,4 +31,8 @@ inline std::string ShortestDecimal(float value) {
   return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-}  // namespace qb::platform
+// Outside text (a file name, an address, a SKU) as it may appear in a log line: control characters become \xNN,
+// so the text cannot break or garble the log.
+std::string Printable(std::string_view text);
+
+}  // namespace qb::wire
