@@ -14,12 +14,20 @@
 
 namespace qb {
 
-bool AppEventHelper::launched = false;
-int AppEventHelper::GameCountReported = 0;
-
 namespace {
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { AppEventHelper::ResetStaticState(); });
+// What the event reports remember for the run. Fields say who sets and who clears them.
+struct EventReportState {
+  bool launched = false;       // set by AppLaunchedReportOnlyOnce, cleared by ApplicationLaunched's daily resend
+  int gameCountReported = 0;   // set by ReportDetailedGameStatistics
+};
+
+EventReportState& S() {
+  static EventReportState state;
+  return state;
+}
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { S() = {}; });
 
 void Send(const std::string& text) { AppEventLogger::SendAppEvent(text, AppEventHelper::GetGameID()); }
 
@@ -33,23 +41,26 @@ std::string AppEventHelper::LaunchText() {
          "/menu:" + std::to_string(Statistics::MainmenuVisits());
 }
 
+bool AppEventHelper::launched() { return S().launched; }
+int AppEventHelper::GameCountReported() { return S().gameCountReported; }
+
 void AppEventHelper::AppLaunchedReportOnlyOnce() {
-  if (launched) return;
-  launched = true;
+  if (S().launched) return;
+  S().launched = true;
   Send(LaunchText());
   ReportDeviceSpecifications();
   ReportPauseLostFocusDelayed();
 }
 
 void AppEventHelper::ApplicationLaunched() {
-  launched = false;
+  S().launched = false;
   AppLaunchedReportOnlyOnce();
 }
 
 void AppEventHelper::ReportDetailedGameStatistics() {
   const int enabled = dispatcher1::MaxGames();
-  if (GameCountReported != enabled) Send("Statistics:" + Zelk2DGame::AggregatedAppStatistics());
-  GameCountReported = enabled;
+  if (S().gameCountReported != enabled) Send("Statistics:" + Zelk2DGame::AggregatedAppStatistics());
+  S().gameCountReported = enabled;
 }
 
 void AppEventHelper::ReportPauseLostFocusDelayed() {
@@ -98,11 +109,6 @@ void AppEventHelper::ReportDeviceSpecifications() { Send(DeviceSpecificationsTex
 std::string AppEventHelper::GetGameID() {
   const configure* c = configure::Instance();
   return c && c->TV ? "quillboxtv" : "quillbox";
-}
-
-void AppEventHelper::ResetStaticState() {
-  launched = false;
-  GameCountReported = 0;
 }
 
 }  // namespace qb

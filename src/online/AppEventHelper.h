@@ -8,8 +8,8 @@
 namespace qb {
 
 struct AppEventHelper {
-  static bool launched;           // the launch report went out in this run
-  static int GameCountReported;   // enabled games when the statistics last went out in this run; 0 at start
+  static bool launched();         // the launch report went out in this run
+  static int GameCountReported();  // enabled games when the statistics last went out in this run; 0 at start
 
   static void AppLaunchedReportOnlyOnce();  // launch, device and interrupted-plays events, once per run
   static void ApplicationLaunched();        // the daily resend: clears launched, then reports again
@@ -25,8 +25,6 @@ struct AppEventHelper {
   static std::string DeviceSpecificationsText();  // facts that cannot be read are left out
 
   static std::string GetGameID();  // "quillboxtv" on a TV build, else "quillbox"
-
-  static void ResetStaticState();
 };
 
 }  // namespace qb

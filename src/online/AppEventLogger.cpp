@@ -14,9 +14,10 @@
 namespace qb {
 namespace {
 
-AppEventLogger* g_ael = nullptr;  // the sender; cleared by its OnDestroy
+// The sender: set by the first event, cleared by its OnDestroy.
+AppEventLogger* g_ael = nullptr;
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { AppEventLogger::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g_ael = nullptr; });
 
 void EnsureSender() {
   if (g_ael) return;
@@ -50,7 +51,5 @@ void AppEventLogger::OnApplicationFocus(bool hasFocus) {
 void AppEventLogger::OnDestroy() {
   if (g_ael == this) g_ael = nullptr;
 }
-
-void AppEventLogger::ResetStaticState() { g_ael = nullptr; }
 
 }  // namespace qb

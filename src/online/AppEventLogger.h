@@ -26,8 +26,6 @@ class AppEventLogger : public platform::Component {
   // Regaining focus on another day of the year than the stored one sends the launch report again.
   void OnApplicationFocus(bool hasFocus) override;
   void OnDestroy() override;
-
-  static void ResetStaticState();
 };
 
 }  // namespace qb

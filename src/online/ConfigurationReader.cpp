@@ -16,29 +16,35 @@ namespace {
 
 namespace Log = platform::Log;
 
-ConfigurationReader* g_instance = nullptr;  // cleared by its OnDestroy
-bool g_updated = false;
+// The reader of the run and what it found. Fields say who sets and who clears them.
+struct ReaderState {
+  ConfigurationReader* instance = nullptr;  // set by Create, cleared by the reader's OnDestroy
+  bool updated = false;                     // set when a fetch stored a changed configuration, cleared by
+                                            // CheckAndResetUpdated
+};
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { ConfigurationReader::ResetStaticState(); });
+ReaderState g;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g = {}; });
 
 float MinutesBetween(int first, int last) { return 60.0f * static_cast<float>(platform::Random::BackgroundRange(first, last + 1)); }
 
 }  // namespace
 
 void ConfigurationReader::Create() {
-  if (g_instance) return;
+  if (g.instance) return;
   platform::SceneObject* object = platform::SceneObject::Create(kObjectName);
   platform::DontDestroyOnLoad(object);
-  g_instance = object->AddComponent<ConfigurationReader>();
+  g.instance = object->AddComponent<ConfigurationReader>();
 }
 
 bool ConfigurationReader::CheckAndResetUpdated() {
-  const bool updated = g_updated;
-  g_updated = false;
+  const bool updated = g.updated;
+  g.updated = false;
   return updated;
 }
 
-ConfigurationReader* ConfigurationReader::instance() { return g_instance; }
+ConfigurationReader* ConfigurationReader::instance() { return g.instance; }
 
 std::string ConfigurationReader::URL() {
   return platform::AppSettings::Get("ContentBaseURL") + "quillbox/" + ProductConfiguration::GetRemoteConfigFilename();
@@ -61,7 +67,7 @@ platform::Task ConfigurationReader::Loop() {
       continue;
     } else {
       Log::Info("Read in remote config file:\n" + Log::Printable(request->text()));
-      g_updated = SETTINGS::SaveNewRemoteConfig(request->text());
+      g.updated = SETTINGS::SaveNewRemoteConfig(request->text());
       co_await platform::Seconds(MinutesBetween(100, 199));
     }
     co_await platform::Seconds(kSecondsBeforeNextPass);
@@ -70,12 +76,7 @@ platform::Task ConfigurationReader::Loop() {
 }
 
 void ConfigurationReader::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-void ConfigurationReader::ResetStaticState() {
-  g_instance = nullptr;
-  g_updated = false;
+  if (g.instance == this) g.instance = nullptr;
 }
 
 }  // namespace qb

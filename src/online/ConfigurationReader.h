@@ -27,8 +27,6 @@ class ConfigurationReader : public platform::Component {
   void Start() override;
   void OnDestroy() override;
 
-  static void ResetStaticState();
-
  private:
   platform::Task Loop();
 };

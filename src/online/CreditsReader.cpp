@@ -13,20 +13,26 @@
 
 namespace qb {
 
-bool CreditsReader::HaveLaunched = false;
-
 namespace {
 
 namespace Log = platform::Log;
 namespace Prefs = platform::Prefs;
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { CreditsReader::ResetStaticState(); });
+// Set by Create when it starts the run's one reader; cleared only by the reset.
+bool& haveLaunched() {
+  static bool launched = false;
+  return launched;
+}
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { haveLaunched() = false; });
 
 }  // namespace
 
+bool CreditsReader::HaveLaunched() { return haveLaunched(); }
+
 CreditsReader* CreditsReader::Create() {
-  if (HaveLaunched) return nullptr;
-  HaveLaunched = true;
+  if (haveLaunched()) return nullptr;
+  haveLaunched() = true;
   platform::SceneObject* object = platform::SceneObject::Create(kObjectName);
   platform::DontDestroyOnLoad(object);
   return object->AddComponent<CreditsReader>();
@@ -51,7 +57,5 @@ platform::Task CreditsReader::Fetch() {
   }
   platform::Destroy(sceneObject());
 }
-
-void CreditsReader::ResetStaticState() { HaveLaunched = false; }
 
 }  // namespace qb

@@ -11,14 +11,12 @@ class CreditsReader : public platform::Component {
   static constexpr const char* kObjectName = "CreditsReader.Create();";
   static constexpr size_t kShortestKept = 21;  // a text of 20 characters or fewer deletes the stored one
 
-  static bool HaveLaunched;  // a reader was started in this run
+  static bool HaveLaunched();  // a reader was started in this run
 
   // Null when a reader was already started in this run, even if its fetch failed.
   static CreditsReader* Create();
 
   void Start() override;
-
-  static void ResetStaticState();
 
  private:
   platform::Task Fetch();

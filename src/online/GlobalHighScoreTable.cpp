@@ -21,16 +21,19 @@ namespace Http = platform::Http;
 namespace Log = platform::Log;
 using platform::HttpForm;
 
+// The score client's run state. Fields say who sets and who clears them.
 struct State {
-  GlobalHighScoreTable* component = nullptr;  // cleared by its OnDestroy
-  GlobalHighScoreTable::BestsMap bests;
-  std::set<std::string> inFlight;  // entry ids of posts on their way
-  bool sendingQueued = false;      // a SendQueued pass runs
+  GlobalHighScoreTable* component = nullptr;  // set by ghst() on first use, cleared by its OnDestroy
+  GlobalHighScoreTable::BestsMap bests;  // filled by GetGlobalHighScore's answers; an entry goes when a post
+                                         // for its game settles
+  std::set<std::string> inFlight;  // entry ids of posts on their way: added by ReportScore and SendQueued,
+                                   // removed when the post ends or the component goes
+  bool sendingQueued = false;      // set while a SendQueued pass runs, cleared at its end or by OnDestroy
 };
 
 State g;
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { GlobalHighScoreTable::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g = State{}; });
 
 std::string ScoreServer() { return platform::AppSettings::Get("ScoreServerBaseURL"); }
 
@@ -140,7 +143,5 @@ platform::Task GlobalHighScoreTable::GetBest(GlobalHighScoreEntry ghse, Callback
 }
 
 const GlobalHighScoreTable::BestsMap& GlobalHighScoreTable::Bests() { return g.bests; }
-
-void GlobalHighScoreTable::ResetStaticState() { g = State{}; }
 
 }  // namespace qb

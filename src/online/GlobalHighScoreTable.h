@@ -45,8 +45,6 @@ class GlobalHighScoreTable : public platform::Component {
 
   void OnDestroy() override;
 
-  static void ResetStaticState();
-
  private:
   static GlobalHighScoreTable* ghst();  // made on first use, and again after it was destroyed
   platform::Task PostScore(platform::HttpForm fields);

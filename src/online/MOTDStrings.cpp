@@ -18,22 +18,29 @@
 
 namespace qb {
 
-bool MOTDStrings::gotMotd = false;
-bool MOTDStrings::gotGame = false;
-bool MOTDStrings::gotPlatform = false;
-
 namespace {
 
 namespace Gui = platform::Gui;
 using platform::PlatformKind;
 using platform::Rect;
 
-std::vector<std::string> g_motd;
+// What lasts the run across the main menu's components. Fields say who sets and who clears them.
+struct MOTDState {
+  std::vector<std::string> messages;  // appended by the fetches (or the offline text); cleared only by the reset
+  bool gotMotd = false;               // set by the generic file's fetch once handled; cleared only by the reset
+  bool gotGame = false;               // the same for this product's file
+  bool gotPlatform = false;           // the same for the platform's file
+};
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { MOTDStrings::ResetStaticState(); });
+MOTDState& S() {
+  static MOTDState state;
+  return state;
+}
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { S() = {}; });
 
 void AddMessages(const std::string& text) {
-  for (std::string& message : MOTDStrings::ParseMessages(text)) g_motd.push_back(std::move(message));
+  for (std::string& message : MOTDStrings::ParseMessages(text)) S().messages.push_back(std::move(message));
 }
 
 Rect Moved(Rect r, float dx, float dy) { return {r.x + dx, r.y + dy, r.width, r.height}; }
@@ -42,9 +49,12 @@ Rect Moved(Rect r, float dx, float dy) { return {r.x + dx, r.y + dy, r.width, r.
 
 MOTDStrings* MOTDStrings::Create() { return platform::SceneObject::Create(kObjectName)->AddComponent<MOTDStrings>(); }
 
-const std::vector<std::string>& MOTDStrings::motd() { return g_motd; }
+const std::vector<std::string>& MOTDStrings::motd() { return S().messages; }
+bool MOTDStrings::gotMotd() { return S().gotMotd; }
+bool MOTDStrings::gotGame() { return S().gotGame; }
+bool MOTDStrings::gotPlatform() { return S().gotPlatform; }
 
-bool MOTDStrings::ReadyForDisplay() const { return !g_motd.empty(); }
+bool MOTDStrings::ReadyForDisplay() const { return !S().messages.empty(); }
 
 std::vector<std::string> MOTDStrings::ParseMessages(const std::string& text) {
   std::vector<std::string> messages;
@@ -59,11 +69,12 @@ std::vector<std::string> MOTDStrings::ParseMessages(const std::string& text) {
 
 void MOTDStrings::Start() {
   const std::string base = platform::AppSettings::Get("ContentBaseURL") + "motd/";
-  if (!gotMotd) StartTask(GetMOTDBatch(base + "motd.txt", &gotMotd));
-  if (!gotGame) StartTask(GetMOTDBatch(base + s_ProductMOTDFile, &gotGame));
+  MOTDState& s = S();
+  if (!s.gotMotd) StartTask(GetMOTDBatch(base + "motd.txt", &s.gotMotd));
+  if (!s.gotGame) StartTask(GetMOTDBatch(base + s_ProductMOTDFile, &s.gotGame));
   const PlatformKind kind = platform::Device::platformKind();
-  if (!gotPlatform && kind == PlatformKind::IPhonePlayer) StartTask(GetMOTDBatch(base + "ios.txt", &gotPlatform));
-  if (!gotPlatform && kind == PlatformKind::Android) StartTask(GetMOTDBatch(base + "android.txt", &gotPlatform));
+  if (!s.gotPlatform && kind == PlatformKind::IPhonePlayer) StartTask(GetMOTDBatch(base + "ios.txt", &s.gotPlatform));
+  if (!s.gotPlatform && kind == PlatformKind::Android) StartTask(GetMOTDBatch(base + "android.txt", &s.gotPlatform));
 }
 
 platform::Task MOTDStrings::GetMOTDBatch(std::string url, bool* gotThis) {
@@ -71,8 +82,8 @@ platform::Task MOTDStrings::GetMOTDBatch(std::string url, bool* gotThis) {
   co_await request;
   if (!request->error().empty()) {
     if (platform::Device::isEditor())
-      g_motd.push_back("error from " + url);
-    else if (g_motd.empty())
+      S().messages.push_back("error from " + url);
+    else if (S().messages.empty())
       AddMessages(platform::Resources::ReadText(kOfflineResource));
     *gotThis = true;
     co_return;
@@ -92,10 +103,11 @@ float MOTDStrings::Brightness(float phase) {
 }
 
 void MOTDStrings::GuiManual(float time, const Rect& r0) {
-  if (!g_motd.empty()) {
-    const int which = static_cast<int>(std::trunc(time / kSecondsPerMessage)) % static_cast<int>(g_motd.size());
+  const std::vector<std::string>& messages = S().messages;
+  if (!messages.empty()) {
+    const int which = static_cast<int>(std::trunc(time / kSecondsPerMessage)) % static_cast<int>(messages.size());
     const float b = Brightness(std::fmod(time, kSecondsPerMessage));
-    const std::string& message = g_motd[static_cast<size_t>(which)];
+    const std::string& message = messages[static_cast<size_t>(which)];
     const platform::GuiStyle& style = OurStyles::CENTERWRAP(12);
     const float e = static_cast<float>(platform::Screen::width()) * 0.002f;
     Gui::color = platform::Color::Black();
@@ -111,11 +123,6 @@ void MOTDStrings::GuiManual(float time, const Rect& r0) {
   }
   Gui::color = platform::Color::White();
   Gui::matrix = platform::Matrix2D::Identity();
-}
-
-void MOTDStrings::ResetStaticState() {
-  g_motd.clear();
-  gotMotd = gotGame = gotPlatform = false;
 }
 
 }  // namespace qb

@@ -20,7 +20,10 @@ class MOTDStrings : public platform::Component {
   static constexpr float kSecondsPerMessage = 5;
   static constexpr float kFadeSeconds = 0.4f;
 
-  static bool gotMotd, gotGame, gotPlatform;  // the file has been handled; static for the run
+  // Whether each file has been handled in this run (received, or failed with the fallback taken).
+  static bool gotMotd();
+  static bool gotGame();
+  static bool gotPlatform();
 
   bool messageChanged = false;  // raised by GuiManual when it shows another message; the main menu clears it
   int lastWhich = 0;            // index drawn last
@@ -38,8 +41,6 @@ class MOTDStrings : public platform::Component {
   static float Brightness(float phase);  // phase within a message's 5 seconds
 
   void Start() override;  // one fetch per file not yet handled, all at once
-
-  static void ResetStaticState();
 
  private:
   platform::Task GetMOTDBatch(std::string url, bool* gotThis);

@@ -13,14 +13,18 @@ class NoPlayerServices : public PlayerServices {
   void ReportProgress(const std::string&, double, Done done) override { done(false); }
 };
 
-NoPlayerServices g_none;
-PlayerServices* g_current = &g_none;
+struct ServicesState {
+  NoPlayerServices builtIn;
+  PlayerServices* installed = nullptr;  // set by Install, not owned; null means the built-in one
+};
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g_current = &g_none; });
+ServicesState g;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g.installed = nullptr; });
 
 }  // namespace
 
-PlayerServices& PlayerServices::Current() { return *g_current; }
-void PlayerServices::Install(PlayerServices* services) { g_current = services ? services : &g_none; }
+PlayerServices& PlayerServices::Current() { return g.installed ? *g.installed : g.builtIn; }
+void PlayerServices::Install(PlayerServices* services) { g.installed = services; }
 
 }  // namespace qb

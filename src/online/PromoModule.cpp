@@ -36,10 +36,10 @@ using platform::Color;
 using platform::PlatformKind;
 using platform::Rect;
 
+// The run's one promotion component: set by instance() when it makes it, cleared by its OnDestroy.
+PromoModule* g_instance = nullptr;
 
-PromoModule* g_instance = nullptr;  // cleared by its OnDestroy
-
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { PromoModule::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g_instance = nullptr; });
 
 std::string PromosURL() { return platform::AppSettings::Get("ContentBaseURL") + "promos/"; }
 
@@ -341,7 +341,5 @@ void PromoModule::DrawButtons() {
 void PromoModule::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
-
-void PromoModule::ResetStaticState() { g_instance = nullptr; }
 
 }  // namespace qb

@@ -67,8 +67,6 @@ class PromoModule : public platform::Component {
   void OnGUI() override;
   void OnDestroy() override;
 
-  static void ResetStaticState();
-
  private:
   platform::Task Stage();
   platform::Task FetchMasterFile();

@@ -53,8 +53,8 @@ TEST_F(MOTDTest, FilesAreMergedAndEachFetchedUntilItArrived) {
   Fetch();
   EXPECT_EQ(MOTDStrings::motd(), (Texts{"From the maker"}));
   EXPECT_TRUE(log.Contains("Got HTML for MOTD, not using."));
-  EXPECT_TRUE(MOTDStrings::gotMotd);
-  EXPECT_FALSE(MOTDStrings::gotGame);
+  EXPECT_TRUE(MOTDStrings::gotMotd());
+  EXPECT_FALSE(MOTDStrings::gotGame());
   server.AnswerText("/motd/quillbox_152.txt", "From the product\n");
   Fetch();  // the next main menu asks only for what has not arrived
   EXPECT_EQ(MOTDStrings::motd(), (Texts{"From the maker", "From the product"}));
@@ -69,7 +69,7 @@ TEST_F(MOTDTest, FailedFetchesGiveTheOfflineMessagesOnce) {
   const Texts offline = MOTDStrings::ParseMessages(platform::Resources::ReadText(MOTDStrings::kOfflineResource));
   ASSERT_FALSE(offline.empty());
   EXPECT_EQ(MOTDStrings::motd(), offline);
-  EXPECT_TRUE(MOTDStrings::gotMotd && MOTDStrings::gotGame);
+  EXPECT_TRUE(MOTDStrings::gotMotd() && MOTDStrings::gotGame());
 }
 
 class MOTDOnAndroid : public MOTDTest {
@@ -81,7 +81,7 @@ TEST_F(MOTDOnAndroid, AsksForThePlatformFileToo) {
   server.AnswerText("/motd/android.txt", "Android news\n");
   Fetch();
   EXPECT_EQ(server.Count("/motd/android.txt"), 1);
-  EXPECT_TRUE(MOTDStrings::gotPlatform);
+  EXPECT_TRUE(MOTDStrings::gotPlatform());
   EXPECT_NE(std::find(MOTDStrings::motd().begin(), MOTDStrings::motd().end(), "Android news"), MOTDStrings::motd().end());
 }
 
@@ -179,9 +179,12 @@ TEST_F(ConfigurationReaderTest, RetriesSoonerAfterAnHtmlPageThanAfterAnError) {
 class CreditsReaderTest : public ::testing::Test {
  protected:
   CreditsReaderTest() { testing::UseServer(server.Base()); }
+  // Create starts one reader per run, so the later fetches of a test start theirs by hand.
   void Fetch() {
-    CreditsReader::ResetStaticState();
-    ASSERT_NE(CreditsReader::Create(), nullptr);
+    if (CreditsReader::HaveLaunched())
+      platform::SceneObject::Create(CreditsReader::kObjectName)->AddComponent<CreditsReader>();
+    else
+      ASSERT_NE(CreditsReader::Create(), nullptr);
     ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
   }
   static std::string Stored() { return platform::Prefs::GetString(SETTINGS::s_CreditsKey, "(none)"); }

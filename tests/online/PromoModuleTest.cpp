@@ -86,8 +86,8 @@ class PromoOnAndroid : public PromoModuleTest {
 TEST_F(PromoOnAndroid, AndroidLinkWinsUntilAPlainLinkFollows) {
   Stage("url:http://plain/\nandroidurl:http://android/\niosurl:http://ios/\n");
   EXPECT_EQ(promo->promo_URL, "http://android/");
-  promo->promo_ready_for_display = false;
-  PromoModule::ResetStaticState();
+  platform::Destroy(promo->sceneObject());
+  h.Step();
   Stage("androidurl:http://android/\nurl:http://plain/\n");
   EXPECT_EQ(promo->promo_URL, "http://plain/");
 }
@@ -109,7 +109,6 @@ TEST_F(PromoModuleTest, PictureThatCannotBeUsedLeavesTheBlankOne) {
   for (const auto& c : cases) {
     server.AnswerText("/promos/pic.png", c.bytes, c.status);
     Capture log;
-    PromoModule::ResetStaticState();
     Stage("image:pic.png\ntitle:Hi\n");
     EXPECT_TRUE(log.Contains("PromoModule parse: Using default dogpic0 texture!")) << c.what;
     EXPECT_EQ(promo->promo_t2d->width(), 640) << c.what;
