@@ -23,13 +23,16 @@ using platform::AudioClip;
 using platform::SceneObject;
 using Pool = std::map<std::string, std::vector<AudioSourceComponent*>>;
 
+// The sound pool and the clips kept loaded. Fields say who sets and who clears them; the test reset forgets
+// both without destroying the sources' objects (those go with the world).
 struct State {
-  std::optional<Pool> sources;  // absent until the first Get; discarded by Purge
-  std::vector<std::shared_ptr<AudioClip>> preloaded_shared;  // only held, never read
+  std::optional<Pool> sources;  // made by the first Get, discarded by Purge; a source leaves by Forget
+  std::vector<std::shared_ptr<AudioClip>> preloaded_shared;  // filled by Purge's preload, cleared by the next
+                                                             // Purge; only held, never read
 };
 State g;
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { AUDIO::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g = State{}; });
 
 constexpr const char* kLevelNames[] = {"OFF", "LOW", "MEDIUM", "HIGH", "MAXIMUM"};
 
@@ -174,7 +177,5 @@ AudioSourceComponent* AUDIO::PlayClip(const std::shared_ptr<AudioClip>& clip) {
   DestroyAZZWhenFinished::Attach(azz);
   return azz;
 }
-
-void AUDIO::ResetStaticState() { g = State{}; }
 
 }  // namespace qb

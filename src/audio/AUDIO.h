@@ -59,8 +59,6 @@ struct AUDIO {
 
   // Internal: a pooled source's scene object is going; drop its source from the pool.
   static void Forget(const AudioSourceComponent* source);
-
-  static void ResetStaticState();  // tests: forget pool and preloaded clips without destroying objects
 };
 
 }  // namespace qb

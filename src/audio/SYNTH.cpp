@@ -9,12 +9,17 @@
 
 namespace qb {
 
-SYNTH* SYNTH::_instance = nullptr;
-
 namespace {
 constexpr int kYetterCap = 1 << 30;
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { SYNTH::ResetStaticState(); });
+
+// The current synthesizer: set by CreateMe, cleared by its OnDestroy (the test reset forgets it, its object
+// goes with the world).
+SYNTH* _instance = nullptr;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { _instance = nullptr; });
 }  // namespace
+
+SYNTH* SYNTH::instance() { return _instance; }
 
 void SYNTH::Command(const std::string& cmd) {
   if (_instance == nullptr) CreateMe();
@@ -109,7 +114,5 @@ void SYNTH::SampleCallback(float* data, int frames, int channels) {
     }
   }
 }
-
-void SYNTH::ResetStaticState() { _instance = nullptr; }
 
 }  // namespace qb

@@ -40,7 +40,7 @@ class SYNTH : public platform::Component {
   // A scene object "SYNTH.instance" (not surviving scene loads) with a SYNTH and a started audio source
   // that plays no clip and runs the callback; the SYNTH becomes the instance.
   static SYNTH* CreateMe();
-  static SYNTH* instance() { return _instance; }  // null when no synthesizer is alive
+  static SYNTH* instance();  // null when no synthesizer is alive
 
   void ProcessCommand(const std::string& cmd);
   void SetMinAndSpan(int count);
@@ -52,12 +52,8 @@ class SYNTH : public platform::Component {
   void Awake() override;      // fills the random table, spacing to 0
   void OnDestroy() override;  // unhooks the callback before the source and this component are freed
 
-  static void ResetStaticState();  // tests: forget the instance (its object goes with the world)
-
  private:
   int RandRange(int min, int max);  // audio thread: min + next table entry mod (max - min); min if max - min < 2
-
-  static SYNTH* _instance;
 
   std::array<int, kRandomCount> Randoms{};
   bool haveRandoms = false;  // the table exists once Awake filled it

@@ -11,7 +11,7 @@
 
 namespace qb {
 
-const std::string BuildDate::s_BuildDate = QB_BUILD_STAMP;
+const char BuildDate::s_BuildDate[] = QB_BUILD_STAMP;
 
 void BuildDate::AddIfNotPresent() {
   if (platform::FindObjectOfType<BuildDate>()) return;

@@ -13,7 +13,7 @@ class BuildDate : public platform::Component {
  public:
   // When the shell was built, as "YYYYMMDD-HHMM" in UTC: the build writes it when it is configured
   // (SOURCE_DATE_EPOCH, when set, fixes it for reproducible builds).
-  static const std::string s_BuildDate;
+  static const char s_BuildDate[];
 
   // The native library's version text (dispatcher1::libtest1_version), a hook the app's wiring fills (see
   // app/Wiring.h); while empty the label shows "".

@@ -13,6 +13,7 @@ namespace qb {
 
 namespace {
 
+// The scene's list: set by Instance() on first use in a scene, cleared by its OnDestroy.
 DrawTextures* g_instance = nullptr;
 
 const bool registered = platform::RegisterStaticReset([] { g_instance = nullptr; });

@@ -42,12 +42,13 @@ constexpr std::array<LAZY::Entry, kPicCount> kTable = {{
     {"t2d_splash_zelk_and_dog", "Textures/zelk_and_dog"},
 }};
 
+// The loaded pictures, one slot per table entry: filled by the first Get of each; emptied only by the reset.
 std::array<LAZY::Picture, kPicCount>& Slots() {
   static std::array<LAZY::Picture, kPicCount> slots;
   return slots;
 }
 
-const bool registered = platform::RegisterStaticReset([] { LAZY::ResetStaticState(); });
+const bool registered = platform::RegisterStaticReset([] { Slots() = {}; });
 
 const LAZY::Picture& Get(Pic which) {
   (void)registered;
@@ -83,9 +84,5 @@ const LAZY::Picture& LAZY::t2d_camera_x() { return Get(kCameraX); }
 const LAZY::Picture& LAZY::t2d_splash_zelk_and_dog() { return Get(kSplashZelkAndDog); }
 
 std::span<const LAZY::Entry> LAZY::Table() { return kTable; }
-
-void LAZY::ResetStaticState() {
-  for (Picture& slot : Slots()) slot.reset();
-}
 
 }  // namespace qb

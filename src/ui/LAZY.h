@@ -50,8 +50,6 @@ struct LAZY {
     std::string_view path;
   };
   static std::span<const Entry> Table();
-
-  static void ResetStaticState();  // tests: forget every loaded picture
 };
 
 }  // namespace qb

@@ -38,12 +38,15 @@ constexpr std::array<FamilySpec, kFamilyCount> kFamilies = {{
 
 using Cache = std::map<int, GuiStyle>;  // map nodes never move, so handed-out references stay put
 
+// The style caches and the screen size they were built for. Fields say who sets and who clears them.
 struct State {
-  std::array<std::unique_ptr<Cache>, kFamilyCount> caches;
-  std::vector<std::unique_ptr<Cache>> retired;  // dropped caches, kept until a later frame's drop
-  int retiredFrame = -1;
-  const platform::GuiSkin* SKINBASE = nullptr;
-  int prevWidth = 0, prevHeight = 0;
+  std::array<std::unique_ptr<Cache>, kFamilyCount> caches;  // made by a family's first style, dropped by
+                                                            // CheckPortraitVsLandscape on a new size
+  std::vector<std::unique_ptr<Cache>> retired;  // dropped caches, kept until a later frame's drop: styles handed
+                                                // out this frame stay valid
+  int retiredFrame = -1;                        // the frame of the last drop, set by CheckPortraitVsLandscape
+  const platform::GuiSkin* SKINBASE = nullptr;  // set by the first skin-based style; the test reset drops it
+  int prevWidth = 0, prevHeight = 0;            // set by CheckPortraitVsLandscape
 };
 
 State& S() {
@@ -51,7 +54,7 @@ State& S() {
   return state;
 }
 
-const bool registered = platform::RegisterStaticReset([] { OurStyles::ResetStaticState(); });
+const bool registered = platform::RegisterStaticReset([] { S() = State{}; });
 
 GuiStyle Build(Family family, int fontsize) {
   const FamilySpec& traits = kFamilies[family];
@@ -105,14 +108,5 @@ const GuiStyle& OurStyles::LABELRJ(int fontsize) { return Lookup(kRJ, fontsize);
 const GuiStyle& OurStyles::LABELCJ(int fontsize) { return Lookup(kCJ, fontsize); }
 const GuiStyle& OurStyles::BUTTONBASE(int fontsize) { return Lookup(kButton, fontsize); }
 const GuiStyle& OurStyles::CENTERWRAP(int fontsize) { return Lookup(kCenterWrap, fontsize); }
-
-void OurStyles::ResetStaticState() {
-  State& s = S();
-  for (auto& cache : s.caches) cache.reset();
-  s.retired.clear();
-  s.retiredFrame = -1;
-  s.prevWidth = s.prevHeight = 0;
-  s.SKINBASE = nullptr;  // the test reset drops the platform's skin too
-}
 
 }  // namespace qb

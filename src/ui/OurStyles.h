@@ -29,8 +29,6 @@ struct OurStyles {
   // Drops every cache when the screen size differs from the one they were built for.
   static void CheckPortraitVsLandscape();
   static int PixelSize(int fontsize);  // trunc(MR::W() × fontsize / 320)
-
-  static void ResetStaticState();  // tests: empty caches, remembered size 0 × 0
 };
 
 }  // namespace qb

@@ -21,7 +21,10 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kYellow{1, 235.0f / 255, 4.0f / 255, 1};
 constexpr Color kBacking{0, 0, 0, 0.3f};
 
-const bool registered = platform::RegisterStaticReset([] { SlidingMessage::slotSequencer = 0; });
+// The row the next message takes: advanced by Create, cleared by Reset.
+int g_slotSequencer = 0;
+
+const bool registered = platform::RegisterStaticReset([] { g_slotSequencer = 0; });
 
 }  // namespace
 
@@ -31,8 +34,8 @@ SlidingMessage* SlidingMessage::Create(const std::string& message, Color color) 
   auto* m = object->AddComponent<SlidingMessage>();
   platform::DontDestroyOnLoad(object);
   m->dwellTimer = 1;
-  m->slotNo = slotSequencer;
-  slotSequencer = (slotSequencer + 1) % numSlots;
+  m->slotNo = g_slotSequencer;
+  g_slotSequencer = (g_slotSequencer + 1) % numSlots;
   m->SetMessage(message);
   m->color = color;
   return m;
@@ -46,8 +49,10 @@ SlidingMessage* SlidingMessage::CreateWarning(const std::string& warningMessage)
   return Create(warningMessage, kYellow);
 }
 
+int SlidingMessage::slotSequencer() { return g_slotSequencer; }
+
 void SlidingMessage::Reset() {
-  slotSequencer = 0;
+  g_slotSequencer = 0;
   for (SlidingMessage* m : platform::FindObjectsOfType<SlidingMessage>()) platform::Destroy(m->sceneObject());
 }
 

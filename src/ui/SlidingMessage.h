@@ -24,7 +24,7 @@ class SlidingMessage : public platform::Component {
   static constexpr float hangTime = 1.0f;
   static constexpr float extroTime = 0.5f;
 
-  static inline int slotSequencer = 0;  // the row the next message takes
+  static int slotSequencer();  // the row the next message takes
 
   // The returned component lives until its animation ends or Reset; main thread only.
   static SlidingMessage* Create(const std::string& message, platform::Color color);

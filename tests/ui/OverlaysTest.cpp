@@ -104,7 +104,7 @@ TEST(AttentionGetter, ThirtySmileysCloseInOnTheTargetAndGoBeforeArriving) {
 }
 
 TEST(BuildDate, TheStampIsADateAndA24HourTimeAndTheLabelNamesEveryVersion) {
-  std::smatch m;
+  std::cmatch m;
   ASSERT_TRUE(std::regex_match(BuildDate::s_BuildDate, m, std::regex(R"((\d{4})(\d{2})(\d{2})-(\d{2})(\d{2}))")))
       << BuildDate::s_BuildDate;
   EXPECT_GE(std::stoi(m[1]), 2024);

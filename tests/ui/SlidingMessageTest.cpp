@@ -173,7 +173,7 @@ TEST_F(SlidingMessageTest, SurvivesASceneLoadButNotAGotoScene) {
   STATE::GotoScene("sliding_message_other");
   h.Step(2);
   EXPECT_EQ(Live(), 0u);
-  EXPECT_EQ(SlidingMessage::slotSequencer, 0);
+  EXPECT_EQ(SlidingMessage::slotSequencer(), 0);
 }
 
 }  // namespace
