@@ -12,10 +12,11 @@
 namespace qb {
 namespace {
 
+// The container and the quitting flag. Fields say who sets and who clears them.
 struct State {
-  platform::SceneObject* container = nullptr;
-  bool quitting = false;
-  int generation = 0;
+  platform::SceneObject* container = nullptr;  // made by Container() on first call, again once it was destroyed
+  bool quitting = false;                       // set for good by MarkQuitting
+  int generation = 0;                          // moved on by every reset, so each singleton forgets its instance
 };
 State g;
 

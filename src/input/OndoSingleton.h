@@ -44,8 +44,12 @@ class OndoSingleton : public SingletonContainer {
   static T* Instance();
 
  private:
-  static inline T* instance_ = nullptr;
-  static inline int generation_ = -1;  // Generation() when instance_ was found or made
+  // Set by Instance() when it finds or makes the one T; a reset moves Generation() on, which makes it stale.
+  struct Found {
+    T* instance = nullptr;
+    int generation = -1;  // Generation() when instance was found or made
+  };
+  static inline Found found_;
 };
 
 // A component that is a singleton derives from this, so its destruction sets the quitting flag.
@@ -63,21 +67,22 @@ T* OndoSingleton<T>::Instance() {
     return nullptr;
   }
   std::lock_guard<std::recursive_mutex> guard(Lock());
-  if (generation_ == Generation() && instance_ && !instance_->destroyPending()) return instance_;
-  generation_ = Generation();
+  Found& found = found_;
+  if (found.generation == Generation() && found.instance && !found.instance->destroyPending()) return found.instance;
+  found.generation = Generation();
   const auto existing = platform::FindObjectsOfType<T>();
   if (existing.size() > 1) {
     LogMoreThanOne();
-    instance_ = existing.front();
+    found.instance = existing.front();
   } else if (existing.empty()) {
     platform::SceneObject* object = platform::SceneObject::Create("(singleton) " + TypeName(typeid(T)));
     object->transform().SetParent(&Container()->transform());
-    instance_ = object->AddComponent<T>();
+    found.instance = object->AddComponent<T>();
   } else {
-    instance_ = existing.front();
-    LogUsingExisting(instance_->sceneObject()->name);
+    found.instance = existing.front();
+    LogUsingExisting(found.instance->sceneObject()->name);
   }
-  return instance_;
+  return found.instance;
 }
 
 }  // namespace qb

@@ -11,9 +11,10 @@ namespace Prefs = platform::Prefs;
 
 namespace {
 
+// The details mode, the one setting kept in memory: set by SetDetailsType, ATTRACT at every start.
 DetailsType g_detailsType = DetailsType::ATTRACT;
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { SETTINGS::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g_detailsType = DetailsType::ATTRACT; });
 
 }  // namespace
 
@@ -63,7 +64,5 @@ bool SETTINGS::SaveNewRemoteConfig(const std::string& s) {
   Prefs::SetString(s_RemoteConfigKey(), s);
   return true;
 }
-
-void SETTINGS::ResetStaticState() { g_detailsType = DetailsType::ATTRACT; }
 
 }  // namespace qb

@@ -41,8 +41,6 @@ struct SETTINGS {
   static std::string GetStoredRemoteConfig();  // "" when none
   // False (and nothing written) when s is the stored text; else stores s and returns true.
   static bool SaveNewRemoteConfig(const std::string& s);
-
-  static void ResetStaticState();  // DetailsType back to ATTRACT
 };
 
 }  // namespace qb
