@@ -15,6 +15,7 @@ namespace qb {
 
 namespace {
 
+using protocol::Lines;
 using protocol::Split;
 
 bool IsTvDevice() {
@@ -53,7 +54,7 @@ void ProductConfiguration::ResetStaticState() {
 }
 
 void ProductConfiguration::ProcessConfigFile(const std::string& text, std::vector<std::string>& list) {
-  for (const std::string& line : Split(text, '\n')) {
+  for (const std::string& line : Lines(text)) {
     const std::vector<std::string> parts = Split(line, ':');
     if (parts.size() != 2) continue;
     if (parts[0] == "enable") {

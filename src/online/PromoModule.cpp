@@ -47,7 +47,7 @@ std::string PromosURL() { return platform::AppSettings::Get("ContentBaseURL") + 
 // rest the value, unchanged.
 std::vector<std::pair<std::string, std::string>> KeyValueLines(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const std::string& line : protocol::Split(text, '\n')) {
+  for (const std::string& line : protocol::Lines(text)) {
     if (line.size() <= 1 || line.find(':', 1) == std::string::npos) continue;
     const size_t colon = line.find(':');
     pairs.emplace_back(line.substr(0, colon), line.substr(colon + 1));
@@ -175,7 +175,7 @@ platform::Task PromoModule::Stage() {
     const std::string name = unseen.front();
     unseen.erase(unseen.begin());
     Log::Info("promo = '" + Log::Printable(name) + "'");
-    auto request = Http::GetText(PromosURL() + name);
+    auto request = Http::GetText(PromosURL() + Http::EscapeURL(name));
     co_await request;
     if (!request->error().empty()) {
       AppEventHelper::PromoError("Failed to get promo file " + name);
@@ -205,7 +205,7 @@ platform::Task PromoModule::ReadPromoFile(std::string text) {
       ApplyPromoLine(key, value);
       continue;
     }
-    auto request = Http::GetTexture(value.starts_with("http") ? value : PromosURL() + value);
+    auto request = Http::GetTexture(value.starts_with("http") ? value : PromosURL() + Http::EscapeURL(value));
     co_await request;
     if (request->texture())
       promo_t2d = request->texture();

@@ -47,7 +47,10 @@ GlobalHighScoreEntry::GlobalHighScoreEntry(std::string modeID, int score, int wa
 GlobalHighScoreEntry GlobalHighScoreEntry::FromWire(std::string modeID, const std::string& backendWireData) {
   GlobalHighScoreEntry entry;
   entry.ModeID = std::move(modeID);
-  for (std::string_view piece : SplitAt(backendWireData, DataDelimiter)) {
+  // A peer may end its answer with a line break; it is not part of the last value.
+  std::string_view wire = backendWireData;
+  while (!wire.empty() && (wire.back() == '\n' || wire.back() == '\r')) wire.remove_suffix(1);
+  for (std::string_view piece : SplitAt(wire, DataDelimiter)) {
     if (piece.empty()) continue;
     const std::vector<std::string_view> pair = SplitAt(piece, std::string_view(&PairDelimiter, 1));
     if (pair.size() != 2) continue;

@@ -23,6 +23,15 @@ inline std::vector<std::string> Split(std::string_view text, char separator) {
   return parts;
 }
 
+// The lines of a text file, cut at LF with a CR before it dropped, so a file written with CRLF line ends reads as
+// one written with LF.
+inline std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines = Split(text, '\n');
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return lines;
+}
+
 // The same cut without copying: the first parts.size() parts as views into text. Returns how many parts text has
 // in all, so a caller that expects a fixed count can tell a list of the wrong length.
 inline size_t SplitViews(std::string_view text, char separator, std::span<std::string_view> parts) {

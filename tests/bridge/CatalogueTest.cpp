@@ -176,6 +176,7 @@ TEST_F(CatalogueTest, ConfigurationLinesEnableAndDisableOneOccurrenceEach) {
       {"disable:glim\nenable:zess", {"zess"}},  // removing what is absent does nothing
       {"enable:glim:extra\nenable:zess", {"zess"}},
       {" enable:glim\nenable: zess\nENABLE:qrv\n\nenable", {" zess"}},  // nothing is trimmed
+      {"enable:glim\r\nenable:zess\r\ndisable:glim\r\n", {"zess"}},     // but a CRLF line end is a line end
   };
   for (const auto& c : cases) {
     std::vector<std::string> list;

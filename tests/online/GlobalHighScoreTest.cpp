@@ -47,6 +47,8 @@ TEST(GlobalHighScoreEntry, ReadingSkipsWhatItCannotRead) {
   EXPECT_EQ(c.Wave, 0);
   EXPECT_EQ(c.Extra, "x y");
   EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "<html>portal</html>").Score, 0);
+  EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "Score:1234\n").Score, 1234);  // a peer may end its answer so
+  EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "Score:1 | Extra:AB\r\n").Extra, "AB");
   EXPECT_EQ(GlobalHighScoreEntry("g", 3, 4, 1.25f, "ex").ToString(), "[GlobalHighScoreEntry/Score:3/Time:1.2s/Wave:4/Extra:ex]");
 }
 

@@ -47,12 +47,14 @@ class PromoModuleTest : public ::testing::Test {
 TEST_F(PromoModuleTest, MasterFileSetsTheRateAndListsWhatWasNotSeen) {
   PromoModule::MarkSeen("old.txt");
   const auto unseen = PromoModule::ReadMasterFile("rate:1\npromo:old.txt\npromo:new.txt\nx\n:odd\npromo:last.txt\r\n");
-  EXPECT_EQ(unseen, (std::vector<std::string>{"new.txt", "last.txt\r"}));
+  EXPECT_EQ(unseen, (std::vector<std::string>{"new.txt", "last.txt"}));  // a CRLF line end is a line end
   EXPECT_EQ(PromoModule::PromoModuleShowRate(), 2);
   PromoModule::ReadMasterFile("rate:40");
   EXPECT_EQ(PromoModule::PromoModuleShowRate(), 25);
   PromoModule::ReadMasterFile("rate:x");
   EXPECT_EQ(PromoModule::PromoModuleShowRate(), 25);
+  PromoModule::ReadMasterFile("rate:3\r\npromo:a.txt\r\n");
+  EXPECT_EQ(PromoModule::PromoModuleShowRate(), 3);
   EXPECT_TRUE(PromoModule::HaveSeen(""));
 }
 
