@@ -19,7 +19,6 @@ namespace qb::app {
 
 void RegisterScenes() {
   using platform::SceneRegistry::Register;
-  Register("empty", [] {});  // start-up falls back to it when the asked-for first scene is unknown
   Register(zeroscene::kSceneName, zeroscene::BuildScene);
   Register(loading::kSceneName, loading::BuildScene);
   Register(mainmenu::s_Mainmenu, mainmenu::BuildScene);

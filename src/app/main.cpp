@@ -2,6 +2,7 @@
 // settings, take a replay's header, seed the run, set the platform, register the scenes and run the engine loop.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@ void SetUpDataFolder(const LaunchOptions& options) {
   AppSettings::Load(environment, options.settings);
 }
 
-std::string ChooseStartScene(const std::string& asked) {
-  if (qb::platform::SceneRegistry::Contains(asked)) return asked;
-  Log::Warning("ENGINE: start scene '" + asked + "' is not registered; starting in an empty scene");
-  return "empty";
+// Whether the asked-for first scene exists; when not, says which scenes there are (as --play names the games).
+bool StartSceneExists(const std::string& asked) {
+  if (SceneRegistry::Contains(asked)) return true;
+  std::string names;
+  for (const std::string& name : SceneRegistry::Names()) names += (names.empty() ? "" : ", ") + name;
+  Log::Error("STARTUP: --scene " + Log::Printable(asked) + ": no such scene; the scenes are: " + names);
+  return false;
 }
 
 void CloseDataFolder() {
@@ -91,11 +95,17 @@ int main(int argc, char** argv) {
       case qb::app::PlayStart::UnknownGame: CloseDataFolder(); return 2;
     }
   }
-  options.engine.startScene = ChooseStartScene(start);
+  if (!StartSceneExists(start)) {
+    CloseDataFolder();
+    return 2;
+  }
+  options.engine.startScene = start;
   Engine engine(options.engine);
   if (!engine.Init()) return 1;
   qb::app::StartRecordedInput(engine, options, std::move(replay));
-  const int status = engine.Run();
+  int status = engine.Run();
+  // A run that ends on the critical-error screen has failed, whatever the screen showed.
+  if (SceneManager::ActiveSceneName() == qb::criticalerror::kSceneName) status = std::max(status, 1);
   CloseDataFolder();
   return status;
 }

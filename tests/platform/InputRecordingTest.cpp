@@ -108,7 +108,7 @@ TEST(InputRecording, InjectedInputReplaysFrameForFrameWithTheRecordedSteps) {
   EXPECT_NE(recorded[4].find("pad 'Pad \"One\"'"), std::string::npos) << recorded[4];
 }
 
-TEST(InputRecording, ABadLineIsLoggedAndTheReplayStopsBeforeItWhileTheRunGoesOn) {
+TEST(InputRecording, ABadLineIsLoggedAndTheRunEndsWhereTheReplayStops) {
   Harness h;
   Log::Capture log;
   h.engine().ReplayInput(InputReplay::FromText("quillbox-input 1\n"
@@ -118,13 +118,14 @@ TEST(InputRecording, ABadLineIsLoggedAndTheReplayStopsBeforeItWhileTheRunGoesOn)
                                                "frame 4 key down 13\n",
                                                "bad.txt"));
   EXPECT_TRUE(log.Contains("REPLAY: 'bad.txt' line 4: expected 'key down|up|repeat KEY'")) << log.Lines()[0].text;
-  h.Step(2);
+  h.Step(1);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
+  EXPECT_FALSE(h.engine().quitRequested());
+  h.Step(1);
   EXPECT_TRUE(Input::GetKeyDown(' '));
-  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
-  h.Step(3);
-  EXPECT_FALSE(Input::GetKey(13));
-  EXPECT_TRUE(Input::GetKey(' '));  // nothing more comes: the key stays held
-  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
+  // Nothing more comes and no quit line will: a run that went on would wait for input for ever.
+  EXPECT_TRUE(h.engine().quitRequested());
+  EXPECT_TRUE(log.Contains("REPLAY: the replay broke off at a bad line; ending the run"));
 }
 
 struct FocusWatcher : Component {

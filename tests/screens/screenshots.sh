@@ -17,7 +17,7 @@ shoot() {
   local data
   data=$(mktemp -d)
   "$build/quillbox" --headless --replay "$replays/$replay.txt" --frames "$frames" --data-dir "$data" \
-    --screenshot "$out/$name.png" "$@" >"$out/$name.log" 2>&1
+    --screenshot "$out/$name.png" "$@" >"$out/$name.log" 2>&1 || true  # the critical-error run ends with 1
   rm -rf "$data"
   echo "$out/$name.png"
 }

@@ -404,9 +404,13 @@ std::vector<std::string> GetJoystickNames() {
 }
 
 int AddControllerMappingsFromFile(const std::string& path) {
-  const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+  // Opened here rather than by SDL's file call, whose error for a missing file says only "Invalid RWops".
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  const int added = file ? SDL_GameControllerAddMappingsFromRW(file, 1) : -1;
   if (added < 0)
     Log::Warning("INPUT: controller mappings '" + Log::Printable(path) + "' not read: " + SDL_GetError());
+  else if (added == 0)
+    Log::Warning("INPUT: controller mappings '" + Log::Printable(path) + "' hold no mapping SDL can read");
   else
     Log::Info("INPUT: " + std::to_string(added) + " controller mappings from '" + Log::Printable(path) + "'");
   return added;

@@ -55,6 +55,7 @@ class InputReplay {
   // are turned from the file's pixels into fractions of the current screen.
   void PlayFrame(const std::function<void(const SDL_Event&)>& dispatch);
   bool over() const { return next_ >= recording_.lines.size(); }  // every line has been played
+  bool brokenOff() const { return !recording_.error.empty(); }     // a bad line ended the lines early
 
  private:
   explicit InputReplay(ParsedRecording recording) : recording_(std::move(recording)) {}

@@ -90,6 +90,8 @@ bool Engine::InitHeadless() {
     return false;
   }
   if (!CreateHeadlessTarget(options_.width, options_.height)) return false;
+  // A headless run has no pads of its own, but a replay's may connect; the file is judged as in a window.
+  if (!options_.controllerMappings.empty()) Input::AddControllerMappingsFromFile(options_.controllerMappings);
   rendererDescription_ = "headless software";
   keepsPicture_ = true;
   Screen::SetDpi(kDefaultDpi);
@@ -281,11 +283,12 @@ int Engine::Run() {
     if (lastFrame_) break;
     PaceFrame();
   }
-  if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_) Screenshot(options_.screenshotPath);
+  if (!options_.screenshotPath.empty() && !wroteFinalScreenshot_ && !Screenshot(options_.screenshotPath))
+    exitStatus_ = 1;
   if (!options_.guiTextsPath.empty()) WriteGuiTexts(options_.guiTextsPath);
   if (recorder_) recorder_->Finish();
   Shutdown();
-  return 0;
+  return exitStatus_;
 }
 
 void Engine::Quit() {
@@ -309,7 +312,16 @@ void Engine::PumpEvents() {
     if (replay_ && event.type != SDL_QUIT) continue;  // the replay stands in for the devices
     Dispatch(event);
   }
-  if (replay_) replay_->PlayFrame([this](const SDL_Event& e) { Dispatch(e); });
+  if (replay_) {
+    replay_->PlayFrame([this](const SDL_Event& e) { Dispatch(e); });
+    // A replay cut short by a bad line never reaches its quit: end the run rather than run on with no input.
+    if (replay_->over() && replay_->brokenOff()) {
+      Log::Error("REPLAY: the replay broke off at a bad line; ending the run");
+      exitStatus_ = 1;
+      replay_.reset();
+      Quit();
+    }
+  }
 }
 
 // Live and replayed events take this one path, so a replay exercises the same code a player does.
@@ -483,7 +495,10 @@ void Engine::Present() {
   if (!screenshotRequest_.empty()) {
     const std::string path = std::move(screenshotRequest_);
     screenshotRequest_.clear();
-    if (WritePng(path)) Log::Info("ENGINE: screenshot written to '" + path + "'");
+    if (WritePng(path))
+      Log::Info("ENGINE: screenshot written to '" + path + "'");
+    else if (path == options_.screenshotPath)
+      exitStatus_ = 1;
   }
   if (partDrawn_ && window_) {  // the software renderer's own present would send the whole surface
     SDL_RenderFlush(renderer_);
@@ -525,7 +540,11 @@ void Engine::WriteGuiTexts(const std::string& path) {
     }
     out << '\n';
   }
-  if (!out) Log::Error("ENGINE: GUI texts '" + path + "' could not be written");
+  out.close();
+  if (!out) {
+    Log::Error("ENGINE: GUI texts '" + path + "' could not be written");
+    exitStatus_ = 1;
+  }
 }
 
 bool Engine::Screenshot(const std::string& path) {

@@ -125,6 +125,7 @@ class Engine {
   std::string screenshotRequest_;
   bool lastFrame_ = false;     // set by Run for the frame the frame limit ends on
   bool wroteFinalScreenshot_ = false;
+  int exitStatus_ = 0;         // Run's answer: 1 once an output the run was asked for failed or a replay broke off
   double lastFrameTime_ = -1;  // windowed: real clock at the previous frame
   bool focusLost_ = false;     // set on the first focus loss: from then on a focus gain is a change too
   bool systemPaused_ = false;  // window minimised or app in the background
