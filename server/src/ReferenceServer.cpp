@@ -12,6 +12,7 @@
 
 #include "AllScoresPage.h"
 #include "wire/GlobalHighScoreEntry.h"
+#include "wire/Text.h"
 #include "platform/io/Log.h"
 
 namespace qb::server {
@@ -32,24 +33,11 @@ constexpr Field kEventFields[] = {{"gameid", 128, true},   {"appevent", 4096, tr
                                   {"builddate", 64, false}, {"userid", 128, false}};
 constexpr Field kBestFields[] = {{"gameid", 128, true}};
 
-// Well-formed UTF-8 only (no overlong forms, no surrogates, nothing beyond U+10FFFF), which a UTF-8 PostgreSQL
-// store also insists on, and no control characters.
+// Well-formed UTF-8 (which a UTF-8 PostgreSQL store also insists on) and no control characters.
 bool IsUtf8WithoutControls(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F) return false;
-    const int extra = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
-    // The second byte's range: narrower after the lead bytes whose wider range would be overlong or out of range.
-    const auto second = static_cast<unsigned char>(text[i + (extra > 0 ? 1 : 0)]);
-    const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-    if (extra > 0 && (second < low || second > high)) return false;
-    for (int k = 2; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
+  return wire::IsWellFormedUtf8(text);
 }
 
 bool IsEntryId(const std::string& id) {

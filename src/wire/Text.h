@@ -1,6 +1,6 @@
 // Text.h -- the small text helpers the platform's readers and writers, the online clients and the server share:
-// trimming a settings line, reading a hexadecimal digit, writing a float as its shortest exact decimal, and
-// making outside text safe for a log line (the shell's log and the server's request lines).
+// trimming a settings line, reading a hexadecimal digit, checking UTF-8, writing a float as its shortest exact decimal,
+// and making outside text safe for a log line (the shell's log and the server's request lines).
 #pragma once
 
 #include <charconv>
@@ -22,6 +22,24 @@ inline int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing beyond U+10FFFF, no cut-off character.
+inline bool IsWellFormedUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int extra = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
+    // The second byte's range: narrower after the lead bytes whose wider range would be overlong or out of range.
+    const auto second = static_cast<unsigned char>(text[i + (extra > 0 ? 1 : 0)]);
+    const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (extra > 0 && (second < low || second > high)) return false;
+    for (int k = 2; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
 }
 
 // The shortest text that reads back as the same float ("0.5", "12.25", "96").

@@ -4,13 +4,13 @@
 # for the next run; an input that crashes, leaks or trips a sanitizer lands in build-fuzz/fuzz-findings/.
 # Prints each target's executions and findings and exits non-zero when there is a finding. Not run by CTest.
 # Needs clang and its runtime: apt-get install clang libclang-rt-14-dev.
-# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: catalogue frame_results data_block text_frame)
+# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: catalogue frame_results data_block text_frame recording)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue frame_results data_block text_frame)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue frame_results data_block text_frame recording)
 build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DQB_FUZZ=ON -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null

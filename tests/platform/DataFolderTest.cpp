@@ -125,7 +125,7 @@ TEST_F(DataFolderTest, ReadRefusesAnythingButASmallRegularFile) {
       {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
       {"folder", [&] { fs::create_directory(path); }, "is a folder"},
       {"one byte too large", [&] { std::ofstream(path) << std::string(DataFolder::kMaxReadBytes + 1, 'A'); },
-       "more than the 262144 a stored file may have"},
+       "more than the 262144 it may have"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "platform/input/InputRecording.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,9 @@ std::string InputState() {
   return s.str();
 }
 
-std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
+}
 
 TEST(InputRecording, InjectedInputReplaysFrameForFrameWithTheRecordedSteps) {
   const std::string path = TempPath("qb-input-recording.txt");
@@ -159,6 +162,24 @@ TEST(InputRecording, AReplayWithNoReadableHeaderIsRefused) {
   EXPECT_TRUE(log.Contains("REPLAY: 'h.txt' line 2: size must be WxH"));
   EXPECT_EQ(InputReplay::Open(TempPath("qb-no-such-recording.txt")), nullptr);
   EXPECT_TRUE(log.Contains("REPLAY: Failed to read"));
+}
+
+TEST(InputRecording, OnlyARegularFileOfBoundedSizeIsReplayed) {
+  const std::string large = TempPath("qb-large-recording.txt");
+  {
+    std::ofstream out(large, std::ios::binary);
+    out << "quillbox-input 1\n";
+    out.seekp(InputReplay::kMaxReplayBytes);
+    out << "\n";
+  }
+  Log::Capture log;
+  EXPECT_EQ(InputReplay::Open("/dev/zero"), nullptr);
+  EXPECT_TRUE(log.Contains("REPLAY: Failed to read '/dev/zero': it is a device")) << log.Lines().back().text;
+  EXPECT_EQ(InputReplay::Open(std::filesystem::temp_directory_path()), nullptr);
+  EXPECT_TRUE(log.Contains("it is a folder"));
+  EXPECT_EQ(InputReplay::Open(large), nullptr);
+  EXPECT_TRUE(log.Contains("bytes, more than the 33554432 it may have"));
+  std::filesystem::remove(large);
 }
 
 }  // namespace

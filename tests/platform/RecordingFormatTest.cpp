@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/input/KeyCode.h"
 
 namespace qb::platform {
@@ -69,10 +71,17 @@ TEST(RecordingFormat, KeysAreNumbersOrNamesAndLongTextIsCutLikeSdlCutsIt) {
   EXPECT_EQ(KeyCodeFromSdl(names.lines[0].event.key.keysym.sym), KeyCode::LeftControl);
   EXPECT_EQ(names.lines[1].event.key.keysym.sym, SDLK_a);
 
-  const std::string typed(40, 'x');
+  // Cut before the 4-byte character that would straddle 31 bytes, each piece ending in a NUL.
+  const std::string typed = std::string(29, 'x') + "\xF0\x9F\x8E\xAE" + std::string(40, 'y') + "\xc3\xa9";
   const ParsedRecording text = ParseRecording(std::string(kVersion) + "frame 1 text \"" + typed + "\"\n");
-  ASSERT_EQ(text.lines.size(), 2u);
-  EXPECT_EQ(std::string(text.lines[0].event.text.text) + text.lines[1].event.text.text, typed);
+  ASSERT_EQ(text.lines.size(), 3u);
+  std::string joined;
+  for (const RecordedLine& line : text.lines) {
+    const auto& piece = line.event.text.text;
+    ASSERT_NE(std::find(std::begin(piece), std::end(piece), '\0'), std::end(piece));
+    joined += piece;
+  }
+  EXPECT_EQ(joined, typed);
 }
 
 TEST(RecordingFormat, HeaderCarriesHowTheRunStarted) {
@@ -124,7 +133,14 @@ TEST(RecordingFormat, ABadLineIsNamedByItsNumberAndEndsTheLinesThere) {
       {"quillbox-input 1\n" + ok + "frame 2 mouse move 1.5 2\n", "line 3: expected 'mouse move X Y'", true, 1},
       {"quillbox-input 1\n" + ok + "frame 2 finger tap 1 2 3\n", "line 3: expected 'finger down|move|up", true, 1},
       {"quillbox-input 1\n" + ok + "frame 2 controller 0 button z down\n", "line 3: expected 'controller ID", true, 1},
-      {"quillbox-input 1\n" + ok + "frame 2 window size 0 10\n", "line 3: unknown input 'window size 0 10'", true, 1},
+      {"quillbox-input 1\nsize 30000x30000\n", "line 2: size must be WxH with each side 1 to 4096", false, 0},
+      {"quillbox-input 1\nsize 4097x1\n", "line 2: size must be WxH", false, 0},
+      {"quillbox-input 1\n" + ok + "frame 2 window size 0 10\n", "line 3: expected 'window size W H'", true, 1},
+      {"quillbox-input 1\n" + ok + "frame 2 window size 30000 30000\n", "line 3: expected 'window size W H'", true, 1},
+      {"quillbox-input 1\n" + ok + "frame 2 text \"" + std::string(32, '\x80') + "\"\n", "line 3: expected 'text", true, 1},
+      {"quillbox-input 1\n" + ok + "frame 2 text \"a\\x00b\"\n", "line 3: expected 'text \"TYPED\"' with", true, 1},
+      {"quillbox-input 1\n" + ok + "frame 2 text \"\xc3\"\n", "line 3: expected 'text", true, 1},
+      {"quillbox-input 1\n" + ok + "frame 2 text \"\xed\xa0\x80\"\n", "line 3: expected 'text", true, 1},
       {"quillbox-input 1\n" + ok + "frame 2 jump\n" + ok, "line 3: unknown input 'jump'", true, 1},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 // InputRecording.cpp -- writing a run's input as it happens, and playing a file's lines frame by frame.
 #include "platform/input/InputRecording.h"
 
-#include <sstream>
-
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 
 namespace qb::platform {
@@ -57,14 +56,12 @@ void InputRecorder::Finish() {
 }
 
 std::unique_ptr<InputReplay> InputReplay::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    Log::Error("REPLAY: Failed to read '" + path + "'; no input is replayed");
+  std::string text, why;
+  if (DataFolder::ReadFileAt(path, kMaxReplayBytes, text, why) != DataFolder::ReadResult::Read) {
+    Log::Error("REPLAY: Failed to read '" + Log::Printable(path) + "': it " + why + "; no input is replayed");
     return nullptr;
   }
-  return FromText(text.str(), path);
+  return FromText(text, path);
 }
 
 std::unique_ptr<InputReplay> InputReplay::FromText(std::string_view text, const std::string& name) {

@@ -41,7 +41,12 @@ class InputRecorder {
 
 class InputReplay {
  public:
-  // Reads the whole file: null (with a "REPLAY:" line) when it cannot be read or its header is bad. A bad
+  // The largest file a replay reads (some hours of play in a window): it is read whole, and more would only
+  // be memory taken from the run.
+  static constexpr size_t kMaxReplayBytes = 32u << 20;
+
+  // Reads the whole file: null (with a "REPLAY:" line) when it is no regular file of at most kMaxReplayBytes,
+  // cannot be read, or its header is bad. A bad
   // line further on is logged with its number at once, and the replay stops before it.
   static std::unique_ptr<InputReplay> Open(const std::string& path);
   static std::unique_ptr<InputReplay> FromText(std::string_view text, const std::string& name);

@@ -10,6 +10,7 @@
 
 #include "wire/Text.h"
 #include "platform/device/Device.h"
+#include "platform/device/Screen.h"
 #include "platform/input/KeyCode.h"
 
 namespace qb::platform {
@@ -160,6 +161,9 @@ bool ReadKey(const std::string& word, SDL_Keycode& sym) {
   return sym != SDLK_UNKNOWN;
 }
 
+// The bounds --size takes: the headless surface is allocated whole.
+bool IsScreenSide(int pixels) { return pixels >= 1 && pixels <= kMaxScreenSide; }
+
 bool ReadHeaderLine(const Words& w, RecordingHeader& header, std::string& error) {
   const std::string& key = w[0];
   if (w.size() != 2) {
@@ -170,9 +174,9 @@ bool ReadHeaderLine(const Words& w, RecordingHeader& header, std::string& error)
   if (key == "size") {
     const size_t x = value.find('x');
     if (x != std::string::npos && ReadInt(value.substr(0, x), header.width) &&
-        ReadInt(value.substr(x + 1), header.height) && header.width > 0 && header.height > 0)
+        ReadInt(value.substr(x + 1), header.height) && IsScreenSide(header.width) && IsScreenSide(header.height))
       return true;
-    error = "size must be WxH, e.g. 1280x720";
+    error = "size must be WxH with each side 1 to " + std::to_string(kMaxScreenSide) + ", e.g. 1280x720";
     return false;
   }
   if (key == "device") {
@@ -283,7 +287,7 @@ bool ReadControllerLine(const Words& w, RecordedLine& line, std::string& error) 
   return false;
 }
 
-bool ReadFixedEvent(const Words& w, SDL_Event& e) {
+bool ReadFixedEvent(const Words& w, SDL_Event& e, std::string& error) {
   const std::string words = Join(w);
   for (const FixedEvent& f : kFixedEvents) {
     if (words != f.words) continue;
@@ -292,15 +296,18 @@ bool ReadFixedEvent(const Words& w, SDL_Event& e) {
     return true;
   }
   if (w.size() == 4 && w[0] == "window" && w[1] == "size" && ReadInt(w[2], e.window.data1) &&
-      ReadInt(w[3], e.window.data2) && e.window.data1 > 0 && e.window.data2 > 0) {
+      ReadInt(w[3], e.window.data2) && IsScreenSide(e.window.data1) && IsScreenSide(e.window.data2)) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     return true;
   }
+  if (w.size() >= 2 && w[0] == "window" && w[1] == "size")
+    error = "expected 'window size W H' with each side 1 to " + std::to_string(kMaxScreenSide);
   return false;
 }
 
-// SDL hands typed text over in pieces of at most 31 bytes, cut on character bounds; a replay does the same.
+// SDL hands typed text over in pieces of at most 31 bytes, cut on character bounds and each ending in a NUL; a
+// replay does the same. The text is well-formed UTF-8, so a cut always finds a character bound.
 void AddTextEvents(std::string_view utf8, const RecordedLine& base, std::vector<RecordedLine>& out) {
   while (!utf8.empty()) {
     size_t n = std::min(utf8.size(), sizeof(SDL_TextInputEvent::text) - 1);
@@ -308,6 +315,7 @@ void AddTextEvents(std::string_view utf8, const RecordedLine& base, std::vector<
     RecordedLine line = base;
     line.event.type = SDL_TEXTINPUT;
     utf8.copy(line.event.text.text, n);
+    line.event.text.text[n] = '\0';
     out.push_back(line);
     utf8.remove_prefix(n);
   }
@@ -324,8 +332,8 @@ bool ReadFrameLine(const Words& w, RecordedLine base, std::vector<RecordedLine>&
   } else if (what == "key") {
     ok = ReadKeyEvent(w, base.event, error);
   } else if (what == "text") {
-    ok = w.size() == 2 && !w[1].empty();
-    if (!ok) error = "expected 'text \"TYPED\"'";
+    ok = w.size() == 2 && !w[1].empty() && w[1].find('\0') == std::string::npos && wire::IsWellFormedUtf8(w[1]);
+    if (!ok) error = "expected 'text \"TYPED\"' with TYPED well-formed UTF-8 and no NUL";
     if (ok) AddTextEvents(w[1], base, out);
     return ok;
   } else if (what == "mouse") {
@@ -335,8 +343,8 @@ bool ReadFrameLine(const Words& w, RecordedLine base, std::vector<RecordedLine>&
   } else if (what == "controller") {
     ok = ReadControllerLine(w, base, error);
   } else {
-    ok = ReadFixedEvent(w, base.event);
-    if (!ok) error = "unknown input '" + Join(w) + "'";
+    ok = ReadFixedEvent(w, base.event, error);
+    if (!ok && error.empty()) error = "unknown input '" + Join(w) + "'";
   }
   if (ok) out.push_back(std::move(base));
   return ok;

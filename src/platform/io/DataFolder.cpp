@@ -83,17 +83,16 @@ const char* KindOf(mode_t mode) {
   return "is not a regular file";
 }
 
-// Reads an open file whole when it is a regular file of at most kMaxReadBytes; "" on success, else why not.
+// Reads an open file whole when it is a regular file of at most maxBytes; "" on success, else why not.
 // The size is checked again while reading, as a file can grow between the look and the read.
-std::string ReadRegularFile(int fd, std::string& out) {
+std::string ReadRegularFile(int fd, size_t maxBytes, std::string& out) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return KindOf(st.st_mode);
-  auto tooLarge = [](long long size) {
-    return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxReadBytes) +
-           " a stored file may have";
+  auto tooLarge = [maxBytes](long long size) {
+    return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
   };
-  if (st.st_size > static_cast<off_t>(kMaxReadBytes)) return tooLarge(st.st_size);
+  if (st.st_size > static_cast<off_t>(maxBytes)) return tooLarge(st.st_size);
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
   for (;;) {
@@ -102,7 +101,7 @@ std::string ReadRegularFile(int fd, std::string& out) {
     if (n < 0) return std::string("cannot be read: ") + std::strerror(errno);
     if (n == 0) return {};
     out.append(buf, static_cast<size_t>(n));
-    if (out.size() > kMaxReadBytes) return tooLarge(static_cast<long long>(out.size()));
+    if (out.size() > maxBytes) return tooLarge(static_cast<long long>(out.size()));
   }
 }
 
@@ -146,7 +145,22 @@ ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string
     why = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
     return ReadResult::Refused;
   }
-  why = ReadRegularFile(fd, out);
+  why = ReadRegularFile(fd, kMaxReadBytes, out);
+  ::close(fd);
+  if (why.empty()) return ReadResult::Read;
+  out.clear();
+  return ReadResult::Refused;
+}
+
+ReadResult ReadFileAt(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+  out.clear();
+  why.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("cannot be opened: ") + std::strerror(errno);
+    return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+  }
+  why = ReadRegularFile(fd, maxBytes, out);
   ::close(fd);
   if (why.empty()) return ReadResult::Read;
   out.clear();

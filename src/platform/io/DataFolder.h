@@ -31,6 +31,9 @@ enum class ReadResult { Read, Missing, Refused };
 // ("is a symbolic link", "is 104857600 bytes, more than ..."); nothing is logged, the caller decides.
 ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why);
 
+// The same guarded read of a file the user named (a --replay file) anywhere, links followed, with its own cap.
+ReadResult ReadFileAt(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
+
 // Whole file into out; false when it is missing (silently) or refused or unreadable (one "DATAFOLDER:" line).
 bool ReadAllText(const std::string& name, std::string& out);
 std::string ReadAllText(const std::string& name);  // "" when there is nothing to read

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/device/Screen.h"
 #include "platform/scene/Engine.h"
 
 namespace qb::platform {
-
-constexpr int kMaxScreenSide = 4096;  // --size: the largest width or height (a 4K TV fits)
 
 struct LaunchOptions {
   EngineOptions engine;     // --headless --frames --screenshot --gui-texts --size --fixed-dt --scene
