@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/io/Resources.h"
 #include "platform/render/RenderContext.h"
+#include "support/AllocationCounter.h"
 
 
 namespace {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "StreamFloor.h"
 #include "app/RegisterScenes.h"
 #include "app/Wiring.h"
@@ -21,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/StaticState.h"
 #include "play/AttractMode.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "audio/SYNTH.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "platform/io/Resources.h"
 #include "platform/scene/StaticState.h"
 #include "platform/scene/World.h"
+#include "support/AllocationCounter.h"
 
 
 namespace {

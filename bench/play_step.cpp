@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "app/Wiring.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
@@ -26,6 +25,7 @@
 #include "play/test1.h"
 #include "presentation/PresentationSurface1.h"
 #include "presentation/PresentationSurface2.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "app/Wiring.h"
 #include "bridge/ControlSchemes.h"
 #include "bridge/ProductConfiguration.h"
@@ -25,6 +24,7 @@
 #include "platform/scene/StaticState.h"
 #include "play/STATE.h"
 #include "play/test1.h"
+#include "support/AllocationCounter.h"
 #include "touch/UIButtonFactory.h"
 
 namespace {

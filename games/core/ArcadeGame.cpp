@@ -107,8 +107,9 @@ void ArcadeGame::EndGame(Context&, Results& out) {
   out.Playing(false);
   reportedPlaying_ = false;
   playingKnown_ = true;
-  out.Event("finishgame,sku=" + Info().sku + ",score=" + std::to_string(score) +
-            ",wave=" + std::to_string(wave) + FinishExtra());
+  finishEvent_.assign("finishgame,sku=").append(Info().sku).append(",score=").append(std::to_string(score));
+  finishEvent_.append(",wave=").append(std::to_string(wave)).append(FinishExtra());
+  out.Event(finishEvent_);
   newPlace_ = table_.Insert(static_cast<uint32_t>(score), static_cast<uint16_t>(std::clamp(wave, 0, 65535)), initials_);
   cursor_ = 0;
 }

@@ -112,6 +112,7 @@ class ArcadeGame : public Game {
   int newPlace_ = -1;  // place in the table the last game took
   int cursor_ = 0;     // initials entry: the letter being chosen
   std::string initials_ = "AAA";
+  std::string finishEvent_;  // the finish event's text, built in place so a game's end allocates once per run
   static constexpr size_t kHowToPlayLines = 16;  // room the page's lines get up front, more than any game has
   mutable std::vector<std::string_view> howToPlay_;  // the how-to-play page's lines, filled by each draw of it
   int repeatFrames_ = 0;

@@ -18,7 +18,8 @@
 namespace qb::platform::guitext {
 namespace {
 
-constexpr uint64_t kKeepPasses = 600;  // a string not drawn for ten seconds at 60 fps is rendered again later
+constexpr uint64_t kKeepPasses = 600;  // a string not drawn for ten seconds at 60 fps is rendered again later...
+constexpr size_t kKeptAnyway = 128;    // ...once more than this many are kept: a screen cycling its texts renders each once
 constexpr size_t kMaxBlocks = 512;     // past this (a label that changes every frame), only recent ones stay
 
 struct Key {
@@ -283,7 +284,7 @@ void SetPassNumber(uint64_t pass) { S().pass = pass; }
 void Trim() {
   TextState& s = S();
   bool crowded = s.blocks.size() > kMaxBlocks;
-  if (!crowded && s.pass % 64 != 0) return;  // a scan now and then is plenty
+  if (!crowded && (s.pass % 64 != 0 || s.blocks.size() <= kKeptAnyway)) return;  // a scan now and then is plenty
   const uint64_t keep = crowded ? 2 : kKeepPasses;
   std::erase_if(s.blocks, [&](const std::unique_ptr<TextBlock>& b) {
     if (s.pass - b->lastUsed < keep) return false;

@@ -1,7 +1,8 @@
 // AllocationCounter.h -- counts every heap allocation of the process, the simplest honest measure of "allocates
 // nothing per frame / per buffer". It replaces the C allocator's entry points (operator new reaches them too), so
 // the calls SDL, SDL_ttf and the other libraries make are counted as well as ours. Include it in exactly one
-// file of a benchmark program. glibc only: the counted calls forward to glibc's own allocator.
+// file of a benchmark or a test program of its own; not under the sanitizers, whose allocator it would bypass.
+// glibc only: the counted calls forward to glibc's own allocator.
 #pragma once
 
 #include <atomic>
