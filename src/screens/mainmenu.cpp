@@ -346,7 +346,10 @@ void mainmenu::GuiRow(int i, Zelk2DGame& game, bool& newGameVisible, bool& newGa
   Gui::color = current ? Color::White() : kRowTint;
   if (current) r_cursor_new = row;
   Gui::Label(row, " " + game.appname + " ", OurStyles::LABELLJ(12));
-  if (InvisibleButton(row)) {
+  Gui::PushId(game.appsku);  // a row is its game: a press on it does not carry over to another game there
+  const bool tapped = InvisibleButton(row);
+  Gui::PopId();
+  if (tapped) {
     AUDIO::PlayAccept();
     const float now = platform::Time::time();
     if (now - lastTap < kDoubleTapSeconds && current) doubleTapped = true;

@@ -169,6 +169,101 @@ TEST_F(GuiTest, ClickWithinOneFrameFires) {
       gui));
 }
 
+// A held button keeps its press whatever is drawn before it while it is held.
+TEST_F(GuiTest, HeldButtonFiresWhenOtherButtonsComeAndGoBeforeIt) {
+  struct Case {
+    const char* what;
+    bool earlierBefore, earlierWhileHeld;  // whether a button is drawn before the held one
+  };
+  const Case cases[] = {
+      {"an earlier button stops being drawn", true, false},
+      {"an earlier button appears", false, true},
+  };
+  for (const Case& c : cases) {
+    ResetStaticStateForTests();
+    Screen::SetSize(kW, kH);
+    int fired = 0;
+    bool held = false;
+    auto gui = [&] {
+      if (held ? c.earlierWhileHeld : c.earlierBefore) Gui::Button({0, 0, 50, 30}, "A", style_);
+      fired += Gui::Button({100, 100, 80, 40}, "held", style_);
+      return true;
+    };
+    Frame(At({120, 120}), gui);
+    Frame(At({120, 120}, kPress), gui);
+    held = true;
+    Frame(At({120, 120}), gui);
+    Frame(At({120, 120}, kRelease), gui);
+    EXPECT_EQ(fired, 1) << c.what;
+  }
+}
+
+// A button that wiggles, or scrolls under a finger that stays inside it, is still the button that was pressed.
+TEST_F(GuiTest, HeldButtonFiresWhenTheMatrixOrTheScrollMoveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(bool held)> open, close;
+  };
+  const Case cases[] = {
+      {"scaled about its centre", [](bool held) { Gui::ScaleAroundPivot({held ? 1.1f : 1, 1}, {140, 120}); },
+       [](bool) { Gui::matrix = Matrix2D::Identity(); }},
+      {"scrolled by a few pixels",
+       [](bool held) { Gui::BeginScrollView({0, 0, kW, kH}, {0, held ? 5.0f : 0}, {0, 0, kW, 2 * kH}); },
+       [](bool) { Gui::EndScrollView(); }},
+  };
+  for (const Case& c : cases) {
+    ResetStaticStateForTests();
+    Screen::SetSize(kW, kH);
+    int fired = 0;
+    bool held = false;
+    auto gui = [&] {
+      c.open(held);
+      fired += Gui::Button({100, 100, 80, 40}, "moving", style_);
+      c.close(held);
+      return true;
+    };
+    Frame(At({140, 120}), gui);
+    Frame(At({140, 120}, kPress), gui);
+    held = true;
+    Frame(At({140, 120}), gui);
+    Frame(At({140, 120}, kRelease), gui);
+    EXPECT_EQ(fired, 1) << c.what;
+  }
+}
+
+// Buttons with the same text at the same place are still separate buttons: only the topmost fires, and with a
+// scope of its own each keeps its press when the other stops being drawn.
+TEST_F(GuiTest, AlikeButtonsAreToldApartByOrderOrByScope) {
+  const Rect full{0, 0, kW, kH};
+  for (bool scoped : {false, true}) {
+    ResetStaticStateForTests();
+    Screen::SetSize(kW, kH);
+    bool backShown = true;
+    int backFired = 0, frontFired = 0;
+    auto alike = [&](const char* scope, int depth, int& fired) {
+      if (scoped) Gui::PushId(scope);
+      Gui::depth = depth;
+      fired += Gui::Button(full, "", style_);
+      if (scoped) Gui::PopId();
+    };
+    auto gui = [&] {
+      if (backShown) alike("back", 0, backFired);
+      alike("front", -10, frontFired);
+      return true;
+    };
+    Frame(At({5, 5}), gui);
+    Frame(At({5, 5}, kPress), gui);
+    Frame(At({5, 5}, kRelease), gui);
+    EXPECT_EQ(backFired, 0) << "scoped " << scoped;
+    EXPECT_EQ(frontFired, 1) << "scoped " << scoped;
+    if (!scoped) continue;
+    Frame(At({5, 5}, kPress), gui);
+    backShown = false;
+    Frame(At({5, 5}, kRelease), gui);
+    EXPECT_EQ(frontFired, 2) << "the front button's scope keeps its id when the back one goes";
+  }
+}
+
 TEST_F(GuiTest, TextureDrawnAboveShieldsTheButtonsBeneath) {
   auto dimmer = Solid({0, 0, 0, 255});
   int lowFired = 0, highFired = 0;

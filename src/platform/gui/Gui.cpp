@@ -40,11 +40,14 @@ bool clickThrough = false;
 
 namespace {
 
-constexpr int kNoButton = -1;
+// A button's id: a hash of what it is (see MakeButtonId), so that it is the same button from pass to pass whatever
+// else comes and goes around it in the call order.
+using ButtonId = uint64_t;
+constexpr ButtonId kNoButton = 0;
 
 // Where a press could land: a button, or a texture that shields the buttons beneath it.
 struct HitTarget {
-  int buttonId = kNoButton;  // kNoButton for a shielding texture
+  ButtonId buttonId = kNoButton;  // kNoButton for a shielding texture
   int depth = 0;
   int order = 0;
   Matrix2D inverse;
@@ -73,9 +76,10 @@ struct GuiContext {
   int screenW = 0, screenH = 0;      // set by BeginPass
   uint64_t passNo = 0;               // advanced by BeginPass
   Pointer pointer;                   // set by BeginPass from Input
-  int nextButtonId = 0;              // reset by BeginPass, advanced by each button call
-  int pressedButton = kNoButton;     // set by BeginPass when a press lands on a button; cleared by FinishPass
-                                     // once the pointer is released
+  std::vector<uint64_t> idScopes;    // pushed by PushId and BeginScrollView, popped by PopId and EndScrollView;
+                                     // emptied by BeginPass and BeginComponent
+  ButtonId pressedButton = kNoButton;  // set by BeginPass when a press lands on a button; cleared by FinishPass
+                                       // once the pointer is released
   int pressedFinger = -1;            // set by BeginPass with a touch's press, cleared by FinishPass on release
   std::vector<HitTarget> prevTargets;  // the last finished pass's targets: judge where presses land
   std::vector<HitTarget> targets;      // filled by calls, swapped into prevTargets by FinishPass
@@ -99,6 +103,22 @@ GuiContext& Ctx() {
   matrix = Matrix2D{};
   clickThrough = false;
 });
+
+// FNV-1a, 64 bits: ids mix texts, pointers and rectangles, and a collision would join two buttons.
+constexpr uint64_t kHashSeed = 14695981039346656037ull;
+uint64_t Mix(uint64_t hash, const void* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<const unsigned char*>(bytes)[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+template <class T>
+uint64_t Mix(uint64_t hash, const T& value) {
+  return Mix(hash, &value, sizeof value);
+}
+
+uint64_t ScopeSeed() { return Ctx().idScopes.empty() ? kHashSeed : Ctx().idScopes.back(); }
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -128,7 +148,7 @@ bool Hits(const HitTarget& t, Vector2 screen) {
   return t.rect.Contains(t.inverse.Apply(screen));
 }
 
-HitTarget MakeTarget(int buttonId, const Rect& local) {
+HitTarget MakeTarget(ButtonId buttonId, const Rect& local) {
   HitTarget t;
   t.buttonId = buttonId;
   t.depth = depth;
@@ -212,7 +232,7 @@ void RecordCommand(const draw::Command& cmd, const std::string& text, FrameRecor
 }
 
 // The topmost button under p among the last pass's targets, unless a shielding texture above it covers p.
-int ButtonUnder(Vector2 p) {
+ButtonId ButtonUnder(Vector2 p) {
   const HitTarget* best = nullptr;
   auto above = [](const HitTarget& x, const HitTarget& y) {
     return x.depth < y.depth || (x.depth == y.depth && x.order > y.order);
@@ -250,11 +270,26 @@ Pointer ReadPointer(int screenH) {
   return p;
 }
 
+bool TakenThisPass(ButtonId id) {
+  return std::ranges::any_of(Ctx().targets, [id](const HitTarget& t) { return t.buttonId == id; });
+}
+
+// What a button is: its text or picture and its rectangle as the caller gave it (before scroll offsets and the
+// matrix, which move or turn a button without making it another), inside the open id scopes. Buttons that are
+// still alike (the same text at the same place in one scope) are told apart by their order among themselves.
+ButtonId MakeButtonId(const Rect& given, std::string_view text, const Texture2D* texture) {
+  uint64_t what = texture ? Mix(Mix(ScopeSeed(), 'T'), texture)
+                          : Mix(Mix(Mix(ScopeSeed(), 'L'), text.size()), text.data(), text.size());
+  const uint64_t alike = Mix(what, given);
+  ButtonId id = alike == kNoButton ? 1 : alike;
+  for (uint64_t repeat = 1; TakenThisPass(id); ++repeat) id = Mix(alike, repeat);
+  return id;
+}
+
 // Button behaviour shared by text and picture buttons: registers the target, reports the look, and
 // returns whether this pass's release fires it.
-bool ButtonBehaviour(const Rect& local, bool& hovered, bool& active) {
+bool ButtonBehaviour(ButtonId id, const Rect& local, bool& hovered, bool& active) {
   GuiContext& c = Ctx();
-  int id = c.nextButtonId++;
   HitTarget target = MakeTarget(id, local);
   c.targets.push_back(target);
   bool over = Hits(target, c.pointer.at);
@@ -276,7 +311,6 @@ void BeginPass(int screenWidth, int screenHeight) {
   guitext::SetFontPath(GuiSkin::Base().fontPath);
   c.count = 0;
   c.order = 0;
-  c.nextButtonId = 0;
   c.targets.clear();
   c.scrolls.clear();
   c.pointer = ReadPointer(screenHeight);
@@ -288,6 +322,7 @@ void BeginPass(int screenWidth, int screenHeight) {
 }
 
 void BeginComponent() {
+  Ctx().idScopes.clear();
   color = Color::White();
   depth = 0;
   matrix = Matrix2D{};
@@ -360,7 +395,7 @@ void Label(const Rect& r, std::string_view text, const GuiStyle& style) {
 bool Button(const Rect& r, std::string_view text, const GuiStyle& style) {
   Rect local = Local(r);
   bool hovered = false, active = false;
-  bool fired = ButtonBehaviour(local, hovered, active);
+  bool fired = ButtonBehaviour(MakeButtonId(r, text, nullptr), local, hovered, active);
   // An invisible button (clear tint, no text) still takes presses but puts nothing in the list.
   if (color.a <= 0 && text.empty()) return fired;
   draw::Command& cmd = Append(GuiItemKind::Button, local, text, nullptr);
@@ -379,7 +414,7 @@ bool Button(const Rect& r, std::string_view text, const GuiStyle& style) {
 bool Button(const Rect& r, const std::shared_ptr<Texture2D>& texture) {
   Rect local = Local(r);
   bool hovered = false, active = false;
-  bool fired = ButtonBehaviour(local, hovered, active);
+  bool fired = ButtonBehaviour(MakeButtonId(r, {}, texture.get()), local, hovered, active);
   if (!texture || color.a <= 0) return fired;
   draw::Command& cmd = Append(GuiItemKind::Button, local, {}, texture);
   cmd.uv = {0, 0, 1, 1};
@@ -435,11 +470,24 @@ Vector2 BeginScrollView(const Rect& viewRect, Vector2 scroll, const Rect& conten
   frame.clip = Bounds(matrix, view);
   if (!c.scrolls.empty() && c.scrolls.back().clipped) frame.clip = Intersect(frame.clip, c.scrolls.back().clip);
   c.scrolls.push_back(frame);
+  c.idScopes.push_back(Mix(Mix(ScopeSeed(), 'S'), viewRect));  // the same rows in two views are different rows
   return scroll;
 }
 
 void EndScrollView() {
-  if (!Ctx().scrolls.empty()) Ctx().scrolls.pop_back();
+  if (Ctx().scrolls.empty()) return;
+  Ctx().scrolls.pop_back();
+  PopId();
+}
+
+void PushId(std::string_view name) {
+  Ctx().idScopes.push_back(Mix(Mix(Mix(ScopeSeed(), 'N'), name.size()), name.data(), name.size()));
+}
+
+void PushId(int number) { Ctx().idScopes.push_back(Mix(Mix(ScopeSeed(), 'I'), number)); }
+
+void PopId() {
+  if (!Ctx().idScopes.empty()) Ctx().idScopes.pop_back();
 }
 
 Vector2 CalcSize(std::string_view text, const GuiStyle& style) {

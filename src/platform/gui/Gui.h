@@ -88,6 +88,15 @@ void DrawTexture(const Rect& r, const std::shared_ptr<Texture2D>& texture, Scale
 void DrawTextureWithTexCoords(const Rect& r, const std::shared_ptr<Texture2D>& texture, const Rect& uv,
                               bool alphaBlend = true);
 
+// Button ids. A button is the same button from pass to pass when it has the same text (or picture), the same
+// rectangle as given to the call and the same open id scopes, whatever is drawn or left out around it; that is
+// how a held button still fires on release. Buttons alike in all three are told apart by call order among
+// themselves; when such repeats come and go, give each a scope of its own (PushId with its name or number,
+// PopId after it). A scroll view is a scope; BeginComponent closes the scopes the last component left open.
+void PushId(std::string_view name);
+void PushId(int number);
+void PopId();
+
 // A clipped, offset area: until EndScrollView, content rectangles are relative to contentRect, shown through
 // viewRect moved by scroll. No scroll bars. Returns scroll unchanged.
 Vector2 BeginScrollView(const Rect& viewRect, Vector2 scroll, const Rect& contentRect);
