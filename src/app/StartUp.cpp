@@ -45,8 +45,8 @@ PlayStart PrepareToPlay(const std::string& sku) {
   int index = EnabledIndexOf(sku);
   if (!dispatcher1::criticalErrorMessage.empty()) return PlayStart::CriticalError;
   if (index < 0 && OnChip(sku)) {
-    Log::Info("STARTUP: --play " + sku + ": the game is held back here, so every game is shown");
-    ProductConfiguration::EnableAllApps = true;
+    Log::Info("STARTUP: --play " + sku + ": the game is held back here, so it is shown for this run");
+    ProductConfiguration::PlayedThisRun = sku;
     dispatcher1::ReloadGameList();
     index = EnabledIndexOf(sku);
   }

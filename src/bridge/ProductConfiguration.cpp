@@ -45,12 +45,14 @@ const bool registered = platform::RegisterStaticReset([] { ProductConfiguration:
 
 bool ProductConfiguration::EnableAllApps = false;
 bool ProductConfiguration::DisplayErrorMessages = false;
+std::string ProductConfiguration::PlayedThisRun;
 void (*ProductConfiguration::reloadGameList)() = nullptr;
 
 void ProductConfiguration::ResetStaticState() {
   (void)registered;
   EnableAllApps = false;
   DisplayErrorMessages = false;
+  PlayedThisRun.clear();
 }
 
 void ProductConfiguration::ProcessConfigFile(const std::string& text, std::vector<std::string>& list) {
@@ -84,7 +86,7 @@ std::vector<std::string> ProductConfiguration::GetEnabledApps() {
 int ProductConfiguration::CountEnabledApps() { return static_cast<int>(GetEnabledApps().size()); }
 
 bool ProductConfiguration::CheckSKUEnabled(const std::string& sku) {
-  if (EnableAllApps) return true;
+  if (EnableAllApps || (!PlayedThisRun.empty() && sku == PlayedThisRun)) return true;
   const std::vector<std::string> enabled = GetEnabledApps();
   return std::find(enabled.begin(), enabled.end(), sku) != enabled.end();
 }

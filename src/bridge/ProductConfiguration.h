@@ -11,6 +11,7 @@ namespace qb {
 struct ProductConfiguration {
   static bool EnableAllApps;         // show every game and skip the late reveal; false at start
   static bool DisplayErrorMessages;  // show the game's "err:" and "log:" texts on screen; false at start
+  static std::string PlayedThisRun;  // a held-back SKU that --play shows for this run only; set by start-up
   static constexpr const char* SingleSKUBuild = nullptr;  // this build carries many games
   static constexpr bool CheatModeAccessible = true;
 

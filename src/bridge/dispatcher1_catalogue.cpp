@@ -280,6 +280,7 @@ void dispatcher1::ApplyLateReveal(GameList& enabled) {
   GameList waiting;
   std::erase_if(enabled, [&](const std::shared_ptr<Zelk2DGame>& game) {
     if (game->late_reveal <= 0 || game->GetNumLaunches() != 0) return false;
+    if (game->appsku == ProductConfiguration::PlayedThisRun) return false;
     waiting.push_back(game);
     return true;
   });

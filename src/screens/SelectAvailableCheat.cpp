@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/AUDIO.h"
 #include "bridge/dispatcher1.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
@@ -52,6 +53,7 @@ void SelectAvailableCheat::OnGUI() {
   for (int n = 0; n < shown; ++n) {
     const CheatKey cheat = (*game->cheatKeys)[static_cast<size_t>(n)];  // a copy: the step may rebuild the list
     if (!platform::Gui::Button(MyR(n), cheat.description, OurStyles::BUTTONBASE(10))) continue;
+    AUDIO::PlayAccept();
     platform::Log::Info("CHEAT: '" + platform::Log::Printable(cheat.description) + "' sent to " +
                         platform::Log::Printable(dispatcher1::currentgamesku()));
     dispatcher1::SendCheatKeystrokeAndPumpOneFrame(static_cast<unsigned char>(cheat.key));

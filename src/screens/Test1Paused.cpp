@@ -309,15 +309,20 @@ void Test1Paused::GuiControlsButton() {
   }
 }
 
+// A grey notice in place of a button, on a dark backing: the dimmed game's picture behind it is often grey too.
+void Test1Paused::GreyNotice(const Rect& r, const char* text, int size) {
+  mainmenu::ColorRect(r, {0, 0, 0, 0.9f});
+  Gui::color = kGrey;
+  Gui::Label(r, text, OurStyles::LABELCJ(size));
+}
+
 void Test1Paused::GuiCheatsButton() {
   if (!ProductConfiguration::CheatModeAccessible) return;
   const Rect r = BR(1);
   if (!GameHasCheats()) {
-    Gui::color = kGrey;
-    Gui::Label(r, "(no cheats available\nfor this game)", OurStyles::LABELCJ(10));
+    GreyNotice(r, "(no cheats available\nfor this game)", 10);
   } else if (!STATE::playing) {
-    Gui::color = kGrey;
-    Gui::Label(r, "(cheats only available\nwhen game running)", OurStyles::LABELCJ(8));
+    GreyNotice(r, "(cheats only available\nwhen game running)", 8);
   } else if (CaptionedButton(r, "CHEATS", 10, 12)) {
     AUDIO::PlayAccept();
     EnterCheats();

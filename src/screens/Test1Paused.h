@@ -63,6 +63,7 @@ class Test1Paused : public platform::Component {
   void GuiLandscapeLeaveButton();
   void GuiMainPause();
   void GuiControlsButton();
+  static void GreyNotice(const platform::Rect& r, const char* text, int size);
   void GuiCheatsButton();
   void GuiResetButton();
 };

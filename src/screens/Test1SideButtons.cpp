@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/AUDIO.h"
 #include "input/configure.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
@@ -66,11 +67,13 @@ void Test1SideButtons::OnGUI() {
   platform::Gui::color = {1, 1, 1, ButtonAlpha};
   r_pause = LSButtonRect(false, 0);
   if (platform::Gui::Button(r_pause, LAZY::t2d_pause())) {
+    AUDIO::PlayAccept();
     BrightenAllButtons();
     if (PauseDelegate) PauseDelegate();
   }
   r_size = LSButtonRect(true, 0);
   if (platform::Gui::Button(r_size, LAZY::t2d_toggle_size())) {
+    AUDIO::PlayAccept();
     BrightenAllButtons();
     if (ToggleSizeDelegate) ToggleSizeDelegate();
   }
@@ -79,6 +82,7 @@ void Test1SideButtons::OnGUI() {
     r_camera.y += r_size.height + 0.01f * MR::H();
     const bool following = GetCameraFollowEnabled && GetCameraFollowEnabled();
     if (platform::Gui::Button(r_camera, following ? LAZY::t2d_camera_solid() : LAZY::t2d_camera_x())) {
+      AUDIO::PlayAccept();
       BrightenAllButtons();
       if (ToggleCameraDelegate) ToggleCameraDelegate();
     }

@@ -4,6 +4,8 @@
 #include "audio/AUDIO.h"
 #include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/io/Prefs.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -57,6 +59,19 @@ void credits::Start() {
   gst.wordWrap = true;
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
   CreditPages = SplitPages(CreditsText());
+}
+
+void credits::Update() {
+  using platform::Input::GetKeyDown;
+  using platform::KeyCode;
+  const int count = static_cast<int>(CreditPages.size());
+  if (pageno > 0 && (GetKeyDown(KeyCode::LeftArrow) || GetKeyDown(KeyCode::PageUp))) {
+    AUDIO::PlayAccept();
+    --pageno;
+  } else if (pageno < count - 1 && (GetKeyDown(KeyCode::RightArrow) || GetKeyDown(KeyCode::PageDown))) {
+    AUDIO::PlayAccept();
+    ++pageno;
+  }
 }
 
 void credits::OnGUI() {

@@ -28,6 +28,7 @@ class credits : public platform::Component {
   platform::GuiStyle gst;
 
   void Start() override;
+  void Update() override;  // Left or Page Up pages back, Right or Page Down on
   void OnGUI() override;
 };
 

@@ -87,7 +87,10 @@ void gameoptions::OnGUI() {
   const platform::Rect play = mainmenu::r_play();
   mainmenu::ColorRect(play, mainmenu::color_play);
   UIEffects::Wiggle(play);
-  if (Gui::Button(play, "PLAY!", OurStyles::LABELCJ(24))) AdvanceDirectlyToPlay();
+  if (Gui::Button(play, "PLAY!", OurStyles::LABELCJ(24))) {
+    AUDIO::PlayAccept();
+    AdvanceDirectlyToPlay();
+  }
   Gui::matrix = platform::Matrix2D::Identity();
 }
 

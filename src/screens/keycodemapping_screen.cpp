@@ -45,8 +45,14 @@ void keycodemapping::Start() {
   if (kcLeft == 0) RestoreDefaultKeyCodes();
 }
 
+// Escape gives up a key being waited for; with none waiting it goes back, as CANCEL does.
 void keycodemapping::Update() {
-  if (ActiveButton != 0) WatchForNewKey();
+  if (ActiveButton != 0) {
+    WatchForNewKey();
+  } else if (platform::Input::GetKeyDown(KeyCode::Escape)) {
+    AUDIO::PlayAccept();
+    Leave();
+  }
 }
 
 void keycodemapping::WatchForNewKey() {

@@ -400,7 +400,9 @@ void mainmenu::GuiDetails() {
                    OurStyles::LABELCJ(12));
       Rect picture = r_appdetailtext;
       picture.y += 0.06f * sh;
-      if (MR::LS()) picture.width *= 1.7f;
+      // Widened on a landscape screen, but never past the details panel's right edge onto the margin.
+      if (MR::LS())
+        picture.width = std::min(1.7f * picture.width, r_appdetails.xMax() - picture.x - (picture.x - r_appdetails.x));
       // A tall game made that wide would run over PLAY!: it is kept above the hint strip, narrower.
       const PresentationSurface2& ps = *attractMode->ps;
       const float room = d.y - picture.y;

@@ -112,8 +112,9 @@ void mainmenu::UpdateCheckAlphabeticKeyJump() {
   if (letter == '\0') return;
   platform::Log::Info(std::string("Letter:") + letter);
   scrollToView = true;
-  if (FirstLetter(currentgame()) == letter) {
-    dispatcher1::set_currentgameindex(dispatcher1::currentgameindex() + 1);
+  const int next = dispatcher1::currentgameindex() + 1;
+  if (FirstLetter(currentgame()) == letter && next < MaxGames()) {
+    dispatcher1::set_currentgameindex(next);
     if (FirstLetter(currentgame()) == letter) return;
   }
   UpdateGotoLetter(letter);

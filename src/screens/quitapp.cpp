@@ -1,8 +1,11 @@
 // quitapp.cpp -- the quit confirmation: its keys, and its TV and non-TV faces.
 #include "screens/quitapp.h"
 
+#include <algorithm>
 #include <string>
 
+#include "audio/AUDIO.h"
+#include "input/CTRLR.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "platform/device/Device.h"
@@ -82,20 +85,32 @@ void quitapp::OnGUI() {
 
 // A remote cannot press buttons: the answers are prompts for the controller's buttons.
 void quitapp::GuiTvPrompts() {
-  WigglingNo(MR::SR(0.2f, 0.85f, 0.2f, 0.1f));
-  Gui::Label(MR::SR(0.6f, 0.85f, 0.2f, 0.1f), "Yes", OurStyles::LABELCJ(18));
+  const Rect no = MR::SR(0.2f, 0.85f, 0.2f, 0.1f);
+  WigglingNo(no);
+  CTRLR::GuiControllerButton({no.x, no.y + no.height / 2}, CTRLR::B);
+  const Rect yes = MR::SR(0.6f, 0.85f, 0.2f, 0.1f);
+  Gui::Label(yes, "Yes", OurStyles::LABELCJ(18));
+  CTRLR::GuiControllerButton({yes.x, yes.y + yes.height / 2}, CTRLR::A);
 }
 
-// Sized from the shorter screen side, not the panel, so the buttons keep their size when the screen turns.
+// Sized from the shorter screen side, not the panel, so the buttons keep their size when the screen turns. On a
+// wide screen they would reach into the version label of the lower left corner; there they rise to end above it.
 void quitapp::GuiButtons() {
   const float w = MR::MINAXIS() / 3;
   const float h = MR::MINAXIS() / 6;
-  const float top = MR::TOP() * static_cast<float>(platform::Screen::height()) + 0.8f * MR::H();
+  const float sh = static_cast<float>(platform::Screen::height());
+  const float top = std::min(MR::TOP() * sh + 0.8f * MR::H(), BuildDate::LabelTop() - h);
   const float centre = static_cast<float>(platform::Screen::width() / 2);
   const Rect no{centre - 1.3f * w, top, w, h};
-  if (Gui::Button(no, "", OurStyles::BUTTONBASE(20))) DoReturnToGame();
+  if (Gui::Button(no, "", OurStyles::BUTTONBASE(20))) {
+    AUDIO::PlayAccept();
+    DoReturnToGame();
+  }
   WigglingNo(no);
-  if (Gui::Button({centre + 0.3f * w, top, w, h}, "Yes", OurStyles::BUTTONBASE(20))) DoQuit();
+  if (Gui::Button({centre + 0.3f * w, top, w, h}, "Yes", OurStyles::BUTTONBASE(20))) {
+    AUDIO::PlayAccept();
+    DoQuit();
+  }
 }
 
 }  // namespace qb

@@ -27,12 +27,14 @@ std::string BuildDate::LabelText() {
          s_BuildDate + "\nLib.: " + (libraryVersion ? libraryVersion() : std::string());
 }
 
+float BuildDate::LabelTop() { return 0.92f * static_cast<float>(platform::Screen::height()); }
+
 void BuildDate::OnGUI() {
   platform::Gui::depth = MyGUIDepths::BUILD_DATE;
   platform::Gui::color = {0.5f, 0.5f, 0.5f, 1};
   const float SW = static_cast<float>(platform::Screen::width());
   const float SH = static_cast<float>(platform::Screen::height());
-  platform::Gui::Label({0.01f * SW, 0.92f * SH, 0.6f * SW, 0.07f * SH}, LabelText(), OurStyles::LABELLJ(10));
+  platform::Gui::Label({0.01f * SW, LabelTop(), 0.6f * SW, 0.07f * SH}, LabelText(), OurStyles::LABELLJ(10));
 }
 
 }  // namespace qb

@@ -11,8 +11,8 @@ namespace qb {
 
 class BuildDate : public platform::Component {
  public:
-  // When the shell was built, as "YYYYMMDD-HHMM" in UTC: the build writes it when it is configured
-  // (SOURCE_DATE_EPOCH, when set, fixes it for reproducible builds).
+  // The source's date as "YYYYMMDD-HHMM" in UTC: SOURCE_DATE_EPOCH when set, else the last commit's time, so
+  // two builds of one tree carry the same stamp.
   static const char s_BuildDate[];
 
   // The native library's version text (dispatcher1::libtest1_version), a hook the app's wiring fills (see
@@ -23,6 +23,7 @@ class BuildDate : public platform::Component {
   static void DestroyIfPresent();
 
   static std::string LabelText();  // "V: {app}, Ondo:{engine}\nShell: {stamp}\nLib.: {library}"
+  static float LabelTop();         // the label's top edge, GUI pixels: what a screen keeps its controls above
 
   void OnGUI() override;
 };

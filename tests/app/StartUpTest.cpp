@@ -31,16 +31,17 @@ TEST(StartUp, ALibraryThatCannotBeLoadedBecomesTheCriticalErrorNamingTheFileAndW
 
 class PlayStartTest : public ::testing::Test {
  protected:
-  // The fake library with two shown games and one (zess) that no configuration enables.
+  // The fake library with two shown games and two that no configuration enables.
   void SetUp() override {
     fake.Answer(D1OP1::GETVERSION, "ver:1");
     fake.Answer(D1OP2::GETVERSION, "ver:1");
-    fake.Answer(D1OP1::GETMAXGAMES, "max:3");
+    fake.Answer(D1OP1::GETMAXGAMES, "max:4");
     fake.onCall = [this](const FakeGameLibrary::Call& call) {
       if (call.entry != FakeGameLibrary::Entry::Entrypoint1 || call.opcode != int(D1OP1::SETGAMENO)) return;
       static const char* kLines[] = {"app:Glim;sku:glim;contreq:LR;prefscheme:lr",
                                      "app:Brov;sku:brov;contreq:LR;prefscheme:lr",
-                                     "app:Hidden;sku:hidden;contreq:LR;prefscheme:lr"};
+                                     "app:Hidden;sku:hidden;contreq:LR;prefscheme:lr",
+                                     "app:Lab;sku:lab;contreq:LR;prefscheme:lr"};
       fake.Answer(D1OP1::GETAPPNAME, kLines[call.intArg]);
       fake.Answer(D1OP1::GETRESOLUTIONS, "res:160x200");
     };
@@ -55,15 +56,18 @@ TEST_F(PlayStartTest, AShownGameBecomesCurrent) {
   EXPECT_EQ(dispatcher1::currentgamesku(), "brov");
 }
 
-TEST_F(PlayStartTest, AHeldBackGameIsShownWithEveryOtherForTheRun) {
+TEST_F(PlayStartTest, AHeldBackGameIsAddedToTheShownOnesForTheRunAndNoOther) {
   EXPECT_EQ(app::PrepareToPlay("hidden"), app::PlayStart::Ready);
   EXPECT_EQ(dispatcher1::currentgamesku(), "hidden");
-  EXPECT_TRUE(ProductConfiguration::EnableAllApps);
+  std::vector<std::string> shown;
+  for (const auto& game : dispatcher1::AllEnabledGames()) shown.push_back(game->appsku);
+  EXPECT_EQ(shown, (std::vector<std::string>{"brov", "glim", "hidden"}));
+  EXPECT_FALSE(ProductConfiguration::EnableAllApps);
 }
 
 TEST_F(PlayStartTest, AnUnknownSkuListsTheGamesThereAre) {
   EXPECT_EQ(app::PrepareToPlay("nope\x1b[2J"), app::PlayStart::UnknownGame);
-  EXPECT_TRUE(log.Contains("no such game; the games are: glim, brov, hidden"));
+  EXPECT_TRUE(log.Contains("no such game; the games are: glim, brov, hidden, lab"));
   EXPECT_FALSE(log.Contains("\x1b")) << "outside text is made printable";
 }
 

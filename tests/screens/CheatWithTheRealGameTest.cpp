@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "play/STATE.h"
 #include "play/test1.h"
+#include "ScreensFixture.h"
 #include "support/GuiQuery.h"
 #include "support/Harness.h"
 #include "support/HarnessInput.h"
@@ -48,7 +49,9 @@ TEST(CheatWithTheRealGame, GlimsExtraLifeFromThePauseMenuAddsAHeart) {
   testing::TapKey(h, int(platform::KeyCode::Escape));
   ASSERT_TRUE(testing::TapButton(h, "CHEATS"));
   h.Step(1);
+  testing::SilenceAcceptBeeps();
   ASSERT_TRUE(testing::TapButton(h, "Extra life"));
+  EXPECT_TRUE(testing::AcceptBeepSounds());
   h.Step(1);
   EXPECT_TRUE(STATE::running);  // the cheat restarts play
   EXPECT_EQ(HeartPixels(), before * 4 / 3);  // three hearts become four

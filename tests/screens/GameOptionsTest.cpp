@@ -71,7 +71,9 @@ TEST_F(GameOptions, EscapeGoesBackToTheListAndReturnOrPlayStartsPlay) {
   EXPECT_EQ(Scene(), "test1");
   Open({}, true);
   h().Step(1);
+  testing::SilenceAcceptBeeps();
   ASSERT_TRUE(testing::TapButton(h(), "PLAY!"));
+  EXPECT_TRUE(testing::AcceptBeepSounds());
   h().Step(1);
   EXPECT_EQ(Scene(), "test1");
   Open({}, true);

@@ -93,6 +93,12 @@ TEST_F(KeyCodeMappingScreen, SaveStoresAndCancelDropsAndBothReturnToTheBackDesti
   ASSERT_TRUE(Tap("CANCEL"));
   EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "options");
   EXPECT_EQ(platform::Prefs::GetInt("kcUp", 0), int(KeyCode::W));
+
+  h.LoadScene(keycodemapping::kSceneName);
+  h.Step(1);
+  Key(KeyCode::Escape);  // with no key waiting, Escape goes back as CANCEL does
+  h.Step(1);
+  EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "options");
 }
 
 TEST_F(KeyCodeMappingScreen, TheSixButtonsSitWhereTheirPlayKeysPointAndNameThemselves) {

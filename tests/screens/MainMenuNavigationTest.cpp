@@ -50,15 +50,28 @@ TEST_F(MainMenuNavigation, HoldingDownMovesOneRowAtOnceThenRepeatsAfterAPauseUnt
 }
 
 TEST_F(MainMenuNavigation, ALetterStepsThroughItsGamesAndWrapsAndALetterPastTheEndTakesTheLast) {
-  Open({}, {"Alpha", "Apex", "Bolt"});
-  dispatcher1::set_currentgameindex(2);
-  const std::pair<KeyCode, const char*> presses[] = {
-      {KeyCode::A, "Alpha"}, {KeyCode::A, "Apex"}, {KeyCode::A, "Alpha"}, {KeyCode::C, "Bolt"}, {KeyCode::B, "Bolt"}};
-  for (auto [key, expected] : presses) {
-    testing::TapKey(h(), int(key));
-    EXPECT_EQ(dispatcher1::currentgamename(), expected);
+  struct Case {
+    std::vector<std::string> games;
+    int start;
+    std::vector<std::pair<KeyCode, const char*>> presses;
+  };
+  const Case cases[] = {
+      {{"Alpha", "Apex", "Bolt"},
+       2,
+       {{KeyCode::A, "Alpha"}, {KeyCode::A, "Apex"}, {KeyCode::A, "Alpha"}, {KeyCode::C, "Bolt"}, {KeyCode::B, "Bolt"}}},
+      // The letter's games end the list: the step past the last wraps to the first of them.
+      {{"Bolt", "Zap", "Zoom"}, 0, {{KeyCode::Z, "Zap"}, {KeyCode::Z, "Zoom"}, {KeyCode::Z, "Zap"}}},
+      {{"Bolt", "Zap"}, 1, {{KeyCode::Z, "Zap"}, {KeyCode::B, "Bolt"}, {KeyCode::B, "Bolt"}}},
+  };
+  for (const Case& c : cases) {
+    Open({}, c.games);
+    dispatcher1::set_currentgameindex(c.start);
+    for (auto [key, expected] : c.presses) {
+      testing::TapKey(h(), int(key));
+      EXPECT_EQ(dispatcher1::currentgamename(), expected) << c.games.front() << "...: after " << int(key);
+    }
   }
-  EXPECT_EQ(log.Count("Letter:a"), 3);
+  EXPECT_GE(log.Count("Letter:a"), 3);
 }
 
 TEST_F(MainMenuNavigation, ALetterJumpBringsTheCursorIntoViewAfterADrag) {

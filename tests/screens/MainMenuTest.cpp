@@ -232,8 +232,14 @@ TEST_F(MainMenu, TheDemoOfTheRealGameMovesInTheDetailsPanel) {
   h().Step(240);
   EXPECT_NE(menu().attractMode->ps->t2d()->GetPixels32(), before);
   bool drawn = false;
-  for (const auto& item : platform::Gui::LastPassItems())
-    drawn |= item.texture == menu().attractMode->ps->t2d();
+  const platform::Rect panel = menu().r_appdetails;
+  for (const auto& item : platform::Gui::LastPassItems()) {
+    if (item.texture != menu().attractMode->ps->t2d()) continue;
+    drawn = true;
+    // Widened on this landscape screen, but kept inside the panel.
+    EXPECT_GE(item.rect.x, panel.x);
+    EXPECT_LE(item.rect.xMax(), panel.xMax() + 0.5f);
+  }
   EXPECT_TRUE(drawn);
   EXPECT_TRUE(AttractMode::IsRunning());
   platform::SceneRegistry::Register("elsewhere", [] {});

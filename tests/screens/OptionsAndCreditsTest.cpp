@@ -125,6 +125,13 @@ TEST_F(OptionsAndCredits, CreditsPageThroughTheResourceTextAndAlwaysOpenOnPageOn
   EXPECT_FALSE(testing::FindButton(h(), "NEXT"));
   ASSERT_TRUE(Tap("PREV"));
   EXPECT_TRUE(testing::FindLabel(h(), "Page 2/3"));
+  const std::pair<KeyCode, const char*> keys[] = {{KeyCode::RightArrow, "Page 3/3"}, {KeyCode::RightArrow, "Page 3/3"},
+                                                  {KeyCode::PageUp, "Page 2/3"},     {KeyCode::LeftArrow, "Page 1/3"},
+                                                  {KeyCode::LeftArrow, "Page 1/3"},  {KeyCode::PageDown, "Page 2/3"}};
+  for (auto [key, page] : keys) {
+    testing::TapKey(h(), int(key));
+    EXPECT_TRUE(testing::FindLabel(h(), page)) << "after key " << int(key);
+  }
   h().LoadScene(credits::kSceneName);
   h().Step(1);
   EXPECT_TRUE(testing::FindLabel(h(), "Page 1/3"));

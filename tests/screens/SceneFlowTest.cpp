@@ -164,7 +164,9 @@ TEST_F(QuitConfirmation, OnATvThereAreOnlyPromptsAndElsewhereTwoButtonsSizedFrom
     EXPECT_NEAR(yes->rect.width, 720.0f / 3, 0.5f);
     EXPECT_NEAR(yes->rect.height, 720.0f / 6, 0.5f);
     EXPECT_NEAR(yes->rect.x, w / 2 + 0.3f * 240, 0.5f);
+    testing::SilenceAcceptBeeps();
     ASSERT_TRUE(testing::TapButton(h(), "Yes"));
+    EXPECT_TRUE(testing::AcceptBeepSounds());
     EXPECT_TRUE(h().engine().quitRequested());
   }
 }
@@ -174,7 +176,9 @@ TEST_F(QuitConfirmation, TheNoButtonGoesBackToTheGameList) {
   Register("mainmenu", [] {});
   h().LoadScene("quitapp");
   h().Step(1);
+  testing::SilenceAcceptBeeps();
   ASSERT_TRUE(testing::TapButton(h(), "No!"));  // the text-less button under the wiggling label
+  EXPECT_TRUE(testing::AcceptBeepSounds());
   h().Step(1);
   EXPECT_EQ(Scene(), "mainmenu");
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/RegisterScenes.h"
+#include "audio/AUDIO.h"
+#include "audio/AudioSourceComponent.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
@@ -21,6 +23,17 @@
 #include "support/HarnessInput.h"
 
 namespace qb::testing {
+
+// Every button press plays the accept beep: silence the pooled beeps before a press, then ask whether one sounds
+// (a headless run pumps no mixer, so a started beep sounds until it is stopped).
+inline void SilenceAcceptBeeps() {
+  for (AudioSourceComponent* beep : AUDIO::Get("ackbeep")) beep->source().Stop();
+}
+inline bool AcceptBeepSounds() {
+  for (AudioSourceComponent* beep : AUDIO::Get("ackbeep"))
+    if (beep->source().isPlaying()) return true;
+  return false;
+}
 
 class ScreensFixture : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneObject.h"
+#include "ScreensFixture.h"
 #include "play/PlaySceneFixture.h"
 #include "play/STATE.h"
 #include "screens/Test1SideButtons.h"
@@ -95,7 +96,9 @@ TEST_F(SideButtons, TheyFadeAtOnceAndAPressBrightensAllThreeForTwoSeconds) {
   EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);
 
   const int zoom = game->LandscapeZoomSize();
+  testing::SilenceAcceptBeeps();
   testing::TapAtGui(h(), Test1SideButtons::LSButtonRect(true, 0).center());
+  EXPECT_TRUE(testing::AcceptBeepSounds());
   EXPECT_EQ(game->LandscapeZoomSize(), (zoom + 1) % test1::maxSizes);
   EXPECT_FLOAT_EQ(Drawn(LAZY::t2d_pause())[0].tint.a, 0.3f);  // the pass of the press drew it before
   h().Step(1);
