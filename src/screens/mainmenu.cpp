@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/AUDIO.h"
+#include "input/CTRLR.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "online/AppEventHelper.h"
@@ -410,13 +411,19 @@ void mainmenu::GuiDetails() {
         picture.width = std::max(0.0f, room) * static_cast<float>(ps.width) / static_cast<float>(ps.height);
       ps.GuiRender(picture, MR::LS());
     }
-    if (!configure::IsTV()) Gui::Label(d, "Tap above for game details", OurStyles::LABELCJ(9));
+    if (configure::IsTV())
+      GuiCommonTVAttractModeButtons(d);
+    else
+      Gui::Label(d, "Tap above for game details", OurStyles::LABELCJ(9));
   } else {
     if (Zelk2DGame* game = currentgame()) {
       Gui::Label(r_appdetailtext, game->appdetailtext(), OurStyles::LABELULX(12));
       Gui::Label(r_appdetailtext, game->statistics1(), OurStyles::LABELURX(10));
     }
-    if (!configure::IsTV()) Gui::Label(d, "Tap above for attract mode", OurStyles::LABELCJ(9));
+    if (configure::IsTV())
+      GuiCommonTVAttractModeButtons(d);
+    else
+      Gui::Label(d, "Tap above for attract mode", OurStyles::LABELCJ(9));
   }
   if (InvisibleButton(r_appdetails)) SETTINGS::SetDetailsType(static_cast<int>(SETTINGS::GetDetailsType()) + 1);
 }
@@ -493,6 +500,20 @@ void mainmenu::GuiTVMainmenuOptions() {
                                                        : std::string("CHECK OUT MY\nOTHER GAMES!");
     Gui::Label(r, text, OurStyles::LABELCJ(10));
   }
+  if (InOptionsList()) GuiGlyphRow(row(3), {CTRLR::UP, CTRLR::DOWN, CTRLR::A, CTRLR::RIGHT});
+}
+
+// Four controller glyphs side by side, one r.height apart, centred on r: which buttons a TV player presses here.
+void mainmenu::GuiGlyphRow(const Rect& r, const std::array<int, 4>& glyphs) {
+  const Vector2 c = r.center();
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    CTRLR::GuiControllerButton({c.x + (static_cast<float>(i) - 1.5f) * r.height, c.y}, glyphs[i]);
+}
+
+// On a TV the details strip says which buttons move through the list, while the list has the focus.
+void mainmenu::GuiCommonTVAttractModeButtons(const Rect& d) {
+  if (!InGameList()) return;
+  GuiGlyphRow({d.x, d.y - d.height / 2, d.width, 1.5f * d.height}, {CTRLR::LEFT, CTRLR::UP, CTRLR::DOWN, CTRLR::A});
 }
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 // options driven by the controller. Drawing and start-up: mainmenu.cpp; navigation: mainmenu_navigation.cpp.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "bridge/dispatcher1.h"
@@ -95,6 +96,8 @@ class mainmenu : public platform::Component {
   void UpdateScrollControl();
   void UpdateScrollKeys();
   void mainmenu_tv_HandleColumns();
+  void GuiCommonTVAttractModeButtons(const platform::Rect& d);  // the details strip's controller hints
+  static void GuiGlyphRow(const platform::Rect& r, const std::array<int, 4>& glyphs);
   void mainmenu_tv_HandleCursorUpDown();
   void UpdateCheckAlphabeticKeyJump();
   void UpdateGotoLetter(char letter);
