@@ -13,7 +13,6 @@
 #include "AllScoresPage.h"
 #include "wire/GlobalHighScoreEntry.h"
 #include "wire/Text.h"
-#include "platform/io/Log.h"
 
 namespace qb::server {
 namespace {
