@@ -26,23 +26,23 @@ void ApplyPreset(const keycodemapping::Preset& preset) {
   for (size_t i = 0; i < slots.size(); ++i) *slots[i].code = static_cast<int>(preset[i]);
 }
 
-[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { keycodemapping::ResetStaticState(); });
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { keycodemapping::state() = {}; });
 
 }  // namespace
 
-// 0 (no key) until loaded or a preset is applied; the remapping screen applies a preset then.
-int keycodemapping::kcLeft = 0, keycodemapping::kcRight = 0, keycodemapping::kcUp = 0, keycodemapping::kcDown = 0,
-    keycodemapping::kcFire1 = 0, keycodemapping::kcFire2 = 0;
-int keycodemapping::ActiveButton = 0;
-int keycodemapping::PresetNo = 0;
+keycodemapping::KeyState& keycodemapping::state() {
+  static KeyState state;
+  return state;
+}
 
 std::array<keycodemapping::KeySlot, 6> keycodemapping::Slots() {
-  return {{{"kcLeft", &kcLeft},
-           {"kcRight", &kcRight},
-           {"kcUp", &kcUp},
-           {"kcDown", &kcDown},
-           {"kcFire1", &kcFire1},
-           {"kcFire2", &kcFire2}}};
+  KeyState& s = state();
+  return {{{"kcLeft", &s.kcLeft},
+           {"kcRight", &s.kcRight},
+           {"kcUp", &s.kcUp},
+           {"kcDown", &s.kcDown},
+           {"kcFire1", &s.kcFire1},
+           {"kcFire2", &s.kcFire2}}};
 }
 
 const keycodemapping::Preset& keycodemapping::PresetAt(int index) {
@@ -62,14 +62,8 @@ void keycodemapping::SaveKeyCodes() {
 }
 
 void keycodemapping::RestoreDefaultKeyCodes() {
-  ApplyPreset(PresetAt(PresetNo));
-  ++PresetNo;
-}
-
-void keycodemapping::ResetStaticState() {
-  for (const KeySlot& slot : Slots()) *slot.code = 0;
-  ActiveButton = 0;
-  PresetNo = 0;
+  ApplyPreset(PresetAt(state().PresetNo));
+  ++state().PresetNo;
 }
 
 }  // namespace qb

@@ -27,10 +27,15 @@ class keycodemapping : public platform::Component {
   static constexpr const char* kSceneName = "keycodemapping";
   static void BuildScene();  // one object "keycodemapping" carrying the screen
 
-  // The codes in memory (0 = no key until loaded); nothing reaches the store before SaveKeyCodes.
-  static int kcLeft, kcRight, kcUp, kcDown, kcFire1, kcFire2;
-  static int ActiveButton;  // 0 = none; 1..6 = the key waiting to be remapped, in the order above
-  static int PresetNo;      // the next preset RestoreDefaultKeyCodes applies (modulo 3); 0 at every start
+  // The codes in memory and the screen's wait, one record for the run. Fields say who sets and who clears them.
+  struct KeyState {
+    // 0 = no key until LoadKeyCodes, a preset or the screen sets one; nothing reaches the store before SaveKeyCodes.
+    int kcLeft = 0, kcRight = 0, kcUp = 0, kcDown = 0, kcFire1 = 0, kcFire2 = 0;
+    int ActiveButton = 0;  // 1..6 = the key waiting to be remapped, in the order above: set by the screen's key
+                           // buttons, back to 0 when a key is taken or the wait is given up
+    int PresetNo = 0;      // the next preset RestoreDefaultKeyCodes applies (modulo 3), advanced by it
+  };
+  static KeyState& state();
 
   static void LoadKeyCodes();            // the six keys from the store, defaults as preset 0
   static void SaveKeyCodes();            // the six keys to the store
@@ -38,7 +43,7 @@ class keycodemapping : public platform::Component {
 
   struct KeySlot {
     const char* prefsKey;  // "kcLeft", ...
-    int* code;             // the static field it loads into
+    int* code;             // the field of state() it loads into
   };
   static std::array<KeySlot, 6> Slots();  // in the order Left, Right, Up, Down, Fire1, Fire2
 
@@ -46,7 +51,6 @@ class keycodemapping : public platform::Component {
   static constexpr int kPresetCount = 3;
   static const Preset& PresetAt(int index);  // index modulo 3
 
-  static void ResetStaticState();
 
   // ---- The screen ----
   void SetActiveButtonTo(int n);  // a second press while a key waits cancels instead

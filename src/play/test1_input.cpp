@@ -28,13 +28,13 @@ namespace {
 
 // The six remappable keys and the bit each one holds down.
 struct KeyBit {
-  int* code;
+  int keycodemapping::KeyState::*code;
   int bit;
 };
-const KeyBit kKeyBits[] = {
-    {&keycodemapping::kcLeft, HARDKEY::LEFT},   {&keycodemapping::kcRight, HARDKEY::RIGHT},
-    {&keycodemapping::kcUp, HARDKEY::UP},       {&keycodemapping::kcDown, HARDKEY::DOWN},
-    {&keycodemapping::kcFire1, HARDKEY::FIRE1}, {&keycodemapping::kcFire2, HARDKEY::FIRE2},
+using Keys = keycodemapping::KeyState;
+constexpr KeyBit kKeyBits[] = {
+    {&Keys::kcLeft, HARDKEY::LEFT},   {&Keys::kcRight, HARDKEY::RIGHT}, {&Keys::kcUp, HARDKEY::UP},
+    {&Keys::kcDown, HARDKEY::DOWN},   {&Keys::kcFire1, HARDKEY::FIRE1}, {&Keys::kcFire2, HARDKEY::FIRE2},
 };
 
 // The games with a controller routine of their own; every other SKU gets the default.
@@ -140,8 +140,9 @@ void test1::UpdateSingleSurfaceTouch() {
 }
 
 void test1::UpdateMapKeyboardToHardKeys() {
+  const keycodemapping::KeyState& keys = keycodemapping::state();
   for (const KeyBit& key : kKeyBits)
-    if (*key.code != 0 && platform::Input::GetKey(*key.code)) STATE::hardkeys |= key.bit;
+    if (keys.*key.code != 0 && platform::Input::GetKey(keys.*key.code)) STATE::hardkeys |= key.bit;
 }
 
 void test1::SendAndClearHardKeys() {

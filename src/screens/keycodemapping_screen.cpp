@@ -40,14 +40,14 @@ void keycodemapping::BuildScene() { platform::SceneObject::Create("keycodemappin
 std::string keycodemapping::ButtonCaption(int n) { return n >= 1 && n <= 6 ? kCaptions[n - 1] : ""; }
 
 void keycodemapping::Start() {
-  ActiveButton = 0;
+  state().ActiveButton = 0;
   LoadKeyCodes();
-  if (kcLeft == 0) RestoreDefaultKeyCodes();
+  if (state().kcLeft == 0) RestoreDefaultKeyCodes();
 }
 
 // Escape gives up a key being waited for; with none waiting it goes back, as CANCEL does.
 void keycodemapping::Update() {
-  if (ActiveButton != 0) {
+  if (state().ActiveButton != 0) {
     WatchForNewKey();
   } else if (platform::Input::GetKeyDown(KeyCode::Escape)) {
     AUDIO::PlayAccept();
@@ -57,23 +57,27 @@ void keycodemapping::Update() {
 
 void keycodemapping::WatchForNewKey() {
   if (platform::Input::GetKeyDown(KeyCode::Escape)) {
-    ActiveButton = 0;
+    state().ActiveButton = 0;
     return;
   }
   const auto slots = Slots();
   for (const platform::KeyInfo& key : platform::KnownKeys()) {
     const int code = static_cast<int>(key.code);
     if (IsMouseButton(code) || !platform::Input::GetKeyDown(code)) continue;
-    *slots[static_cast<size_t>(ActiveButton - 1)].code = code;
-    ActiveButton = 0;
+    *slots[static_cast<size_t>(state().ActiveButton - 1)].code = code;
+    state().ActiveButton = 0;
     return;
   }
 }
 
-void keycodemapping::SetActiveButtonTo(int n) { ActiveButton = ActiveButton != 0 ? 0 : n; }
+void keycodemapping::SetActiveButtonTo(int n) {
+  int& active = state().ActiveButton;
+  active = active != 0 ? 0 : n;
+}
 
 void keycodemapping::SetActiveColor(int n) {
-  Gui::color = ActiveButton == 0 ? Color::White() : ActiveButton == n ? Color::Green() : kGrey;
+  const int active = state().ActiveButton;
+  Gui::color = active == 0 ? Color::White() : active == n ? Color::Green() : kGrey;
 }
 
 void keycodemapping::TinyLabel(const Rect& r, const std::string& text) {
@@ -94,13 +98,15 @@ void keycodemapping::OnGUI() {
   r.height = 1.5f * h;
   if (Gui::Button(r, "CYCLE THROUGH\nDEFAULT PRESETS", OurStyles::BUTTONBASE(12))) {
     AUDIO::PlayAccept();
-    ActiveButton = 0;
+    state().ActiveButton = 0;
     RestoreDefaultKeyCodes();
   }
   r.y += 1.8f * h;
   r.x = 0.1f * SW();
   r.width = 0.8f * SW();
-  Gui::Label(r, ActiveButton != 0 ? "Tap a new key to change mapping" : "Click a button below to change key mappings",
+  Gui::Label(r,
+             state().ActiveButton != 0 ? "Tap a new key to change mapping"
+                                       : "Click a button below to change key mappings",
              OurStyles::LABELCJ(12));
 
   const float F = 0.7f * SH();
@@ -112,12 +118,12 @@ void keycodemapping::OnGUI() {
   Gui::color = kYellow;
   if (Gui::Button({0.54f * SW(), 0.89f * SH(), 0.2f * SW(), 0.1f * SH()}, "CANCEL", OurStyles::BUTTONBASE(14))) {
     AUDIO::PlayAccept();
-    const bool waiting = ActiveButton != 0;
-    ActiveButton = 0;
+    const bool waiting = state().ActiveButton != 0;
+    state().ActiveButton = 0;
     if (!waiting) Leave();
   }
   Gui::color = Color::White();
-  if (ActiveButton == 0 &&
+  if (state().ActiveButton == 0 &&
       Gui::Button({0.79f * SW(), 0.89f * SH(), 0.2f * SW(), 0.1f * SH()}, "SAVE", OurStyles::BUTTONBASE(16))) {
     AUDIO::PlayAccept();
     SaveKeyCodes();

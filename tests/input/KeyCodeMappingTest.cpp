@@ -17,8 +17,8 @@ namespace {
 namespace Prefs = platform::Prefs;
 
 std::vector<int> Codes() {
-  return {keycodemapping::kcLeft,  keycodemapping::kcRight, keycodemapping::kcUp,
-          keycodemapping::kcDown,  keycodemapping::kcFire1, keycodemapping::kcFire2};
+  const keycodemapping::KeyState& k = keycodemapping::state();
+  return {k.kcLeft, k.kcRight, k.kcUp, k.kcDown, k.kcFire1, k.kcFire2};
 }
 
 const std::vector<int> kArrows = {276, 275, 273, 274, 306, 32};
@@ -37,7 +37,7 @@ class KeyCodeMappingTest : public ::testing::Test {
 };
 
 TEST_F(KeyCodeMappingTest, EmptyStoreLoadsTheArrowsControlAndSpace) {
-  EXPECT_EQ(keycodemapping::kcLeft, 0) << "no key before loading";
+  EXPECT_EQ(keycodemapping::state().kcLeft, 0) << "no key before loading";
   keycodemapping::LoadKeyCodes();
   EXPECT_EQ(Codes(), kArrows);
 }
@@ -49,7 +49,7 @@ TEST_F(KeyCodeMappingTest, PresetsCycleFromTheStartOfTheRunAndStoreNothing) {
     seen.push_back(Codes());
   }
   EXPECT_EQ(seen, (std::vector<std::vector<int>>{kArrows, kWasd, kJkim, kArrows}));
-  EXPECT_EQ(keycodemapping::PresetNo, 4);
+  EXPECT_EQ(keycodemapping::state().PresetNo, 4);
   for (const char* key : {"kcLeft", "kcRight", "kcUp", "kcDown", "kcFire1", "kcFire2"})
     EXPECT_FALSE(Prefs::HasKey(key)) << key;
 }
@@ -60,7 +60,7 @@ TEST_F(KeyCodeMappingTest, SavedCodesAreTheStoredKeysANewRunLoads) {
   ASSERT_TRUE(Prefs::Open(file));
   keycodemapping::RestoreDefaultKeyCodes();
   keycodemapping::RestoreDefaultKeyCodes();  // preset 1
-  keycodemapping::kcFire2 = 'x';
+  keycodemapping::state().kcFire2 = 'x';
   keycodemapping::SaveKeyCodes();
   Prefs::Close();
 
@@ -73,7 +73,7 @@ TEST_F(KeyCodeMappingTest, SavedCodesAreTheStoredKeysANewRunLoads) {
   Prefs::DeleteKey("kcDown");
   keycodemapping::LoadKeyCodes();
   EXPECT_EQ(Codes(), (std::vector<int>{'a', 'd', 278, 274, 305, 'x'}));
-  EXPECT_EQ(keycodemapping::PresetNo, 0);
+  EXPECT_EQ(keycodemapping::state().PresetNo, 0);
 }
 
 }  // namespace

@@ -34,15 +34,15 @@ class KeyCodeMappingScreen : public ::testing::Test {
 TEST_F(KeyCodeMappingScreen, AKeyButtonWaitsForTheNextKeyAndTakesIt) {
   EXPECT_TRUE(testing::FindLabel(h, "Click a button below to change key mappings"));
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::LeftControl))));  // Fire1's button
-  EXPECT_EQ(keycodemapping::ActiveButton, 5);
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 5);
   EXPECT_TRUE(testing::FindLabel(h, "Tap a new key to change mapping"));
   EXPECT_FALSE(testing::FindButton(h, "SAVE"));
   const auto fire1 = testing::FindButton(h, KeyName(int(KeyCode::LeftControl)));
   EXPECT_EQ(fire1->tint, (platform::Color{0, 1, 0, 1}));
   EXPECT_EQ(testing::FindButton(h, KeyName(int(KeyCode::Space)))->tint, (platform::Color{0.4f, 0.4f, 0.4f, 1}));
   Key(KeyCode::F);
-  EXPECT_EQ(keycodemapping::ActiveButton, 0);
-  EXPECT_EQ(keycodemapping::kcFire1, int(KeyCode::F));
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 0);
+  EXPECT_EQ(keycodemapping::state().kcFire1, int(KeyCode::F));
   EXPECT_TRUE(testing::FindButton(h, KeyName(int(KeyCode::F))));
   EXPECT_FALSE(platform::Prefs::HasKey("kcFire1"));  // not stored before SAVE
 }
@@ -50,25 +50,25 @@ TEST_F(KeyCodeMappingScreen, AKeyButtonWaitsForTheNextKeyAndTakesIt) {
 TEST_F(KeyCodeMappingScreen, ASecondTapEscapeAndAMouseClickNeverChangeTheKey) {
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::LeftArrow))));
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::LeftArrow))));  // the second tap cancels
-  EXPECT_EQ(keycodemapping::ActiveButton, 0);
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 0);
 
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::LeftArrow))));
   Key(KeyCode::Escape);  // gives up the wait; Escape itself is never a play key
-  EXPECT_EQ(keycodemapping::ActiveButton, 0);
-  EXPECT_EQ(keycodemapping::kcLeft, int(KeyCode::LeftArrow));
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 0);
+  EXPECT_EQ(keycodemapping::state().kcLeft, int(KeyCode::LeftArrow));
   EXPECT_EQ(platform::SceneManager::ActiveSceneName(), keycodemapping::kSceneName);
 
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::LeftArrow))));
   testing::ClickAtGui(h, {640, 40});  // a click on nothing
-  EXPECT_EQ(keycodemapping::ActiveButton, 1);
-  EXPECT_EQ(keycodemapping::kcLeft, int(KeyCode::LeftArrow));
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 1);
+  EXPECT_EQ(keycodemapping::state().kcLeft, int(KeyCode::LeftArrow));
 }
 
 TEST_F(KeyCodeMappingScreen, AKeyAnotherPlayKeyHasIsTakenAndBothAnswerToIt) {
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::Space))));  // Fire2
   Key(KeyCode::LeftControl);                     // Fire1's key
-  EXPECT_EQ(keycodemapping::kcFire2, int(KeyCode::LeftControl));
-  EXPECT_EQ(keycodemapping::kcFire1, int(KeyCode::LeftControl));
+  EXPECT_EQ(keycodemapping::state().kcFire2, int(KeyCode::LeftControl));
+  EXPECT_EQ(keycodemapping::state().kcFire1, int(KeyCode::LeftControl));
   ASSERT_TRUE(Tap("SAVE"));
   EXPECT_EQ(platform::Prefs::GetInt("kcFire2", 0), int(KeyCode::LeftControl));
   EXPECT_EQ(platform::Prefs::GetInt("kcFire1", 0), int(KeyCode::LeftControl));
@@ -87,9 +87,9 @@ TEST_F(KeyCodeMappingScreen, SaveStoresAndCancelDropsAndBothReturnToTheBackDesti
   ASSERT_TRUE(Tap(KeyName(int(KeyCode::W))));
   ASSERT_TRUE(Tap("CANCEL"));  // while a key waits: only the wait ends
   EXPECT_EQ(platform::SceneManager::ActiveSceneName(), keycodemapping::kSceneName);
-  EXPECT_EQ(keycodemapping::ActiveButton, 0);
+  EXPECT_EQ(keycodemapping::state().ActiveButton, 0);
   ASSERT_TRUE(Tap("CYCLE THROUGH\nDEFAULT PRESETS"));
-  EXPECT_EQ(keycodemapping::kcUp, int(KeyCode::UpArrow));
+  EXPECT_EQ(keycodemapping::state().kcUp, int(KeyCode::UpArrow));
   ASSERT_TRUE(Tap("CANCEL"));
   EXPECT_EQ(platform::SceneManager::ActiveSceneName(), "options");
   EXPECT_EQ(platform::Prefs::GetInt("kcUp", 0), int(KeyCode::W));
