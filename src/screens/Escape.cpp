@@ -13,23 +13,29 @@ namespace {
 
 constexpr const char* kDefaultDestination = "mainmenu";
 
-const bool registered = platform::RegisterStaticReset([] { Escape::ResetStaticState(); });
+// Where back leads: set back to the default by every Escape's Awake, set otherwise by SetDestination.
+std::string& Destination() {
+  static std::string destination = kDefaultDestination;
+  return destination;
+}
+
+const bool registered = platform::RegisterStaticReset([] { Destination() = kDefaultDestination; });
 
 }  // namespace
 
-std::string Escape::destination = kDefaultDestination;
-
-void Escape::ResetStaticState() {
+const std::string& Escape::destination() {
   (void)registered;
-  destination = kDefaultDestination;
+  return Destination();
 }
+
+void Escape::SetDestination(std::string scene) { Destination() = std::move(scene); }
 
 void Escape::DoEscape() {
   AUDIO::PlayAccept();
-  STATE::GotoScene(destination);
+  STATE::GotoScene(Destination());
 }
 
-void Escape::Awake() { destination = kDefaultDestination; }
+void Escape::Awake() { Destination() = kDefaultDestination; }
 
 void Escape::Update() {
   const MyInput* input = MyInput::Instance();

@@ -13,9 +13,9 @@ class Escape : public platform::Component {
  public:
   // Where back leads. "mainmenu" at start and again whenever an Escape is created, so a screen that wants
   // another destination sets it after adding the component; the remapping screen returns here without one.
-  static std::string destination;
+  static const std::string& destination();
+  static void SetDestination(std::string scene);
   static void DoEscape();  // accept sound, then to destination
-  static void ResetStaticState();
 
   void Awake() override;
   void Update() override;

@@ -54,7 +54,7 @@ std::vector<std::string> credits::SplitPages(const std::string& text) {
 void credits::Start() {
   pageno = 0;
   sceneObject()->AddComponent<Escape>();
-  Escape::destination = options::kSceneName;
+  Escape::SetDestination(options::kSceneName);
   gst = OurStyles::LABELLJ(16);
   gst.wordWrap = true;
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());

@@ -87,7 +87,7 @@ void keycodemapping::TinyLabel(const Rect& r, const std::string& text) {
   Gui::color = tint;
 }
 
-void keycodemapping::Leave() { STATE::GotoScene(Escape::destination); }
+void keycodemapping::Leave() { STATE::GotoScene(Escape::destination()); }
 
 void keycodemapping::OnGUI() {
   Gui::color = Color::White();

@@ -16,17 +16,18 @@ namespace qb {
 
 namespace {
 
-const bool registered = platform::RegisterStaticReset([] { loading::ResetStaticState(); });
+// Set by the loading task once it rebuilt the catalogue, cleared by TriggerReloadAllGames.
+bool g_gamesUpToDate = false;
+
+const bool registered = platform::RegisterStaticReset([] { g_gamesUpToDate = false; });
 
 float DimChannel() { return 0.1f + 0.3f * platform::Random::value(); }
 
 }  // namespace
 
-bool loading::GamesUpToDate = false;
-
-void loading::ResetStaticState() {
+bool loading::GamesUpToDate() {
   (void)registered;
-  GamesUpToDate = false;
+  return g_gamesUpToDate;
 }
 
 void loading::BuildScene() {
@@ -34,7 +35,7 @@ void loading::BuildScene() {
 }
 
 void loading::TriggerReloadAllGames() {
-  GamesUpToDate = false;
+  g_gamesUpToDate = false;
   STATE::GotoScene(std::string(kSceneName));
 }
 
@@ -45,9 +46,9 @@ void loading::Start() { StartTask(Load()); }
 platform::Task loading::Load() {
   color = {DimChannel(), DimChannel(), DimChannel(), 1};
   co_await platform::NextFrame();
-  if (!GamesUpToDate) {
+  if (!g_gamesUpToDate) {
     dispatcher1::ReloadGameList();
-    GamesUpToDate = true;
+    g_gamesUpToDate = true;
   }
   co_await platform::NextFrame();
   DoProceed();

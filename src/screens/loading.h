@@ -15,10 +15,9 @@ class loading : public platform::Component {
 
   // The catalogue has been rebuilt since the last reload request; every way into this scene clears it
   // first, so each trip through it rebuilds the list exactly once.
-  static bool GamesUpToDate;
+  static bool GamesUpToDate();
   static void TriggerReloadAllGames();  // GamesUpToDate = false, then to "loading"
   static void DoProceed();              // to "mainmenu"
-  static void ResetStaticState();
 
   platform::Color color = platform::Color::White();  // the text's tint, picked at random on the first frame
 

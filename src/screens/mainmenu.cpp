@@ -27,6 +27,7 @@
 #include "platform/io/AppSettings.h"
 #include "platform/io/Prefs.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
 #include "play/AttractMode.h"
 #include "play/STATE.h"
@@ -55,7 +56,10 @@ using platform::Vector2;
 
 namespace {
 
+// The shown main menu: set by its Start, cleared by its OnDestroy.
 mainmenu* s_instance = nullptr;
+
+[[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { s_instance = nullptr; });
 
 constexpr float kMOTDHiddenSeconds = 8;  // after each change of message, the title shows again this long
 

@@ -55,7 +55,7 @@ void options::BuildScene() { platform::SceneObject::Create("options")->AddCompon
 void options::DoKeyboard() {
   AUDIO::PlayAccept();
   STATE::GotoScene(std::string(keycodemapping::kSceneName));
-  Escape::destination = kSceneName;  // the remapping screen has no back handling of its own
+  Escape::SetDestination(kSceneName);  // the remapping screen has no back handling of its own
 }
 
 void options::DoCredits() {

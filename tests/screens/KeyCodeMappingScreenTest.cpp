@@ -22,7 +22,7 @@ class KeyCodeMappingScreen : public ::testing::Test {
   KeyCodeMappingScreen() {
     platform::SceneRegistry::Register(keycodemapping::kSceneName, keycodemapping::BuildScene);
     platform::SceneRegistry::Register("options", [] {});
-    Escape::destination = "options";  // as the options screen leaves it
+    Escape::SetDestination("options");  // as the options screen leaves it
     h.LoadScene(keycodemapping::kSceneName);
     h.Step(1);
   }

@@ -36,7 +36,7 @@ TEST_F(SceneFlow, TheFirstSceneCountsTheBootAndGoesThroughLoadingToTheMainMenu) 
   ASSERT_TRUE(StepUntilScene(loading::kSceneName, 2));
   EXPECT_TRUE(testing::GuiShows(h(), "LOADING..."));
   ASSERT_TRUE(StepUntilScene("mainmenu", 4));
-  EXPECT_TRUE(loading::GamesUpToDate);
+  EXPECT_TRUE(loading::GamesUpToDate());
   EXPECT_GT(dispatcher1::MaxGames(), 0);
 }
 
@@ -56,7 +56,7 @@ TEST_F(SceneFlow, EachTripThroughLoadingRebuildsTheListOnceAndTheEnableAllSwitch
   ASSERT_TRUE(StepUntilScene("mainmenu"));
   EXPECT_EQ(fake->CountOf(D1OP1::GETMAXGAMES), 2);
 
-  loading::GamesUpToDate = true;  // a way in that did not ask for a rebuild
+  ASSERT_TRUE(loading::GamesUpToDate());  // so this way in, which does not ask for a rebuild, finds none due
   h().LoadScene(loading::kSceneName);
   ASSERT_TRUE(StepUntilScene("mainmenu"));
   EXPECT_EQ(fake->CountOf(D1OP1::GETMAXGAMES), 2);
@@ -69,7 +69,7 @@ TEST_F(SceneFlow, BackLeadsToTheMainMenuUnlessTheScreenSetsItsDestinationAfterAd
   Register("options", [] {});
   Register("credits", [] {
     platform::SceneObject::Create("credits")->AddComponent<Escape>();
-    Escape::destination = "options";
+    Escape::SetDestination("options");
   });
   Register("plain", [] { platform::SceneObject::Create("plain")->AddComponent<Escape>(); });
 
@@ -78,7 +78,7 @@ TEST_F(SceneFlow, BackLeadsToTheMainMenuUnlessTheScreenSetsItsDestinationAfterAd
   EXPECT_EQ(Scene(), "options");
 
   h().LoadScene("plain");
-  EXPECT_EQ(Escape::destination, "mainmenu");
+  EXPECT_EQ(Escape::destination(), "mainmenu");
   h().Step(1);
   ASSERT_TRUE(testing::TapButton(h(), "BACK"));
   h().Step(1);
