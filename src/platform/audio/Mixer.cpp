@@ -17,13 +17,17 @@
 namespace qb::platform {
 namespace {
 
-std::atomic<AudioSource*> g_slots[Mixer::kMaxSources];  // written by the main thread, read by Render
-std::atomic<int> g_highWater{0};                        // slots at or above it were never used
-std::atomic<std::uint64_t> g_epoch{0};                  // odd while a Render runs
-std::atomic<float> g_master{1.0f};
-float g_scratch[Mixer::kMaxBlockFrames * Mixer::kChannels];  // one source's block; rendering thread only
-thread_local bool t_rendering = false;
-SDL_AudioDeviceID g_device = 0;  // main thread only
+// The sources Render mixes. Fields say who sets and who clears them.
+struct Registry {
+  std::atomic<AudioSource*> slots[Mixer::kMaxSources];  // set by Add, cleared by Remove (main thread); read by Render
+  std::atomic<int> highWater{0};             // raised by Add: slots at or above it were never used
+  std::atomic<std::uint64_t> epoch{0};       // advanced by Render as it starts and ends: odd while one runs
+  std::atomic<float> master{1.0f};           // set by SetMasterVolume
+  float scratch[Mixer::kMaxBlockFrames * Mixer::kChannels];  // one source's block; rendering thread only
+};
+Registry g_registry;
+
+thread_local bool t_rendering = false;  // set by Render for its duration, on the thread that runs it
 
 // An opening under way on its own thread. The thread writes device and error, then sets done; the main thread
 // reads them only after done, or after joining.
@@ -33,7 +37,13 @@ struct Opening {
   SDL_AudioDeviceID device = 0;
   std::string error;
 };
-Opening g_opening;
+
+// The output device; main thread only, but for the opening's own thread as described above.
+struct Output {
+  SDL_AudioDeviceID device = 0;  // set when an opening started a device, cleared by Close
+  Opening opening;               // started by OpenInBackground, joined when done or by Close
+};
+Output g_output;
 
 // Pulls one device buffer from the mixer; SDL's float output would wrap past +-1 on some backends.
 void DeviceCallback(void*, Uint8* stream, int length) {
@@ -75,58 +85,61 @@ bool StartDevice(SDL_AudioDeviceID device, const std::string& error) {
     Log::Warning(error);
     return false;
   }
-  g_device = device;
-  SDL_PauseAudioDevice(g_device, 0);
+  g_output.device = device;
+  SDL_PauseAudioDevice(g_output.device, 0);
   Log::Info("AUDIO: Opened the audio device (" + std::to_string(Mixer::kSampleRate) + " Hz, stereo)");
   return true;
 }
 
 void JoinOpening() {
-  if (!g_opening.thread.joinable()) return;
-  g_opening.thread.join();
-  StartDevice(g_opening.device, g_opening.error);
+  Opening& opening = g_output.opening;
+  if (!opening.thread.joinable()) return;
+  opening.thread.join();
+  StartDevice(opening.device, opening.error);
 }
 
 }  // namespace
 
 bool Mixer::Open() {
   JoinOpening();
-  if (g_device != 0) return true;
+  if (g_output.device != 0) return true;
   std::string error;
   const SDL_AudioDeviceID device = OpenDevice(error);
   return StartDevice(device, error);
 }
 
 void Mixer::OpenInBackground() {
-  if (g_device != 0 || g_opening.thread.joinable()) return;
-  g_opening.done.store(false);
-  g_opening.device = 0;
-  g_opening.error.clear();
-  g_opening.thread = std::thread([] {
-    g_opening.device = OpenDevice(g_opening.error);
+  Opening& opening = g_output.opening;
+  if (g_output.device != 0 || opening.thread.joinable()) return;
+  opening.done.store(false);
+  opening.device = 0;
+  opening.error.clear();
+  opening.thread = std::thread([&opening] {
+    opening.device = OpenDevice(opening.error);
     SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only for threads it made itself
-    g_opening.done.store(true, std::memory_order_release);
+    opening.done.store(true, std::memory_order_release);
   });
 }
 
 void Mixer::FinishOpening() {
-  if (g_opening.thread.joinable() && g_opening.done.load(std::memory_order_acquire)) JoinOpening();
+  const Opening& opening = g_output.opening;
+  if (opening.thread.joinable() && opening.done.load(std::memory_order_acquire)) JoinOpening();
 }
 
 void Mixer::Close() {
   JoinOpening();
-  if (g_device == 0) return;
-  SDL_CloseAudioDevice(g_device);  // returns after the device thread has left its callback
-  g_device = 0;
+  if (g_output.device == 0) return;
+  SDL_CloseAudioDevice(g_output.device);  // returns after the device thread has left its callback
+  g_output.device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Mixer::isOpen() { return g_device != 0; }
+bool Mixer::isOpen() { return g_output.device != 0; }
 
-float Mixer::masterVolume() { return g_master.load(std::memory_order_relaxed); }
+float Mixer::masterVolume() { return g_registry.master.load(std::memory_order_relaxed); }
 
 void Mixer::SetMasterVolume(float volume) {
-  g_master.store(volume > 0.0f ? std::min(volume, 1.0f) : 0.0f, std::memory_order_relaxed);
+  g_registry.master.store(volume > 0.0f ? std::min(volume, 1.0f) : 0.0f, std::memory_order_relaxed);
 }
 
 bool Mixer::onRenderThread() { return t_rendering; }
@@ -134,33 +147,34 @@ bool Mixer::onRenderThread() { return t_rendering; }
 void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   t_rendering = true;
-  g_epoch.fetch_add(1);  // seq_cst: pairs with the pointer stores before WaitForRender
+  g_registry.epoch.fetch_add(1);  // seq_cst: pairs with the pointer stores before WaitForRender
   std::fill(out, out + frames * kChannels, 0.0f);
-  const float master = g_master.load(std::memory_order_relaxed);
-  const int used = g_highWater.load();
+  const float master = g_registry.master.load(std::memory_order_relaxed);
+  const int used = g_registry.highWater.load();
   for (int done = 0; done < frames; done += kMaxBlockFrames) {
     const int block = std::min(kMaxBlockFrames, frames - done);
     for (int i = 0; i < used; ++i) {
-      if (AudioSource* source = g_slots[i].load()) source->RenderBlock(g_scratch, out + done * kChannels, block, master);
+      if (AudioSource* source = g_registry.slots[i].load())
+        source->RenderBlock(g_registry.scratch, out + done * kChannels, block, master);
     }
   }
-  g_epoch.fetch_add(1);
+  g_registry.epoch.fetch_add(1);
   t_rendering = false;
 }
 
 void Mixer::WaitForRender() {
   assert(!t_rendering && "a sample callback must not replace or destroy sources; defer it to the main thread");
-  const std::uint64_t seen = g_epoch.load();
+  const std::uint64_t seen = g_registry.epoch.load();
   if ((seen & 1) == 0) return;
-  while (g_epoch.load() == seen) std::this_thread::yield();
+  while (g_registry.epoch.load() == seen) std::this_thread::yield();
 }
 
 bool Mixer::Register(AudioSource* source) {
   for (int i = 0; i < kMaxSources; ++i) {
     AudioSource* expected = nullptr;
-    if (!g_slots[i].compare_exchange_strong(expected, source)) continue;
-    int high = g_highWater.load();
-    while (high < i + 1 && !g_highWater.compare_exchange_weak(high, i + 1)) {
+    if (!g_registry.slots[i].compare_exchange_strong(expected, source)) continue;
+    int high = g_registry.highWater.load();
+    while (high < i + 1 && !g_registry.highWater.compare_exchange_weak(high, i + 1)) {
     }
     source->slot_ = i;
     return true;
@@ -171,7 +185,7 @@ bool Mixer::Register(AudioSource* source) {
 
 void Mixer::Unregister(AudioSource* source) {
   if (source->slot_ < 0) return;
-  g_slots[source->slot_].store(nullptr);
+  g_registry.slots[source->slot_].store(nullptr);
   source->slot_ = -1;
   WaitForRender();
 }

@@ -7,27 +7,27 @@ namespace qb::platform::Screen {
 namespace {
 
 constexpr float kDefaultDpi = 96;
-int g_width = 1280;
-int g_height = 720;
-float g_dpi = kDefaultDpi;
 
-[[maybe_unused]] const bool g_registered = RegisterStaticReset([] {
-  g_width = 1280;
-  g_height = 720;
-  g_dpi = kDefaultDpi;
-});
+// The metrics the window or the harness reports. Fields say who sets and who clears them.
+struct Metrics {
+  int width = 1280, height = 720;  // set by SetSize when the window or the harness changes size
+  float dpi = kDefaultDpi;         // set by SetDpi; the default when the platform gives none
+};
+Metrics g;
+
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { g = Metrics{}; });
 
 }  // namespace
 
-int width() { return g_width; }
-int height() { return g_height; }
-float dpi() { return g_dpi; }
+int width() { return g.width; }
+int height() { return g.height; }
+float dpi() { return g.dpi; }
 
 void SetSize(int width, int height) {
-  g_width = width;
-  g_height = height;
+  g.width = width;
+  g.height = height;
 }
 
-void SetDpi(float dpi) { g_dpi = dpi > 0 ? dpi : kDefaultDpi; }
+void SetDpi(float dpi) { g.dpi = dpi > 0 ? dpi : kDefaultDpi; }
 
 }  // namespace qb::platform::Screen

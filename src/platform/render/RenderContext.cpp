@@ -6,17 +6,21 @@
 namespace qb::platform::RenderContext {
 namespace {
 
-SDL_Renderer* g_renderer = nullptr;  // set by the engine's Init, cleared by its Shutdown
-uint64_t g_generation = 1;
+// Fields say who sets and who clears them.
+struct Context {
+  SDL_Renderer* renderer = nullptr;  // set by the engine's Init, cleared by its Shutdown
+  uint64_t generation = 1;           // advanced by every Set, so GPU copies made for another renderer are stale
+};
+Context g;
 
 }  // namespace
 
-SDL_Renderer* Current() { return g_renderer; }
-uint64_t Generation() { return g_generation; }
+SDL_Renderer* Current() { return g.renderer; }
+uint64_t Generation() { return g.generation; }
 
 void Set(SDL_Renderer* renderer) {
-  g_renderer = renderer;
-  ++g_generation;
+  g.renderer = renderer;
+  ++g.generation;
 }
 
 }  // namespace qb::platform::RenderContext
