@@ -1,11 +1,12 @@
 // PrefsTest.cpp -- the preferences store against a real SQLite file: restarts, crashes, types, odd keys, and
-// files that are damaged, locked by another program or not writable.
+// files that are damaged, locked by another program, on a full disk, removed or not writable.
 #include "platform/io/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -343,6 +344,84 @@ TEST_F(PrefsTest, FolderThatDoesNotExistIsLoggedNotFatal) {
   EXPECT_TRUE(capture.Contains("PREFS: "));
   Prefs::SetString("k", "v");
   EXPECT_EQ(Prefs::GetString("k"), "v");
+  Prefs::Close();
+  EXPECT_TRUE(capture.Contains("still cannot be written; 1 changes of this run are not saved"));
+}
+
+// RLIMIT_FSIZE stands in for a full disk: it needs no privileges and no file system of its own, and a child
+// process keeps it to itself. Every write into a file then fails as a full disk's would (EFBIG instead of ENOSPC).
+void DiskFull(bool full) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{full ? 0 : RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Runs body in a child process (so the file size limit stays there); its exit status, or -1 when it did not exit.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PrefsTest, WritesTheDiskHasNoRoomForAreHeldAndWrittenOnceThereIsRoom) {
+  EXPECT_EQ(InChild([this] {
+              Log::Capture capture;
+              if (!Prefs::Open(file_)) return 1;
+              Prefs::SetInt("NumLaunches", 1);
+              DiskFull(true);
+              Prefs::SetInt("NumGameOvers", 1);
+              Prefs::SetString("PendingScorePosts", "gameid=glim&entryid=1\n");
+              Prefs::Save();
+              if (!Prefs::isOpen()) return 2;  // the store is not dropped for the run
+              if (StoredInt(file_, "NumGameOvers") != -1) return 3;
+              DiskFull(false);
+              Prefs::Save();
+              if (StoredInt(file_, "NumGameOvers") != 1) return 4;
+              if (capture.Count("cannot be written") != 1 || capture.Count("can be written again; 2 queued") != 1) return 5;
+              Prefs::SetInt("NumGameOvers", 2);
+              return StoredInt(file_, "NumGameOvers") == 2 ? 0 : 6;  // written through again
+            }),
+            0);
+  EXPECT_EQ(IntegrityCheck(file_), "ok");
+}
+
+TEST_F(PrefsTest, AStoreThatCouldNotBeOpenedIsOpenedAgainWithTheRunsChanges) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("NumLaunches", 4);
+  Prefs::SetInt("AudioVolumeLevel", 3);
+  Prefs::Close();
+  EXPECT_EQ(InChild([this] {
+              Log::Capture capture;
+              DiskFull(true);
+              if (Prefs::Open(file_)) return 1;
+              if (Prefs::GetInt("AudioVolumeLevel") != 3) return 2;  // what is stored is read all the same
+              Prefs::SetInt("NumLaunches", Prefs::GetInt("NumLaunches") + 1);
+              DiskFull(false);
+              std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+              Prefs::Poll();
+              if (!Prefs::isOpen() || StoredInt(file_, "NumLaunches") != 5) return 3;
+              return capture.Count("cannot be opened") == 1 && capture.Count("can be written again; 1 queued") == 1 ? 0 : 4;
+            }),
+            0);
+  EXPECT_EQ(StoredInt(file_, "AudioVolumeLevel"), 3);
+}
+
+TEST_F(PrefsTest, ADataFolderRemovedWhileRunningIsMadeAgainAtTheNextSave) {
+  const std::string folder = dir_.File("data");
+  std::filesystem::create_directory(folder);
+  const std::string file = folder + "/prefs.sqlite3";
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetInt("NumLaunches", 7);
+  std::filesystem::remove_all(folder);
+  Log::Capture capture;
+  Prefs::SetFloat("SecondsPlayed2", 12.5f);
+  Prefs::Save();
+  EXPECT_EQ(StoredInt(file, "NumLaunches"), 7);
+  EXPECT_EQ(capture.Count("no longer names the open store"), 1);
+  Prefs::SetInt("NumGameOvers", 1);
+  EXPECT_EQ(StoredInt(file, "NumGameOvers"), 1) << "written through to the new store";
 }
 
 }  // namespace

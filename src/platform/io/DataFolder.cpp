@@ -76,6 +76,7 @@ void SyncFolder(const std::string& dir) {
 
 // What kind of thing a non-regular file is, for the refusal line.
 const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "is a symbolic link";
   if (S_ISDIR(mode)) return "is a folder";
   if (S_ISFIFO(mode)) return "is a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
@@ -214,6 +215,12 @@ std::string MoveAside(const std::string& path) {
   const size_t slash = path.rfind('/');
   SyncFolder(slash == std::string::npos ? "." : path.substr(0, slash));
   return target;
+}
+
+std::string NotRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return KindOf(st.st_mode);
 }
 
 bool Exists(const std::string& name) {

@@ -47,6 +47,10 @@ bool WriteAllText(const std::string& name, const std::string& text);
 // written without losing the old. Returns the new path, "" when the rename failed (one "DATAFOLDER:" line).
 std::string MoveAside(const std::string& path);
 
+// What sits under a path when it is not a regular file ("is a symbolic link", "is a FIFO", "is a folder",
+// "is a device", ...), looked at without following a link; "" for a regular file or nothing at all.
+std::string NotRegularFile(const std::string& path);
+
 bool Exists(const std::string& name);
 bool Delete(const std::string& name);  // true when the file is gone afterwards (also when it never was)
 

@@ -2,8 +2,16 @@
 // test capture stack.
 #include "platform/io/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "platform/io/DataFolder.h"
 
 namespace qb::platform::Log {
 namespace {
@@ -37,11 +45,50 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
-// The current file becomes path + ".1" (replacing the one before) and a new file starts.
-void Rotate() {
+// Opens path for appending, but only as a regular file: no link is followed and the open never blocks (a FIFO
+// with no reader would hold the app for ever). Anything else under the name is moved aside once and a fresh
+// file started; notes says what was moved. Null when no file could be opened.
+FILE* OpenRegular(const std::string& path, std::vector<std::string>& notes) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      ::fcntl(fd, F_SETFL, O_APPEND);
+      if (FILE* file = ::fdopen(fd, "a")) return file;
+    }
+    if (fd >= 0) ::close(fd);
+    const std::string what = DataFolder::NotRegularFile(path);
+    if (what.empty()) return nullptr;
+    const std::string kept = DataFolder::MoveAside(path);
+    if (kept.empty()) return nullptr;
+    notes.push_back("LOG: '" + Printable(path) + "' " + what + "; kept as '" + Printable(kept) + "', starting a fresh log");
+  }
+  return nullptr;
+}
+
+// The current file becomes path + ".1" (replacing the one before) and a new file starts. Something that is not
+// a file in the way of the rename is moved aside; if the rename still fails, the current file is emptied, as
+// a log that can no longer rotate must not grow without bound.
+void Rotate(std::vector<std::string>& notes) {
   std::fclose(g_log.file);
-  std::rename(g_log.path.c_str(), (g_log.path + ".1").c_str());
-  g_log.file = std::fopen(g_log.path.c_str(), "a");
+  g_log.file = nullptr;
+  const std::string previous = g_log.path + ".1";
+  bool rotated = std::rename(g_log.path.c_str(), previous.c_str()) == 0;
+  const std::string what = rotated ? std::string() : DataFolder::NotRegularFile(previous);
+  if (!what.empty()) {
+    const std::string kept = DataFolder::MoveAside(previous);
+    if (!kept.empty()) {
+      notes.push_back("LOG: '" + Printable(previous) + "' " + what + "; kept as '" + Printable(kept) + "'");
+      rotated = std::rename(g_log.path.c_str(), previous.c_str()) == 0;
+    }
+  }
+  if (!rotated) {
+    const int err = errno;
+    if (::truncate(g_log.path.c_str(), 0) == 0)
+      notes.push_back("LOG: could not rotate '" + Printable(g_log.path) + "' (" + std::strerror(err) +
+                      "); it starts afresh");
+  }
+  g_log.file = OpenRegular(g_log.path, notes);
   g_log.bytes = 0;
 }
 
@@ -51,7 +98,10 @@ void Emit(LogLevel level, std::string_view text) {
   const int n = std::fprintf(g_log.file, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   std::fflush(g_log.file);
   if (n > 0) g_log.bytes += n;
-  if (g_log.bytes >= g_log.maxBytes) Rotate();
+  if (g_log.bytes < g_log.maxBytes) return;
+  std::vector<std::string> notes;
+  Rotate(notes);
+  for (const std::string& note : notes) Emit(LogLevel::Warning, note);
 }
 
 void EmitRepeatCount() {
@@ -84,16 +134,17 @@ void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void OpenFile(const std::string& path, long maxBytes) {
   CloseFile();
-  g_log.file = std::fopen(path.c_str(), "a");
-  if (!g_log.file) {
-    Warning("LOG: Failed to open '" + path + "'");
-    return;
+  std::vector<std::string> notes;
+  g_log.file = OpenRegular(path, notes);
+  if (g_log.file) {
+    g_log.path = path;
+    g_log.maxBytes = maxBytes;
+    std::fseek(g_log.file, 0, SEEK_END);
+    g_log.bytes = std::ftell(g_log.file);
+    if (g_log.bytes >= maxBytes) Rotate(notes);
   }
-  g_log.path = path;
-  g_log.maxBytes = maxBytes;
-  std::fseek(g_log.file, 0, SEEK_END);
-  g_log.bytes = std::ftell(g_log.file);
-  if (g_log.bytes >= maxBytes) Rotate();
+  for (const std::string& note : notes) Warning(note);
+  if (!g_log.file) Warning("LOG: Failed to open '" + Printable(path) + "'");
 }
 
 void CloseFile() {

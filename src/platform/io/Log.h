@@ -37,7 +37,10 @@ using wire::Printable;
  */
 constexpr long kMaxFileBytes = 4 * 1024 * 1024;
 
-// Opens (appending) the log file; before this call lines go to stderr only.
+// Opens (appending) the log file; before this call lines go to stderr only. Only a regular file is taken: a
+// link, a FIFO, a folder or a device under the name (or in the way of a rotation) is moved aside as
+// NAME.damaged-YYYYMMDD-HHMMSS with one line, and a fresh log starts; a rotation that still cannot rename
+// empties the file instead, so the log stays bounded.
 void OpenFile(const std::string& path, long maxBytes = kMaxFileBytes);
 void CloseFile();  // reports a pending repeat count first
 

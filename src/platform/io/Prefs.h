@@ -23,13 +23,17 @@ namespace qb::platform {
  * answers the read's default.
  *
  * What can be wrong with the file, each costing one "PREFS: ..." line:
- * - damaged (not a database, or corrupt): it is moved aside as "prefs.sqlite3.damaged-YYYYMMDD-HHMMSS" with
- *   its journal files, never deleted, and a fresh store starts;
- * - locked by another program for longer than a write waits (250 ms): changes are kept in memory and
- *   written once a second, at Save and at Close until the lock clears, instead of dropping the file;
+ * - damaged (not a database, or corrupt), or not a regular file (a symbolic link, a FIFO, a folder, a device,
+ *   also as its "-wal" or "-shm"): it is moved aside as "prefs.sqlite3.damaged-YYYYMMDD-HHMMSS" with its
+ *   journal files, never deleted, and a fresh store starts; the open never follows a link;
+ * - locked by another program for longer than a write waits (250 ms), a full disk or an I/O error while
+ *   writing, or an open that failed (no folder, a full disk): changes are kept in memory and written once a
+ *   second, at Save and at Close until the file takes them, opening it again when needed, instead of dropping
+ *   the file; one more line says when they are written;
  * - not writable (a read-only data folder or file): it is read, so the player's settings hold, and the
  *   store runs in memory, saying that nothing of the run will be saved;
- * - anything else (no folder, a full disk): the store goes on in memory only for the rest of the run.
+ * - gone (the data folder removed while the app runs): the next Save notices that the path no longer names
+ *   the open file, makes the folder again and writes everything held into a new store there.
  *
  * Before Open (and after Close) the store is memory-only: tests of other modules can use it freely.
  * Main thread only.
@@ -37,11 +41,11 @@ namespace qb::platform {
 namespace Prefs {
 
 // Opens (creating if needed) the database at path and loads every value into the mirror, replacing what
-// the mirror held. Returns false (logged) when the file cannot be written; the store then runs in memory,
-// with the stored values when the file could still be read.
+// the mirror held. Returns false (logged) when the file cannot be written now; the store then runs in memory,
+// with the stored values when the file could still be read, and tries again unless the file is read-only.
 bool Open(const std::string& path);
 void Close();          // saves, closes the database and empties the mirror
-bool isOpen();         // a database is attached
+bool isOpen();         // a database is attached (not while an open waits to be tried again)
 
 // Keys are looked up as views, so a read with a literal key (many a frame) allocates nothing.
 int GetInt(std::string_view key, int defaultValue = 0);
@@ -59,8 +63,8 @@ void DeleteAll();  // for tests and developer tools
 // Makes every write so far durable on disk (see above). Cheap when nothing changed since the last Save.
 void Save();
 
-// Writes the changes queued behind another program's lock, at most once a second; the engine calls it every
-// frame, and it costs nothing while no change waits.
+// Writes the changes held while the file could not take them, at most once a second; the engine calls it
+// every frame, and it costs nothing while no change waits.
 void Poll();
 
 }  // namespace Prefs
