@@ -88,13 +88,6 @@ void Zelk2DGame::SetCurrentControlSchemeNo(int no) {
   Prefs::SetInt(ControlSchemeKey(), no);
 }
 
-std::vector<int> Zelk2DGame::AcceptableControlSchemes() const {
-  std::vector<int> acceptable;
-  for (int which = 0; which < ControlSchemes::Count(); ++which)
-    if (ControlSchemes::SchemeFullySupports(which, controls_required.value_or(""))) acceptable.push_back(which);
-  return acceptable;
-}
-
 bool Zelk2DGame::CanSouthPaw() const {
   const std::string name = ControlSchemes::GetName(CurrentControlSchemeNo());
   return std::find(std::begin(kNoSouthpawSchemes), std::end(kNoSouthpawSchemes), name) == std::end(kNoSouthpawSchemes);

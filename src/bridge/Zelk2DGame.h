@@ -76,8 +76,6 @@ class Zelk2DGame {
   // The stored scheme number (ControlSchemes), by default the preferred scheme's, clamped to the catalogue.
   int CurrentControlSchemeNo() const;
   void SetCurrentControlSchemeNo(int no);  // wraps: below 0 stores the last, count or more stores 0
-  // Every scheme that provides all of controls_required, in catalogue order (all of them when it is unset).
-  std::vector<int> AcceptableControlSchemes() const;
   bool CanSouthPaw() const;
   bool SouthPaw() const;
   void SetSouthPaw(bool on);

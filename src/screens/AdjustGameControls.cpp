@@ -2,6 +2,8 @@
 #include "screens/AdjustGameControls.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "audio/AUDIO.h"
@@ -38,25 +40,17 @@ constexpr Color kCentrePreferred{0.4f, 1, 0.4f, 1};
 constexpr Color kSidePreferred{0.4f, 0.7f, 0.4f, 1};
 constexpr Color kSideSupported{0.7f, 0.7f, 0.7f, 1};
 
-// The schemes the carousel runs over; never empty while there are schemes at all.
-std::vector<int> CarouselSchemes(const Zelk2DGame& game) {
-  std::vector<int> schemes = game.AcceptableControlSchemes();
-  if (schemes.empty())
-    for (int which = 0; which < ControlSchemes::Count(); ++which) schemes.push_back(which);
-  return schemes;
+// The scheme `steps` places from current, wrapped around the whole list of schemes.
+int SchemeAt(int current, int steps) {
+  const int n = ControlSchemes::Count();
+  return n > 0 ? (((current + steps) % n) + n) % n : 0;
 }
 
-// The scheme `steps` places from current along the carousel. A current scheme outside the list counts as
-// sitting just before the first listed scheme above it.
-int SchemeAt(const std::vector<int>& schemes, int current, int steps) {
-  if (schemes.empty() || steps == 0) return current;
-  const int n = static_cast<int>(schemes.size());
-  const auto above = std::lower_bound(schemes.begin(), schemes.end(), current);
-  const int at = static_cast<int>(above - schemes.begin());
-  const bool listed = above != schemes.end() && *above == current;
-  // Off the list, one step forward reaches the scheme above (index at) and one back the one below (at - 1).
-  const int index = listed ? at + steps : steps > 0 ? at + steps - 1 : at + steps;
-  return schemes[static_cast<size_t>(((index % n) + n) % n)];
+// The preferred scheme is a name; the slot's scheme matches it when its name, in lower case, is that name.
+bool IsPreferred(int which, const std::string& preferred) {
+  std::string name = ControlSchemes::GetName(which);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return !preferred.empty() && name == preferred;
 }
 
 }  // namespace
@@ -74,7 +68,7 @@ AdjustGameControls* AdjustGameControls::Attach(platform::SceneObject* go, std::f
 int AdjustGameControls::SchemeInSlot(int i) {
   const Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) return 0;
-  return SchemeAt(CarouselSchemes(*game), game->CurrentControlSchemeNo(), i - CENTER);
+  return SchemeAt(game->CurrentControlSchemeNo(), i - CENTER);
 }
 
 void AdjustGameControls::Scroll(int by) {
@@ -148,10 +142,11 @@ void AdjustGameControls::Update() {
 void AdjustGameControls::LookUpSlots() {
   const Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) return;
-  const std::vector<int> schemes = CarouselSchemes(*game);
   const int current = game->CurrentControlSchemeNo();
-  for (int i = 0; i < COUNT; ++i) slotSchemes_[static_cast<size_t>(i)] = SchemeAt(schemes, current, i - CENTER);
-  preferredScheme_ = ControlSchemes::FindControlScheme(game->preferred_control_scheme());
+  for (int i = 0; i < COUNT; ++i) {
+    slotSchemes_[static_cast<size_t>(i)] = SchemeAt(current, i - CENTER);
+    slotPreferred_[static_cast<size_t>(i)] = IsPreferred(slotSchemes_[static_cast<size_t>(i)], game->preferred_control_scheme());
+  }
 }
 
 void AdjustGameControls::OnGUI() {
@@ -176,7 +171,7 @@ void AdjustGameControls::GuiSlot(int i) {
   }
   Gui::color = centre ? kCentreBase : kSideBase;
   const char* notice = nullptr;
-  if (which == preferredScheme_) {
+  if (slotPreferred_[static_cast<size_t>(i)]) {
     Gui::color = centre ? kCentrePreferred : kSidePreferred;
     notice = "This is the preferred (default)\ncontrol scheme for this game.";
   } else if (ControlSchemes::SchemeFullySupports(which, game->controls_required.value_or(""))) {

@@ -52,9 +52,9 @@ class AdjustGameControls : public platform::Component {
   void LookUpSlots();
   void GuiSlot(int i);
 
-  // What the slots show, looked up once a frame by Update: the scheme of each, and the game's preferred one.
+  // What the slots show, looked up once a frame by Update.
   std::array<int, COUNT> slotSchemes_{};
-  int preferredScheme_ = -1;
+  std::array<bool, COUNT> slotPreferred_{};  // the slot's scheme is the game's preferred one for this shape
 };
 
 }  // namespace qb

@@ -42,6 +42,7 @@ class Test1Paused : public platform::Component {
   // changes every frame, and a present costs about as much as the rest of the frame. Owned by the scene object.
   fpsLimiter* limiter = nullptr;
   int saveControlSchemeNo = 0;
+  bool savePlaying = false;  // STATE::playing when the menu opened: the controls page shows a round's controls
   std::optional<std::u32string> saveMotion8characters;  // the pad's typed characters when the menu opened
   int fs1 = 16;
   int fs2 = 14;

@@ -80,21 +80,6 @@ TEST_F(Zelk2DGameTest, SchemeNumberDefaultsToThePreferredSchemeClampsAndWraps) {
   EXPECT_EQ(game.CurrentControlSchemeNo(), 25);
 }
 
-TEST_F(Zelk2DGameTest, AcceptableSchemesAreThoseProvidingEveryRequiredLetter) {
-  auto names = [&] {
-    std::vector<std::string> out;
-    for (int which : game.AcceptableControlSchemes()) out.push_back(ControlSchemes::GetName(which));
-    return out;
-  };
-  game.controls_required = "LRUD21";
-  EXPECT_EQ(names(), (std::vector<std::string>{"dpad4+2", "dpad4big+2", "dpad8+2", "dpad8big+2", "keypad+2",
-                                               "keypadbig+2", "legacy", "tank1", "vab8+2"}));
-  game.controls_required = "LRUDaxy";
-  EXPECT_EQ(names(), (std::vector<std::string>{"analog+2", "v-analog"}));
-  game.controls_required = std::nullopt;  // the metadata did not say: every scheme will do
-  EXPECT_EQ(game.AcceptableControlSchemes().size(), 42u);
-}
-
 TEST_F(Zelk2DGameTest, SouthpawReadsFalseUnderASchemeThatCannotSwap) {
   EXPECT_EQ(game.SouthpawKey(), "SouthpawPrefsString_landscape_glim");
   Prefs::SetInt(game.SouthpawKey(), 1);

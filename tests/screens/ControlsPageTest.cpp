@@ -38,7 +38,6 @@ class ControlsPage : public testing::PlaySceneFixture {
   AdjustGameControls* page() const { return STATE::currentTest1Paused ? STATE::currentTest1Paused->agc : nullptr; }
   int Current() const { return game->CurrentControlSchemeNo(); }
   static std::string Name(int which) { return ControlSchemes::GetName(which); }
-  std::vector<int> Acceptable() const { return game->AcceptableControlSchemes(); }
 };
 
 TEST_F(ControlsPage, OnlyTouchScreensOfferIt) {
@@ -53,29 +52,26 @@ TEST_F(ControlsPage, OnlyTouchScreensOfferIt) {
   EXPECT_TRUE(testing::FindLabel(h(), Name(Current())));
 }
 
-TEST_F(ControlsPage, TheCarouselRunsOverTheSchemesThatMeetTheGamesLettersAndWraps) {
+TEST_F(ControlsPage, TheCarouselRunsOverEverySchemeOneByOneAndWraps) {
   Start();
-  const std::vector<int> ok = Acceptable();
-  ASSERT_GT(ok.size(), 3u);
-  ASSERT_LT(ok.size(), static_cast<size_t>(ControlSchemes::Count()));  // some schemes lack L, R or 1
-  game->SetCurrentControlSchemeNo(ok.front());
+  const int count = ControlSchemes::Count();
+  game->SetCurrentControlSchemeNo(0);
   Key(KeyCode::C);
-  // With the first acceptable scheme current, the two slots on its left show the last two.
-  EXPECT_EQ(AdjustGameControls::SchemeInSlot(0), ok[ok.size() - 2]);
-  EXPECT_EQ(AdjustGameControls::SchemeInSlot(1), ok.back());
-  EXPECT_EQ(AdjustGameControls::SchemeInSlot(3), ok[1]);
-  std::vector<int> visited;
-  for (size_t i = 0; i < ok.size(); ++i) {
+  // With the first scheme current, the two slots on its left show the last two.
+  EXPECT_EQ(AdjustGameControls::SchemeInSlot(0), count - 2);
+  EXPECT_EQ(AdjustGameControls::SchemeInSlot(1), count - 1);
+  EXPECT_EQ(AdjustGameControls::SchemeInSlot(3), 1);
+  for (int i = 1; i <= count; ++i) {
     ASSERT_TRUE(Tap("Next"));
-    visited.push_back(Current());
+    ASSERT_EQ(Current(), i % count) << "Next steps the stored number by one";
   }
-  EXPECT_EQ(visited.back(), ok.front());  // round the whole list and back
-  for (int which : visited) EXPECT_TRUE(ControlSchemes::SchemeFullySupports(which, "LR1")) << Name(which);
   Key(KeyCode::LeftArrow);
-  EXPECT_EQ(Current(), ok.back());
+  EXPECT_EQ(Current(), count - 1);
+  ASSERT_TRUE(Tap("Prev"));
+  EXPECT_EQ(Current(), count - 2);
 }
 
-TEST_F(ControlsPage, AStoredSchemeOutsideTheListShowsItsWarningAndNextMovesIntoTheList) {
+TEST_F(ControlsPage, ASchemeThatFallsShortShowsItsBaseTintAndTheWarning) {
   Start();
   int outside = -1;
   for (int which = 0; which < ControlSchemes::Count() && outside < 0; ++which)
@@ -84,10 +80,11 @@ TEST_F(ControlsPage, AStoredSchemeOutsideTheListShowsItsWarningAndNextMovesIntoT
   game->SetCurrentControlSchemeNo(outside);
   Key(KeyCode::C);
   EXPECT_TRUE(testing::GuiShows(h(), "Warning: this control scheme may not fully"));
+  const auto name = testing::FindLabel(h(), Name(outside));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->tint, (platform::Color{1, 1, 0.4f, 1}));
   ASSERT_TRUE(Tap("Next"));
-  EXPECT_GT(Current(), outside);
-  EXPECT_TRUE(ControlSchemes::SchemeFullySupports(Current(), "LR1"));
-  EXPECT_FALSE(testing::GuiShows(h(), "Warning: this control scheme"));
+  EXPECT_EQ(Current(), outside + 1);
 }
 
 TEST_F(ControlsPage, EachChangeIsStoredForThisOrientationAndRebuildsTheControls) {
@@ -165,6 +162,22 @@ TEST_F(ControlsPage, ResumingPutsBackThePadsTypedCharactersARebuildCleared) {
   EXPECT_EQ(*UIButtonFactory::Motion8characters, U"abcdefgh");
   EXPECT_EQ(page(), nullptr);
   EXPECT_TRUE(platform::FindObjectsOfType<AdjustGameControls>().empty());
+}
+
+TEST_F(ControlsPage, OnATitleTheControlsPageLeavesTheTitlesOkAndMenuBehind) {
+  Start(testing::kPhonePortrait, false);
+  ASSERT_FALSE(STATE::playing);
+  h().Step(2);
+  ASSERT_TRUE(testing::GuiShows(h(), "MENU"));
+  Pause();
+  Key(KeyCode::C);
+  ASSERT_TRUE(Tap("Next"));
+  ASSERT_TRUE(Tap("ACCEPT"));
+  ASSERT_TRUE(Tap("RESUME"));
+  h().Step(2);
+  EXPECT_FALSE(STATE::playing) << "no round began";
+  EXPECT_TRUE(testing::GuiShows(h(), "MENU"));
+  EXPECT_TRUE(testing::GuiShows(h(), "OK"));
 }
 
 }  // namespace
