@@ -11,6 +11,7 @@
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
 #include "app/Wiring.h"
+#include "input/configure.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/io/AppSettings.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
   if (options.seed) Random::SeedRun(*options.seed);
   if (options.platformGiven) Device::SetPlatformKind(options.platform);
   const PlatformKind kind = Device::platformKind();
-  if (kind == PlatformKind::Android || kind == PlatformKind::IPhonePlayer) Input::SetMouseIsFinger(true);
+  // Where touch controls show, the mouse is a finger too, so they can be tried (and used) with a mouse.
+  if (kind == PlatformKind::Android || kind == PlatformKind::IPhonePlayer || qb::configure::Decide().hasTouch())
+    Input::SetMouseIsFinger(true);
   Log::Info("quillbox " + Device::appVersion() + " starting as " + Device::PlatformKindName(Device::platformKind()));
 
   qb::app::RegisterScenes();

@@ -22,10 +22,7 @@ float Stronger(float first, float second) { return std::fabs(first) > std::fabs(
 
 }  // namespace
 
-bool MyInput::ReadsController() const {
-  const configure* device = configure::Instance();
-  return device && device->UseOndoInput();
-}
+bool MyInput::ReadsController() const { return configure::ReadsController(); }
 
 float MyInput::AxisX1() const { return Stronger(Input::GetAxis("Horizontal"), -Input::GetAxis("Joy5")); }
 float MyInput::AxisY1() const { return Stronger(Input::GetAxis("Vertical"), Input::GetAxis("Joy6")); }

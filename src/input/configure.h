@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "input/OndoSingleton.h"
+#include "platform/input/Input.h"
 
 namespace qb {
 
@@ -16,7 +17,10 @@ class configure : public SingletonComponent {
   bool PC = false;
 
   bool Monitor() const { return TV || PC; }
-  bool UseOndoInput() const { return TV; }  // the controller is read only on TV builds
+  // The controller is read on a TV, and on a PC while one is plugged in (a PC player who plugs a pad in expects
+  // it to work beside the keyboard and mouse); a touch device's controls are on its screen.
+  bool UseOndoInput() const { return TV || (PC && platform::Input::AnyControllerConnected()); }
+  static bool ReadsController() { return Instance() && Instance()->UseOndoInput(); }
   bool CTRLR() const { return TV; }         // a controller is assumed exactly on TV builds
   bool hasKB() const { return PC; }
   bool hasTouch() const { return !TV && !PC; }
@@ -33,6 +37,7 @@ class configure : public SingletonComponent {
   struct DeviceClass {
     bool TV = false;
     bool PC = false;
+    bool hasTouch() const { return !TV && !PC; }
   };
   // The class a "zelkconfig" text names: "tv..." or "pc..." when longer than one character; else touch.
   static DeviceClass FromConfigText(const std::optional<std::string>& text);

@@ -312,7 +312,7 @@ void test1::Update() {
   }
   UpdateUnicode();
   UpdateMouseAndTouchIntoSurfaceTouchList();
-  if (configure::IsTV()) {
+  if (configure::ReadsController()) {
     UpdateOndoInput();
     MapOndoInputToUserIntents();
   }
@@ -336,7 +336,7 @@ void test1::SaveChangedDataBlock() {
 
 bool test1::EscapePressed() const {
   if ((configure::IsPC() || platform::Device::isEditor()) && platform::Input::GetKeyDown(platform::KeyCode::Escape)) return true;
-  const MyInput* input = configure::IsTV() ? MyInput::Instance() : nullptr;
+  const MyInput* input = configure::ReadsController() ? MyInput::Instance() : nullptr;
   return input && input->ButtonEscapeDown();
 }
 

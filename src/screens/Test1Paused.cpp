@@ -89,6 +89,7 @@ void Test1Paused::Start() {
   AUDIO::MuteAll();
   pauseMode = PauseMode::MAIN_PAUSE_MENU;
   if (const Zelk2DGame* game = dispatcher1::currentgame()) saveControlSchemeNo = game->CurrentControlSchemeNo();
+  savePlaying = STATE::playing;
   saveMotion8characters = UIButtonFactory::Motion8characters;
   DrawTextures::Instance()->Clear();
   // Headless runs step simulated time, where the limiter's sleep would only slow tests and replays.
@@ -104,6 +105,11 @@ void Test1Paused::OnDestroy() {
 
 // A rebuilt layout clears the pad's typed characters; the game set them once and does not send them again.
 void Test1Paused::ResumeGame() {
+  // The controls page showed a round's controls even over a title: the title gets its OK and MENU back.
+  if (pauseMode == PauseMode::MAIN_PAUSE_MENU && agc && STATE::playing != savePlaying) {
+    STATE::playing = savePlaying;
+    UIButtonFactory::MakeAppropriateControls();
+  }
   UIButtonFactory::Motion8characters = saveMotion8characters;
   if (pauseMode != PauseMode::MAIN_PAUSE_MENU) {
     pauseMode = PauseMode::MAIN_PAUSE_MENU;
@@ -174,6 +180,8 @@ void Test1Paused::Update() {
     EnterControls();
     return;
   }
+  if (configure::ReadsController()) Tick_CTRLR_TV();  // a PC's pad works the menu as a TV's controller does
+  if (!STATE::currentTest1Paused) return;              // it resumed or left
   const std::optional<float> press = PrimaryPressHeight();
   if (press && *press < kLowTapHeight * MR::MINAXIS()) ResumeGame();
 }

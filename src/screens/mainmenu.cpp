@@ -237,9 +237,10 @@ void mainmenu::Update() {
 
 bool mainmenu::Choosing() const {
   if (doubleTapped) return true;
-  if (!configure::IsTV()) return Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::LeftControl);
   const MyInput* input = MyInput::Instance();
-  return InGameList() && input && input->AcceptButtonDown();
+  const bool padAccept = InGameList() && input && input->AcceptButtonDown();
+  if (!configure::IsTV()) return Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::LeftControl) || padAccept;
+  return padAccept;
 }
 
 // ---- Layout ----

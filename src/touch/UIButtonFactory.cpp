@@ -145,11 +145,14 @@ void UIButtonFactory::SetMotion8characters(std::string_view utf8) {
 
 float UIButtonFactory::MinimalDimension() { return MR::MINAXIS(); }
 
+// Phones and tablets get touch controls, and so does any other touch device (a Linux touch screen, a browser on a
+// tablet): a player there has no keys to press. TVs never do.
 void UIButtonFactory::MakeAppropriateControls() {
   const configure* device = configure::Instance();
   if (device && device->TV) return;
   const platform::PlatformKind kind = platform::Device::platformKind();
-  if (kind != platform::PlatformKind::Android && kind != platform::PlatformKind::IPhonePlayer) return;
+  const bool phoneKind = kind == platform::PlatformKind::Android || kind == platform::PlatformKind::IPhonePlayer;
+  if (!phoneKind && !(device && device->hasTouch())) return;
   if (const Zelk2DGame* game = dispatcher1::currentgame()) MakeControlSchemeNo(game->CurrentControlSchemeNo());
 }
 

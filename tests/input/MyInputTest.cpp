@@ -143,8 +143,8 @@ TEST_F(MyInputTest, HeldButtonGivesItsEdgeOnOneFrameOnly) {
   EXPECT_EQ(downs, (std::vector<bool>{true, false, false, false, true}));
 }
 
-TEST_F(MyInputTest, ButtonsReadFalseOffTheTvBuild) {
-  Boot("pc");
+TEST_F(MyInputTest, ButtonsReadFalseOnATouchDevice) {
+  Boot("touch");
   Seen s = Frame([&] {
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Button(SDL_CONTROLLER_BUTTON_B, true);
@@ -191,12 +191,12 @@ TEST_F(MyInputTest, EscapeKeyEscapesOnEveryBuildButOnlyOnItsFirstFrame) {
   }
 }
 
-TEST_F(MyInputTest, AcceptIsReturnEverywhereAndButtonOneOnlyOnTv) {
+TEST_F(MyInputTest, AcceptIsReturnEverywhereAndButtonOneOnATvOrAPcWithAPad) {
   struct Case {
     const char* device;
     bool byReturn, byButtonA;
   };
-  const Case cases[] = {{"touch", true, false}, {"pc", true, false}, {"tv", true, true}};
+  const Case cases[] = {{"touch", true, false}, {"pc", true, true}, {"tv", true, true}};
   for (const Case& c : cases) {
     Boot(c.device);
     EXPECT_EQ(Frame([] { platform::Input::Inject::KeyDown(int(KeyCode::Return)); }).acceptDown, c.byReturn);

@@ -299,17 +299,22 @@ TEST_F(PlayInputTv, MoxtidesSecondStickDrivesChannelOneBeyondItsDeadZone) {
   }
 }
 
-TEST_F(PlayInput, ControllerRoutinesStayOffTheControllerOutsideTv) {
-  Boot({.device = "pc"}, 160, 200, "moxtide");
-  Play();
-  const int pad = testing::ConnectController(h());
-  testing::ControllerAxis(h(), pad, SDL_CONTROLLER_AXIS_RIGHTY, 1);
-  testing::ControllerAxis(h(), pad, SDL_CONTROLLER_AXIS_LEFTX, 1);
-  h().Step(1);
-  fake->ClearCalls();
-  h().Step(4);
-  EXPECT_TRUE(fake->IntArgsOf(D1OP1::ANALOG).empty());
-  for (int keys : fake->IntArgsOf(D1OP1::HARDKEYS)) EXPECT_EQ(keys & HARDKEY::RIGHT, 0);
+// A PC reads a plugged-in pad as a TV does; a touch device's controls are on its screen.
+TEST_F(PlayInput, ControllerRoutinesRunOnAPcWithAPadButNotOnATouchDevice) {
+  for (auto [device, read] : {std::pair{"pc", true}, std::pair{"touch", false}}) {
+    Boot({.device = device}, 160, 200, "moxtide");
+    Play();
+    const int pad = testing::ConnectController(h());
+    testing::ControllerAxis(h(), pad, SDL_CONTROLLER_AXIS_RIGHTY, 1);
+    testing::ControllerAxis(h(), pad, SDL_CONTROLLER_AXIS_LEFTX, 1);
+    h().Step(1);
+    fake->ClearCalls();
+    h().Step(4);
+    EXPECT_EQ(!fake->IntArgsOf(D1OP1::ANALOG).empty(), read) << device;
+    bool right = false;
+    for (int keys : fake->IntArgsOf(D1OP1::HARDKEYS)) right |= (keys & HARDKEY::RIGHT) != 0;
+    EXPECT_EQ(right, read) << device;
+  }
 }
 
 }  // namespace

@@ -292,6 +292,12 @@ TEST_F(MainMenu, OnATvTheOptionsColumnReplacesTheSocialRowAndTheAcceptButtonChoo
   EXPECT_EQ(Scene(), "gameoptions");
 }
 
+TEST_F(MainMenu, OnAPcAPluggedInPadsAChoosesTheGame) {
+  Open({}, {"Alpha", "Bolt"});
+  testing::PressControllerButton(h(), testing::ConnectController(h()), SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(Scene(), "gameoptions");
+}
+
 TEST_F(MainMenu, OnATvTheControllersBackButtonAsksToQuit) {
   Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha"});
   testing::PressControllerButton(h(), testing::ConnectController(h()), SDL_CONTROLLER_BUTTON_B);

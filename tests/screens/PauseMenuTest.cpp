@@ -61,6 +61,11 @@ TEST_F(PauseMenu, EveryWayOfPausingShowsTheSameMenuAndResumingFreezesInputForHal
          const int pad = testing::ConnectController(h);
          testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_START);
        }},
+      {"a pad's Start on a PC", kPC,
+       [](testing::Harness& h) {
+         const int pad = testing::ConnectController(h);
+         testing::PressControllerButton(h, pad, SDL_CONTROLLER_BUTTON_START);
+       }},
       {"the touch controls' MENU button", testing::kPhoneLandscape,
        [](testing::Harness& h) {
          const float s = 0.23f * MR::MINAXIS();  // bottom left, off a round
@@ -123,6 +128,9 @@ TEST_F(PauseMenu, ResumeEscapeReturnAndALowTapEachResume) {
       {"Escape", [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Escape)); }},
       {"Return", [](testing::Harness& h) { testing::TapKey(h, int(KeyCode::Return)); }},
       {"a click low on the screen", [](testing::Harness& h) { testing::ClickAtGui(h, {640, 700}); }},
+      {"a pad's A", [](testing::Harness& h) {
+         testing::PressControllerButton(h, testing::ConnectController(h), SDL_CONTROLLER_BUTTON_A);
+       }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);

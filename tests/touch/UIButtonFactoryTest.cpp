@@ -67,7 +67,7 @@ TEST_F(UIButtonFactoryTest, MoveAndRemoveDoNothingWithoutAContainer) {
   EXPECT_EQ(Labelled("OK"), nullptr);
 }
 
-TEST_F(UIButtonFactoryTest, OnlyPhonesAndTabletsGetTouchControls) {
+TEST_F(UIButtonFactoryTest, PhonesTabletsAndEveryTouchDeviceGetTouchControls) {
   game->SetCurrentControlSchemeNo(ControlSchemes::FindControlScheme("dpad4+2"));
   UIButtonFactory::MakeAppropriateControls();
   h().Step();
@@ -84,6 +84,12 @@ TEST_F(UIButtonFactoryTest, OnlyPhonesAndTabletsGetTouchControls) {
   Boot(1920, 1080, platform::PlatformKind::Android, "tv");
   UIButtonFactory::MakeAppropriateControls();
   EXPECT_EQ(STATE::CurrentUIButtons, nullptr);
+
+  Boot(1280, 720, platform::PlatformKind::LinuxPlayer, "touch");  // a desktop's touch screen
+  game->SetCurrentControlSchemeNo(ControlSchemes::FindControlScheme("dpad4+2"));
+  UIButtonFactory::MakeAppropriateControls();
+  h().Step();
+  EXPECT_NE(One<uiButtonNWay>(), nullptr);
 }
 
 }  // namespace

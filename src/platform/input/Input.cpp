@@ -403,6 +403,8 @@ std::vector<std::string> GetJoystickNames() {
   return names;
 }
 
+bool AnyControllerConnected() { return !Ctx().controllers.empty(); }
+
 int AddControllerMappingsFromFile(const std::string& path) {
   // Opened here rather than by SDL's file call, whose error for a missing file says only "Invalid RWops".
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");

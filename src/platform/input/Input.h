@@ -80,6 +80,7 @@ bool GetButtonUp(std::string_view name);
 
 // Names of the connected controllers, in connection order.
 std::vector<std::string> GetJoystickNames();
+bool AnyControllerConnected();  // GetJoystickNames() is not empty, without building it
 // Adds a controller that no SDL device stands behind (injected or replayed); its events name it by id.
 void ConnectController(int instanceId, const std::string& name);
 
