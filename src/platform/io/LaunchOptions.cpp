@@ -77,11 +77,11 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return o.engine.guiTextsPath = v, !v.empty(); }},
       {"--size", "WxH", "window (screen) size in pixels, each side 1 to 4096, default 1280x720",
        [](LaunchOptions& o, const std::string& v) { return ParseSize(v, o.engine.width, o.engine.height); }},
-      {"--device", "tv|pc|touch", "device class for this run (overrides the configuration)",
+      {"--device", "tv|pc|touch", "device class for this run (overrides the configuration): what the player holds, which decides the controls and layout",
        [](LaunchOptions& o, const std::string& v) {
          return (v == "tv" || v == "pc" || v == "touch") && (o.device = v, true);
        }},
-      {"--platform", "KIND", "behave as linux, android, ios, windows, macos, windows-editor, macos-editor or other",
+      {"--platform", "KIND", "behave as linux, android, ios, windows, macos, windows-editor, macos-editor or other: the system the app acts as, which decides links, player services and local configuration",
        [](LaunchOptions& o, const std::string& v) {
          return Device::ParsePlatformKind(v, o.platform) && (o.platformGiven = true);
        }},
