@@ -47,6 +47,15 @@ std::vector<Glyph> GlyphRow(const Rect& r, std::array<int, 4> glyphs) {
   return row;
 }
 
+// The details strip's four glyphs: the strip is the panel's bottom 0.15 of its width, moved up by half that and
+// made 1.5 times as tall.
+std::vector<Glyph> StripGlyphs() {
+  const Rect panel = mainmenu::instance()->r_appdetails;
+  const float dh = 0.15f * panel.width;
+  const Rect strip{panel.x, panel.yMax() - dh - dh / 2, panel.width, 1.5f * dh};
+  return GlyphRow(strip, {CTRLR::LEFT, CTRLR::UP, CTRLR::DOWN, CTRLR::A});
+}
+
 class TvControllerHints : public testing::MainMenuFixture {};
 
 TEST_F(TvControllerHints, EachTvScreenDrawsItsGlyphsAtTheirPlaces) {
@@ -71,24 +80,14 @@ TEST_F(TvControllerHints, EachTvScreenDrawsItsGlyphsAtTheirPlaces) {
          Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha", "Bolt"});
          h().Step(1);
        },
-       [] {
-         const Rect panel = mainmenu::instance()->r_appdetails;
-         const float dh = 0.15f * panel.width;
-         const Rect strip{panel.x, panel.yMax() - dh - dh / 2, panel.width, 1.5f * dh};
-         return GlyphRow(strip, {CTRLR::LEFT, CTRLR::UP, CTRLR::DOWN, CTRLR::A});
-       }},
+       StripGlyphs},
       {"game list, the game's text",
        [this] {
          Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha", "Bolt"});
          SETTINGS::SetDetailsType(static_cast<int>(DetailsType::APPINFO));
          h().Step(1);
        },
-       [] {
-         const Rect panel = mainmenu::instance()->r_appdetails;
-         const float dh = 0.15f * panel.width;
-         const Rect strip{panel.x, panel.yMax() - dh - dh / 2, panel.width, 1.5f * dh};
-         return GlyphRow(strip, {CTRLR::LEFT, CTRLR::UP, CTRLR::DOWN, CTRLR::A});
-       }},
+       StripGlyphs},
       {"options column",
        [this] {
          Open({.width = 1920, .height = 1080, .device = "tv"}, {"Alpha", "Bolt"});
