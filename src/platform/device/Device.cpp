@@ -41,12 +41,13 @@ constexpr KindName kKinds[] = {
 
 constexpr const char* kIdFile = "device-id";
 
+// The device facts and hooks. Fields say who sets and who clears them.
 struct State {
-  PlatformKind kind = PlatformKind::LinuxPlayer;
-  GraphicsFacts graphics;
-  std::string deviceId;  // made or read on first use
-  Launcher launcher;     // null: the real one
-  std::function<void()> quit;
+  PlatformKind kind = PlatformKind::LinuxPlayer;  // set by SetPlatformKind (the launch options, the harness)
+  GraphicsFacts graphics;                         // set by SetGraphics once a renderer exists
+  std::string deviceId;                           // made or read on first use, kept for the run
+  Launcher launcher;                              // set by SetLauncherForTests; null: the real one
+  std::function<void()> quit;                     // set by SetQuitHandler (the engine); null: Quit only warns
 };
 
 State g;

@@ -36,10 +36,11 @@ struct Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
+// The transfers under way. Fields say who sets and who clears them.
 struct State {
   CURLM* multi = nullptr;  // made on the first request, kept for the run
-  std::vector<std::unique_ptr<Transfer>> running;
-  Limits limits;
+  std::vector<std::unique_ptr<Transfer>> running;  // added by each request, removed when it finishes
+  Limits limits;  // set by SetLimits, back to the defaults by the reset
 };
 
 State g;

@@ -14,14 +14,16 @@
 namespace qb::platform::NativeLibrary {
 namespace {
 
+// The loaded library. Fields say who sets and who clears them.
 struct LoaderState {
-  void* handle = nullptr;     // dlopen handle; null for nothing loaded or in-process functions
-  NativeFunctions functions;  // all four set, or all null
-  std::string explicitPath;   // set by SetExplicitPath
-  std::string error;          // set by a failed Load, cleared by a successful one
-  std::string loadedPath;
-  bool warnedNotLoaded = false;  // the "nothing loaded" line is written once per load
-  bool warnedNullAnswer = false;
+  void* handle = nullptr;         // dlopen handle; null for nothing loaded or in-process functions
+  NativeFunctions functions;      // all four set, or all null
+  std::string explicitPath;       // set by SetExplicitPath
+  std::string error;              // set by a failed Load, cleared by a successful one
+  std::string loadedPath;         // set by a successful load; handle, functions, loadedPath and the warned
+                                  // flags are cleared when the library is forgotten
+  bool warnedNotLoaded = false;   // the "nothing loaded" line is written once per load
+  bool warnedNullAnswer = false;  // the same for the line about a null answer
 };
 
 LoaderState& S() {

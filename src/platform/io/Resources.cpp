@@ -16,10 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder and what was read from it. Fields say who sets and who clears them.
 struct State {
-  std::string root;  // empty until first asked: then the default next to the executable
-  std::map<std::string, std::optional<std::string>> texts;
-  std::map<std::string, std::shared_ptr<Texture2D>> textures;  // failures cached as null, logged once
+  std::string root;  // set by SetRoot, or on first use to the default next to the executable
+  std::map<std::string, std::optional<std::string>> texts;     // filled by each first read; kept for the run
+  std::map<std::string, std::shared_ptr<Texture2D>> textures;  // the same; failures cached as null, logged once
 };
 State g;
 

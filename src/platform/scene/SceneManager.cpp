@@ -12,11 +12,12 @@
 namespace qb::platform {
 namespace {
 
+// The registry and the load cycle. Fields say who sets and who clears them.
 struct State {
-  std::map<std::string, SceneRegistry::Builder> builders;
-  std::string active;
-  std::string pending;
-  bool loadPending = false;
+  std::map<std::string, SceneRegistry::Builder> builders;  // filled by Register; never emptied in a run
+  std::string active;        // set by ProcessPendingLoad as it builds a scene
+  std::string pending;       // set by LoadScene, read by ProcessPendingLoad
+  bool loadPending = false;  // set by LoadScene, cleared by ProcessPendingLoad
 };
 State g;
 

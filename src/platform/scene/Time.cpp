@@ -13,13 +13,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The frame clock. Fields say who sets and who clears them.
 struct State {
-  float deltaTime = 0, unscaledDeltaTime = 0;
-  double time = 0, unscaledTime = 0;  // sums in double so a long session keeps its precision
-  int frameCount = 0;
-  float timeScale = 1;
-  Clock::time_point start = Clock::now();
-  std::function<DateTime()> clock;  // empty: the real local clock
+  float deltaTime = 0, unscaledDeltaTime = 0;  // set by BeginFrame
+  double time = 0, unscaledTime = 0;  // summed by BeginFrame, in double so a long session keeps its precision
+  int frameCount = 0;                 // advanced by BeginFrame
+  float timeScale = 1;                // set by SetTimeScale
+  Clock::time_point start = Clock::now();  // the run's start (for tests, the last reset)
+  std::function<DateTime()> clock;  // set by SetClockForTests; empty: the real local clock
 };
 State g;
 
