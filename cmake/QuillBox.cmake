@@ -12,9 +12,9 @@ function(qb_glob_tree var folder)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# qb_add_test(name folder libs...): one GoogleTest binary from a test folder, registered with CTest.
+# qb_add_test(name folder libs...): one GoogleTest binary from a test folder and its subfolders, registered with CTest.
 function(qb_add_test name folder)
-  qb_glob(sources ${folder})
+  qb_glob_tree(sources ${folder})
   if(NOT sources)
     return()
   endif()
