@@ -1,4 +1,4 @@
-// PaletteTest.cpp -- the default palette's colours, and a game's own palette replacing it in that game's
+// dpe_paletteTest.cpp -- the default palette's colours, and a game's own palette replacing it in that game's
 // record only, through the game's "setpalette:" command.
 #include "bridge/dpe_palette.h"
 

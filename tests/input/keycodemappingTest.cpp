@@ -1,4 +1,4 @@
-// KeyCodeMappingTest.cpp -- the six play keys: defaults, the presets in turn, and the stored keys
+// keycodemappingTest.cpp -- the six play keys: defaults, the presets in turn, and the stored keys
 // "kcLeft" ... "kcFire2" that a later run reads.
 #include "input/keycodemapping.h"
 

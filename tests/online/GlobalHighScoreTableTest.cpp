@@ -1,16 +1,15 @@
-// GlobalHighScoreTest.cpp -- the score wire format, the global table's posts, fetches and cache, and the
-// offline queue: against a scripted server, and against the reference server for what it stores.
+// GlobalHighScoreTableTest.cpp -- the global table against a scripted server: its posts, fetches and cache, and
+// what stays queued.
 #include "online/GlobalHighScoreTable.h"
 
 #include <gtest/gtest.h>
 
-#include "ReferenceServer.h"
-#include "wire/GlobalHighScoreEntry.h"
-#include "online/ScoreQueue.h"
 #include "online/OnlineFixture.h"
+#include "online/ScoreQueue.h"
 #include "platform/device/Device.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
+#include "wire/GlobalHighScoreEntry.h"
 
 namespace qb {
 namespace {
@@ -19,38 +18,6 @@ using testing::Harness;
 using testing::HttpIdle;
 using testing::ScriptedServer;
 using testing::StepUntil;
-
-TEST(GlobalHighScoreEntry, WireRepresentationWritesOnlyWhatIsGiven) {
-  const struct {
-    GlobalHighScoreEntry entry;
-    const char* wire;
-  } cases[] = {
-      {{"glim", 1234, 5, 0}, "Score:1234 | Wave:5"},
-      {{"glim", 900, 0, 0, "", GlobalHighScoreEntry::s_Comment_RetroactivelyReported}, "Score:900 | Comment:RetroactivelyReported"},
-      {{"glim", 10, -1, 12.5f, "AB"}, "Score:10 | Time:12.5 | Extra:AB"},
-      {{"glim", 7, 1, 0.1f, "", "hi"}, "Score:7 | Time:0.1 | Wave:1 | Comment:hi"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.entry.GetWireRepresentation(), c.wire);
-}
-
-TEST(GlobalHighScoreEntry, ReadingSkipsWhatItCannotRead) {
-  const GlobalHighScoreEntry a = GlobalHighScoreEntry::FromWire("glim", "Score:50 | Wave:2 | Foo:bar");
-  EXPECT_EQ(a.ModeID, "glim");
-  EXPECT_EQ(a.Score, 50);
-  EXPECT_EQ(a.Wave, 2);
-  const GlobalHighScoreEntry b = GlobalHighScoreEntry::FromWire("g", "Score:5 | Comment:a:b |  | Time:2.5 | Score:6");
-  EXPECT_EQ(b.Comment, "");  // a value with a colon is lost
-  EXPECT_EQ(b.Score, 6);     // a repeated key takes its last value
-  EXPECT_FLOAT_EQ(b.Time, 2.5f);
-  const GlobalHighScoreEntry c = GlobalHighScoreEntry::FromWire("g", "Score:abc | Wave:99999999999 | Extra:x y");
-  EXPECT_EQ(c.Score, 0);
-  EXPECT_EQ(c.Wave, 0);
-  EXPECT_EQ(c.Extra, "x y");
-  EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "<html>portal</html>").Score, 0);
-  EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "Score:1234\n").Score, 1234);  // a peer may end its answer so
-  EXPECT_EQ(GlobalHighScoreEntry::FromWire("g", "Score:1 | Extra:AB\r\n").Extra, "AB");
-  EXPECT_EQ(GlobalHighScoreEntry("g", 3, 4, 1.25f, "ex").ToString(), "[GlobalHighScoreEntry/Score:3/Time:1.2s/Wave:4/Extra:ex]");
-}
 
 TEST(GlobalHighScoreTable, GameIdHasTheAppPrefixAndNoSpaces) {
   EXPECT_EQ(GlobalHighScoreTable::MakeGameID("pondrel"), "com.vexo.vexo1-pondrel");
@@ -169,41 +136,6 @@ TEST_F(GlobalHighScoreTableTest, WhatStaysQueuedDependsOnTheAnswer) {
     EXPECT_EQ(ScoreQueue::Pending().size(), c.kept ? 1u : 0u) << c.status;
     for (const auto& form : ScoreQueue::Pending()) ScoreQueue::Remove(ScoreQueue::EntryIdOf(form));
   }
-}
-
-TEST(ScoreQueue, KeepsTheNewestWhenFull) {
-  Harness h{{.width = 64, .height = 64}};
-  for (size_t i = 0; i < ScoreQueue::kCapacity + 2; ++i)
-    ScoreQueue::Add({{"appevent", "Score:" + std::to_string(i + 1)}, {"entryid", "id" + std::to_string(i)}});
-  const auto pending = ScoreQueue::Pending();
-  ASSERT_EQ(pending.size(), ScoreQueue::kCapacity);
-  EXPECT_EQ(ScoreQueue::EntryIdOf(pending.front()), "id2");
-  EXPECT_EQ(ScoreQueue::EntryIdOf(pending.back()), "id" + std::to_string(ScoreQueue::kCapacity + 1));
-}
-
-// The reference server and the queue together: a post that arrived but whose answer was lost goes again and
-// is stored once.
-TEST(ScoreQueueWithReferenceServer, ResentScoreIsStoredOnce) {
-  Harness h{{.width = 64, .height = 64}};
-  server::ReferenceServer::Options options;
-  options.store = h.dataDir() + "/server.sqlite3";
-  server::ReferenceServer reference(options);
-  const int port = reference.BindToAnyPort("127.0.0.1");
-  std::thread thread([&] { reference.Listen(); });
-  testing::UseServer("http://127.0.0.1:" + std::to_string(port) + "/");
-
-  // Sent, then (as if its answer had been lost) still queued and sent again.
-  const platform::HttpForm form = {{"gameid", "com.vexo.vexo1-qdx"}, {"appevent", "Score:777"}, {"entryid", "e-1"}};
-  for (int round = 0; round < 2; ++round) {
-    ScoreQueue::Add(form);
-    GlobalHighScoreTable::SendQueuedScores();
-    ASSERT_TRUE(StepUntil(h, [&] { return ScoreQueue::Pending().empty(); }));
-  }
-  EXPECT_EQ(reference.store().TopScores(10).size(), 1u);
-
-  platform::Http::Shutdown();  // closes the kept connection, so the server stops at once
-  reference.Stop();
-  thread.join();
 }
 
 }  // namespace

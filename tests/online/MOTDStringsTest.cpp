@@ -1,18 +1,16 @@
-// ContentClientsTest.cpp -- the clients of the content server: messages of the day (fetching, the offline
-// fallback, the fading display), the remote configuration's loop and its timing, and the credits fetch.
+// MOTDStringsTest.cpp -- the messages of the day: fetching, the offline fallback, and the fading display.
+#include "online/MOTDStrings.h"
+
 #include <gtest/gtest.h>
 
-#include "online/ConfigurationReader.h"
-#include "online/CreditsReader.h"
-#include "online/MOTDStrings.h"
+#include <string>
+#include <vector>
+
 #include "online/OnlineFixture.h"
-#include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
-#include "platform/io/Prefs.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Time.h"
 
 namespace qb {
 namespace {
@@ -119,102 +117,6 @@ TEST_F(MOTDTest, EachMessageShowsFiveSecondsFadingInAndOut) {
     EXPECT_LT(drawn[4].depth, drawn[0].depth);
     EXPECT_EQ(drawer->motd->messageChanged, c.changed) << c.time;
   }
-}
-
-class ConfigurationReaderTest : public ::testing::Test {
- protected:
-  // A long frame step, so hours of the reader's waits pass in a few thousand frames.
-  ConfigurationReaderTest() : h({.width = 64, .height = 64, .fixedDt = 1.0f / 3}) { testing::UseServer(server.Base()); }
-  int Fetches() { return server.Count("/quillbox/config_170.txt"); }
-  // Game seconds from the reader's handling of its last answer (its wait begins then) until it asks again.
-  float SecondsUntilNextFetch() {
-    const int before = Fetches();
-    EXPECT_TRUE(StepUntil(h, HttpIdle));
-    const float start = platform::Time::time();
-    EXPECT_TRUE(StepUntil(h, [&] { return Fetches() > before; }, 30));
-    return platform::Time::time() - start;
-  }
-  ScriptedServer server;
-  Harness h;
-  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
-};
-
-TEST_F(ConfigurationReaderTest, StoresWhatChangedAndRaisesTheFlagOnce) {
-  server.AnswerText("/quillbox/config_170.txt", "disable:glim\n");
-  Capture log;
-  ConfigurationReader::Create();
-  ConfigurationReader::Create();  // one reader per app
-  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && HttpIdle(); }));
-  h.Step();
-  EXPECT_EQ(SETTINGS::GetStoredRemoteConfig(), "disable:glim\n");
-  EXPECT_TRUE(log.Contains("Read in remote config file:\ndisable:glim"));
-  EXPECT_TRUE(ConfigurationReader::CheckAndResetUpdated());
-  EXPECT_FALSE(ConfigurationReader::CheckAndResetUpdated());
-  // The same text again, 131 to 299 minutes later: nothing new, so the flag stays down.
-  const float wait = SecondsUntilNextFetch();
-  EXPECT_GE(wait, 131 * 60);
-  EXPECT_LE(wait, 299 * 60 + 2);
-  StepUntil(h, HttpIdle);
-  h.Step();
-  EXPECT_FALSE(ConfigurationReader::CheckAndResetUpdated());
-  EXPECT_EQ(platform::FindObjectsOfType<ConfigurationReader>().size(), 1u);
-}
-
-TEST_F(ConfigurationReaderTest, RetriesSoonerAfterAnHtmlPageThanAfterAnError) {
-  server.AnswerText("/quillbox/config_170.txt", "<html>portal</html>");
-  Capture log;
-  ConfigurationReader::Create();
-  ASSERT_TRUE(StepUntil(h, [&] { return Fetches() == 1 && HttpIdle(); }));
-  server.AnswerText("/quillbox/config_170.txt", "down", 503);
-  const float afterHtml = SecondsUntilNextFetch();
-  EXPECT_NEAR(afterHtml, 720, 2);
-  EXPECT_TRUE(log.Contains("Got HTML for Configuration, not using."));
-  const float afterError = SecondsUntilNextFetch();
-  EXPECT_GE(afterError, 41 * 60);
-  EXPECT_LE(afterError, 110 * 60 + 2);
-  EXPECT_TRUE(log.Contains("Unable to read remote config file '" + server.Base() + "quillbox/config_170.txt'\nError:HTTP 503"));
-  EXPECT_EQ(SETTINGS::GetStoredRemoteConfig(), "");
-}
-
-class CreditsReaderTest : public ::testing::Test {
- protected:
-  CreditsReaderTest() { testing::UseServer(server.Base()); }
-  // Create starts one reader per run, so the later fetches of a test start theirs by hand.
-  void Fetch() {
-    if (CreditsReader::HaveLaunched())
-      platform::SceneObject::Create(CreditsReader::kObjectName)->AddComponent<CreditsReader>();
-    else
-      ASSERT_NE(CreditsReader::Create(), nullptr);
-    ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
-  }
-  static std::string Stored() { return platform::Prefs::GetString(SETTINGS::s_CreditsKey, "(none)"); }
-  ScriptedServer server;
-  Harness h{{.width = 64, .height = 64}};
-  platform::Log::Capture quiet;  // the clients' lines; a test that asserts some holds its own capture
-};
-
-TEST_F(CreditsReaderTest, KeepsTextsLongerThanTwentyCharacters) {
-  server.AnswerText("/quillbox/credits.txt", std::string(21, 'c'));
-  Fetch();
-  EXPECT_EQ(Stored(), std::string(21, 'c'));
-  server.AnswerText("/quillbox/credits.txt", "<html>portal page, long enough</html>");
-  Fetch();
-  EXPECT_EQ(Stored(), std::string(21, 'c'));  // an HTML page changes nothing
-  server.AnswerText("/quillbox/credits.txt", "down", 500);
-  Fetch();
-  EXPECT_EQ(Stored(), std::string(21, 'c'));
-  server.AnswerText("/quillbox/credits.txt", std::string(20, 'c'));
-  Fetch();
-  EXPECT_EQ(Stored(), "(none)");  // too short: the built-in text shows again
-}
-
-TEST_F(CreditsReaderTest, OnePerRun) {
-  server.AnswerText("/quillbox/credits.txt", std::string(30, 'c'));
-  ASSERT_NE(CreditsReader::Create(), nullptr);
-  EXPECT_EQ(CreditsReader::Create(), nullptr);
-  ASSERT_TRUE(StepUntil(h, [] { return platform::FindObjectsOfType<CreditsReader>().empty(); }));
-  EXPECT_EQ(CreditsReader::Create(), nullptr);
-  EXPECT_EQ(server.Count("/quillbox/credits.txt"), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// SettingsTest.cpp -- volume wrapping, the background colour range and default, the remote configuration
+// SETTINGSTest.cpp -- volume wrapping, the background colour range and default, the remote configuration
 // text, the details mode and the interrupted-play list, all against the stored keys.
 #include "persistence/SETTINGS.h"
 

@@ -1,4 +1,4 @@
-// PlaySceneTest.cpp -- the play scene against the scripted library: the start sequence with the data block
+// test1Test.cpp -- the play scene against the scripted library: the start sequence with the data block
 // upload, where the picture lands on each kind of device, step timing and waits, pausing, and the data
 // block and play time saved as the game finishes and changes them and whenever play ends.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// PlayInputTest.cpp -- what the play scene sends for the player's input: touches on the picture as game
+// test1_inputTest.cpp -- what the play scene sends for the player's input: touches on the picture as game
 // pixels, the keyboard as hard keys, typed characters, analog channels, and the controller on a TV.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// ControlsPageTest.cpp -- the pause menu's controls page on a phone: the carousel runs over the schemes that
+// AdjustGameControlsTest.cpp -- the pause menu's controls page on a phone: the carousel runs over the schemes that
 // meet the game's requirement letters and slides, each change is stored for the orientation and rebuilds the
 // controls, Escape gives the changes up while ACCEPT keeps them, Restore Default and the hand swap.
 #include <gtest/gtest.h>

@@ -44,6 +44,12 @@ class ScreensFixture : public ::testing::Test {
     harness = std::make_unique<Harness>(options);
     app::RegisterScenes();
   }
+  // Boot, then open this scene and step one frame into it.
+  void OpenScene(const std::string& scene, HarnessOptions options = {}) {
+    Boot(options);
+    h().LoadScene(scene);
+    h().Step(1);
+  }
   void UseRealLibrary() {
     ASSERT_TRUE(platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH)) << platform::NativeLibrary::Error();
   }

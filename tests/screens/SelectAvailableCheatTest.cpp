@@ -1,4 +1,4 @@
-// CheatWithTheRealGameTest.cpp -- the cheat page with the real game library: Glim's "Extra life", picked from
+// SelectAvailableCheatTest.cpp -- the cheat page with the real game library: Glim's "Extra life", picked from
 // the pause menu, adds a heart to the lives shown in the game's own picture.
 #include <gtest/gtest.h>
 

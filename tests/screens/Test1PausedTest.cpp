@@ -1,4 +1,4 @@
-// PauseMenuTest.cpp -- the pause menu over the play scene with the scripted library: every way of pausing
+// Test1PausedTest.cpp -- the pause menu over the play scene with the scripted library: every way of pausing
 // reaches it and resuming freezes input for half a second; reset takes two presses, leaving saves the data
 // block once, the volume steps and wraps, the cheat page sends cheats, and the TV page is the controller's.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// GameOptionsTest.cpp -- the step between the list and play: straight on to play (with the background colour
+// gameoptionsTest.cpp -- the step between the list and play: straight on to play (with the background colour
 // set first) outside debug mode and always on a TV, and the developer screen with its resolution cycle.
 #include "screens/gameoptions.h"
 

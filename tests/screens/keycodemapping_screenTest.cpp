@@ -1,4 +1,4 @@
-// KeyCodeMappingScreenTest.cpp -- the remapping screen: waiting for a key and what cancels the wait, SAVE and
+// keycodemapping_screenTest.cpp -- the remapping screen: waiting for a key and what cancels the wait, SAVE and
 // CANCEL and where they lead, a key that another play key already has, and the screen's layout.
 #include <gtest/gtest.h>
 

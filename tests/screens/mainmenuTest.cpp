@@ -1,4 +1,4 @@
-// MainMenuTest.cpp -- the main menu: its rectangles on portrait, landscape and TV screens, its start-up
+// mainmenuTest.cpp -- the main menu: its rectangles on portrait, landscape and TV screens, its start-up
 // (visit count, the scroll offset kept across visits), the ways to choose a game and to leave, the double
 // tap, the details panel and its live demo, the new-game marks and the TV column.
 #include "screens/mainmenu.h"

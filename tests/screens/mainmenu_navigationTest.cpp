@@ -1,4 +1,4 @@
-// MainMenuNavigationTest.cpp -- moving through the main menu: hold-to-repeat timing, the letter jump and
+// mainmenu_navigationTest.cpp -- moving through the main menu: hold-to-repeat timing, the letter jump and
 // its wrap, dragging the list, the gliding cursor and the TV's two columns.
 #include <gtest/gtest.h>
 

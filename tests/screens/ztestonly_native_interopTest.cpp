@@ -1,4 +1,4 @@
-// ZtestonlyNativeInteropTest.cpp -- the developer scene for the game library: what it shows from the library's
+// ztestonly_native_interopTest.cpp -- the developer scene for the game library: what it shows from the library's
 // answers, its 30 Hz colour loop and the loader's error when there is no library.
 #include "screens/ztestonly_native_interop.h"
 

@@ -2,6 +2,7 @@
 #include "support/GuiQuery.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/Texture2D.h"
 #include "support/HarnessInput.h"
 
 namespace qb::testing {
@@ -21,6 +22,16 @@ std::optional<GuiItem> Find(GuiItemKind kind, std::string_view text) {
 
 std::optional<GuiItem> FindLabel(Harness&, std::string_view text) { return Find(GuiItemKind::Label, text); }
 std::optional<GuiItem> FindButton(Harness&, std::string_view text) { return Find(GuiItemKind::Button, text); }
+
+std::vector<GuiItem> TexturesNamed(std::string_view prefix) {
+  std::vector<GuiItem> found;
+  for (const GuiItem& item : platform::Gui::LastPassItems()) {
+    if (item.kind == GuiItemKind::Texture && item.texture && item.texture->name.starts_with(prefix)) {
+      found.push_back(item);
+    }
+  }
+  return found;
+}
 
 std::vector<std::string> GuiTexts(Harness&) {
   std::vector<std::string> texts;

@@ -19,6 +19,8 @@ std::optional<platform::GuiItem> FindButton(Harness& h, std::string_view text);
 std::vector<std::string> GuiTexts(Harness& h);
 // Whether some label or button text of the last pass contains fragment.
 bool GuiShows(Harness& h, std::string_view fragment);
+// The texture items of the last pass whose texture's name starts with prefix, in call order.
+std::vector<platform::GuiItem> TexturesNamed(std::string_view prefix);
 
 // Clicks (or, on a touch platform, taps) the centre of the button with this text: press, step, release,
 // step. A text-less button with a label drawn over it is found through the label. False when neither is

@@ -1,5 +1,5 @@
-// LayoutsTest.cpp -- where every layout puts its controls: the worked positions on a 1080 × 1920 phone, the
-// same layouts for left-handed play, the landscape edges, and the OK and MENU buttons that every layout gets.
+// UIButtonFactory_layoutsTest.cpp -- where every layout puts its controls: the worked positions on a 1080 × 1920 phone,
+// the same layouts for left-handed play, the landscape edges, and the OK and MENU buttons that every layout gets.
 #include <gtest/gtest.h>
 
 #include <algorithm>

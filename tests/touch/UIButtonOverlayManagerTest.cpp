@@ -1,4 +1,4 @@
-// FingerOwnershipTest.cpp -- in the play scene, a finger belongs to what it landed on: a press on a control
+// UIButtonOverlayManagerTest.cpp -- in the play scene, a finger belongs to what it landed on: a press on a control
 // that slides onto the picture stays the control's (and keeps its key), a finger from the picture that slides
 // over a control stays the picture's, a key is let go however far off the screen the finger lifts, and
 // fingers on controls never count towards the three-finger pause.

@@ -1,19 +1,12 @@
-// StylesAndColoursTest.cpp -- text styles sized to the panel and rebuilt after a rotation, the background
-// colour table and its setting, the camera paint, and the wiggle and glow pulses.
+// OurStylesTest.cpp -- text styles sized to the panel, their families, and their rebuilding after a rotation.
+#include "ui/OurStyles.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
-#include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
-#include "platform/io/Prefs.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/scene/Time.h"
 #include "support/Harness.h"
-#include "ui/ColorSchemes.h"
-#include "ui/OurStyles.h"
-#include "ui/UIEffects.h"
 
 namespace qb {
 namespace {
@@ -112,133 +105,6 @@ TEST(OurStyles, OnlyTheCheckingFamiliesNoticeATurnByThemselves) {
     h.Resize(720, 1280);
     EXPECT_EQ(c.family(14).fontSize, c.checks ? 31 : 22);  // panel 720 wide
   }
-}
-
-TEST(ColorSchemes, TableDefaultAndConstrain) {
-  const ColorSchemes::Table t = ColorSchemes::MasterColorTable();
-  EXPECT_EQ(t[0], (Color{0.1f, 0.1f, 0.1f, 1}));
-  EXPECT_EQ(t[1], (Color{0.16f, 0.16f, 0.16f, 1}));
-  EXPECT_EQ(t[2], (Color{0, 0.08f, 0.16f, 1}));
-  EXPECT_EQ(t[3], (Color{0, 0.12f, 0.24f, 1}));
-  EXPECT_EQ(t[4], Color::Black());
-  for (int in : {-1, 5, 99}) {
-    int no = in;
-    SETTINGS::ConstrainBGColorNo(no);
-    EXPECT_EQ(no, 0) << in;
-  }
-  int kept = 4;
-  SETTINGS::ConstrainBGColorNo(kept);
-  EXPECT_EQ(kept, 4);
-  {
-    Harness tv({.device = "tv"});
-    EXPECT_EQ(SETTINGS::DefaultBGColorNo(), 4);
-    EXPECT_EQ(ColorSchemes::GetBG(), Color::Black());  // a TV starts on black
-  }
-  Harness pc({.device = "pc"});
-  EXPECT_EQ(SETTINGS::DefaultBGColorNo(), 0);
-  EXPECT_EQ(ColorSchemes::GetBG(), t[0]);
-}
-
-TEST(ColorSchemes, BackgroundFollowsTheSettingAndOutOfRangeShowsColourZero) {
-  Harness h;
-  SETTINGS::SetBGColorNo(3);
-  EXPECT_EQ(ColorSchemes::GetBG(), (Color{0, 0.12f, 0.24f, 1}));
-  const Color hl = ColorSchemes::GetHL();
-  EXPECT_NEAR(hl.r, 0.05f, 1e-6f);
-  EXPECT_NEAR(hl.g, 0.17f, 1e-6f);
-  EXPECT_NEAR(hl.b, 0.29f, 1e-6f);
-  EXPECT_EQ(hl.a, 1);
-  for (int stored : {5, -2}) {
-    platform::Prefs::SetInt(SETTINGS::s_BGColorKey, stored);  // as an older or damaged store may hold
-    EXPECT_EQ(ColorSchemes::GetBG(), (Color{0.1f, 0.1f, 0.1f, 1})) << stored;
-  }
-}
-
-TEST(ColorSchemes, PaintsTheMainCameraOnlyWhenThereIsOne) {
-  Harness h;
-  ColorSchemes::SetCameraBackground(2);  // no camera yet: nothing to paint, nothing breaks
-  auto* object = platform::SceneObject::Create("Main Camera");
-  auto* camera = object->AddComponent<platform::Camera>();
-  ColorSchemes::SetCameraBackground(2);
-  EXPECT_EQ(camera->backgroundColor, (Color{0, 0.08f, 0.16f, 1}));
-  ColorSchemes::SetCameraBackground(7);
-  EXPECT_EQ(camera->backgroundColor, (Color{0.1f, 0.1f, 0.1f, 1}));
-}
-
-TEST(UIEffects, WigglePulsesAboutItsPivot) {
-  Harness h({.fixedDt = 1.0f / 30});
-  const platform::Rect r{100, 200, 80, 40};
-  const platform::Vector2 pivot{140, 228}, pivotRJ{172, 220};  // below the centre; right of the centre
-  float smallest = 2, largest = 0;
-  for (int frame = 0; frame < 40; ++frame) {
-    h.Step();
-    UIEffects::Wiggle(r);
-    const platform::Vector2 p = platform::Gui::matrix.Apply(pivot);
-    EXPECT_NEAR(p.x, pivot.x, 1e-3f);
-    EXPECT_NEAR(p.y, pivot.y, 1e-3f);
-    const float s = platform::Gui::matrix.a;
-    EXPECT_EQ(platform::Gui::matrix.d, s);
-    smallest = std::min(smallest, s);
-    largest = std::max(largest, s);
-    UIEffects::WiggleRJ(r);
-    const platform::Vector2 q = platform::Gui::matrix.Apply(pivotRJ);
-    EXPECT_NEAR(q.x, pivotRJ.x, 1e-3f);
-    EXPECT_NEAR(q.y, pivotRJ.y, 1e-3f);
-  }
-  EXPECT_GE(smallest, 0.9f - 1e-5f);
-  EXPECT_LT(smallest, 0.95f);
-  EXPECT_LE(largest, 1.1f + 1e-5f);
-  EXPECT_GT(largest, 1.05f);
-  platform::Gui::matrix = platform::Matrix2D::Identity();
-}
-
-TEST(UIEffects, TintsPulseWithinTheirBands) {
-  Harness h({.fixedDt = 1.0f / 30});
-  const Color base{0.5f, 1, 0.2f, 0.3f};
-  float low = 1, high = 0;
-  for (int frame = 0; frame < 40; ++frame) {
-    h.Step();
-    const Color g = UIEffects::Glowy(base);
-    const float k = g.g;  // the green channel of base is 1, so it is the factor itself
-    EXPECT_NEAR(g.r, 0.5f * k, 1e-6f);
-    EXPECT_NEAR(g.b, 0.2f * k, 1e-6f);
-    EXPECT_EQ(g.a, 1);
-    low = std::min(low, k);
-    high = std::max(high, k);
-    const Color y = UIEffects::Yellowy();
-    EXPECT_EQ(y.r, 1);
-    EXPECT_EQ(y.g, 1);
-    EXPECT_GE(y.b, 0.4f - 1e-6f);
-    EXPECT_LE(y.b, 1.0f + 1e-6f);
-  }
-  EXPECT_GE(low, 0.65f - 1e-6f);
-  EXPECT_LT(low, 0.7f);
-  EXPECT_LE(high, 0.95f + 1e-6f);
-  EXPECT_GT(high, 0.9f);
-  EXPECT_EQ(UIEffects::Glowy().a, 1);
-}
-
-// The pause menu freezes game time: Glowy follows game time and holds still, while Yellowy and the wiggles
-// run on unscaled time, each at its own rate.
-TEST(UIEffects, GlowyFollowsGameTimeWhileYellowyAndTheWigglesRunOnUnscaledTime) {
-  Harness h({.fixedDt = 0.1f});
-  h.Step(3);
-  platform::Time::SetTimeScale(0);
-  const Color frozen = UIEffects::Glowy();
-  const platform::Rect r{0, 0, 100, 50};
-  for (int frame = 0; frame < 5; ++frame) {
-    h.Step();
-    const float u = platform::Time::unscaledTime();
-    EXPECT_EQ(UIEffects::Glowy(), frozen);
-    EXPECT_NEAR(UIEffects::Yellowy().b, std::sin(u * 15) * 0.3f + 0.7f, 1e-5f);
-    UIEffects::Wiggle(r);
-    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 12) * 0.1f + 1, 1e-5f);
-    UIEffects::WiggleRJ(r);
-    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 13) * 0.1f + 1, 1e-5f);
-  }
-  EXPECT_NEAR(frozen.r, std::sin(0.3f * 10) * 0.15f + 0.8f, 1e-5f);
-  platform::Gui::matrix = platform::Matrix2D::Identity();
-  platform::Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// AudioTest.cpp -- AudioClip: WAV files written by the test in several layouts, in-memory clips, failures.
+// AudioClipTest.cpp -- AudioClip: WAV files written by the test in several layouts, in-memory clips, failures.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// PresentTest.cpp -- the engine draws and presents a frame only when it differs from the last presented one,
+// FrameRecordTest.cpp -- the engine draws and presents a frame only when it differs from the last presented one,
 // and always after a window event, a resize or a screenshot request; the pixels stay those of the scene.
 #include <SDL.h>
 #include <gtest/gtest.h>

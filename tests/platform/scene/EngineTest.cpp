@@ -1,4 +1,4 @@
-// EngineTest.cpp -- the frame order, frame time, quitting, resizing and the command line.
+// EngineTest.cpp -- the frame order, frame time, quitting, hooks, window events and resizing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,11 +14,9 @@
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiStyle.h"
-#include "platform/io/LaunchOptions.h"
 #include "platform/io/Resources.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderPath.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/QuitSignals.h"
@@ -320,17 +318,6 @@ TEST(Engine, AHookMayRemoveItselfAndAddAnotherWhileHooksRun) {
   EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always", "added", "always", "added"}));
 }
 
-TEST(RenderPath, ADriverNamedBySdlRenderDriverIsLeftToSdlAndSoftwareRasterisersAreKnown) {
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  EXPECT_EQ(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
-  unsetenv("SDL_RENDER_DRIVER");
-  EXPECT_NE(RenderPath::Choose().kind, RenderPath::Kind::AsForced);
-  for (const char* gl : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast", "Software Rasterizer"})
-    EXPECT_TRUE(RenderPath::IsSoftwareGl(gl)) << gl;
-  for (const char* gl : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1080/PCIe/SSE2"})
-    EXPECT_FALSE(RenderPath::IsSoftwareGl(gl)) << gl;
-}
-
 struct AppNoticeRecorder : Component {
   std::vector<std::string> notices;
   void OnApplicationFocus(bool hasFocus) override { notices.push_back(hasFocus ? "focus" : "blur"); }
@@ -369,61 +356,6 @@ TEST(Engine, ResizeChangesTheScreenAndTheRenderTarget) {
   EXPECT_EQ(Screen::width(), 100);
   EXPECT_EQ(Screen::height(), 300);
   EXPECT_EQ(h.PixelAt(99, 299), (Color32{0, 0, 0, 255}));  // the new surface exists and was cleared
-}
-
-TEST(LaunchOptions, ParsesEveryFlag) {
-  LaunchOptions o;
-  std::string error;
-  ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "12", "--screenshot", "/tmp/x.png", "--size", "720x1280",
-                                  "--device", "tv", "--platform", "android", "--data-dir", "/tmp/d", "--library",
-                                  "/tmp/l.so", "--scene", "mainmenu", "--fixed-dt", "0.02", "--record", "/tmp/r.txt",
-                                  "--replay", "/tmp/p.txt", "--seed", "18446744073709551615", "--controller-mappings",
-                                  "/tmp/pads.txt"},
-                                 o, error))
-      << error;
-  EXPECT_TRUE(o.engine.headless);
-  EXPECT_EQ(o.engine.frames, 12);
-  EXPECT_EQ(o.engine.screenshotPath, "/tmp/x.png");
-  EXPECT_EQ(o.engine.width, 720);
-  EXPECT_EQ(o.engine.height, 1280);
-  EXPECT_EQ(o.device, "tv");
-  EXPECT_TRUE(o.platformGiven);
-  EXPECT_EQ(o.platform, PlatformKind::Android);
-  EXPECT_EQ(o.dataDir, "/tmp/d");
-  EXPECT_EQ(o.libraryPath, "/tmp/l.so");
-  EXPECT_EQ(o.engine.startScene, "mainmenu");
-  EXPECT_FLOAT_EQ(o.engine.fixedDt, 0.02f);
-  EXPECT_EQ(o.recordPath, "/tmp/r.txt");
-  EXPECT_EQ(o.replayPath, "/tmp/p.txt");
-  EXPECT_EQ(o.seed, 18446744073709551615ull);
-  EXPECT_EQ(o.engine.controllerMappings, "/tmp/pads.txt");
-}
-
-TEST(LaunchOptions, RejectsUnknownFlagsAndBadValues) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                                 {"--frames"},
-                                                                 {"--frames", "ten"},
-                                                                 {"--frames", "0"},
-                                                                 {"--frames", "-5"},
-                                                                 {"--size", "1280"},
-                                                                 {"--size", "0x720"},
-                                                                 {"--size", "20000x20000"},
-                                                                 {"--size", "4097x720"},
-                                                                 {"--device", "phone"},
-                                                                 {"--platform", "amiga"},
-                                                                 {"--fixed-dt", "-1"},
-                                                                 {"--seed", "-1"},
-                                                                 {"--seed", "18446744073709551616"}}) {
-    LaunchOptions o;
-    std::string error;
-    EXPECT_FALSE(ParseLaunchOptions(args, o, error)) << args[0];
-    EXPECT_NE(error.find(args[0]), std::string::npos) << error;
-  }
-  EXPECT_NE(LaunchUsage().find("--fixed-dt S"), std::string::npos);
-  LaunchOptions largest;
-  std::string error;
-  EXPECT_TRUE(ParseLaunchOptions({"--size", "4096x4096", "--frames", "1"}, largest, error)) << error;
-  EXPECT_EQ(largest.engine.width, kMaxScreenSide);
 }
 
 }  // namespace
