@@ -1,5 +1,7 @@
-// dispatcher1_catalogue.cpp -- the catalogue side of dispatcher1: building the game records from the
-// library's answers, the enabled list with late reveal, sorting, and the current game.
+// D1Catalogue.cpp -- building the game records from the library's answers, the enabled list with late
+// reveal, sorting, and the current game.
+#include "bridge/D1Catalogue.h"
+
 #include <algorithm>
 #include <locale>
 
@@ -12,7 +14,6 @@
 #include "platform/io/Prefs.h"
 #include "platform/scene/QuitSignals.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
 
 namespace qb {
@@ -30,9 +31,7 @@ constexpr const char* kLastRevealHourKey = "LastRevealHour";
 constexpr const char* kLastRevealDayKey = "LastRevealDayOfMonth";
 constexpr int kFallbackResolution = 160;
 
-std::optional<dispatcher1::GameList> allEnabledGames;  // nullopt until built
-dispatcher1::GameList allGamesOnChip;
-int currentGameIndex = -1;  // -1 until first read
+constexpr D1Catalogue::State& catalogue = D1Catalogue::state;
 
 std::string Join(const std::vector<std::string>& words, const std::string& separator) {
   std::string out;
@@ -199,8 +198,8 @@ bool NameLess(const std::shared_ptr<Zelk2DGame>& a, const std::shared_ptr<Zelk2D
 }
 
 void BuildCatalogue() {
-  allEnabledGames.emplace();
-  allGamesOnChip.clear();
+  catalogue.allEnabledGames.emplace();
+  catalogue.allGamesOnChip.clear();
   if (!QueryVersions()) return;  // an empty catalogue behind the critical-error screen
   dispatcher1::entrypoint1(D1OP1::SETPLATFORM, static_cast<int>(dispatcher1::PlatformCode()));
   const int count = QueryMaxGames();
@@ -220,40 +219,31 @@ void BuildCatalogue() {
     const size_t blockSize = dispatcher1::entrypoint1(D1OP1::GETDATA, 0).size() / 2;
     Log::Info("datablock size is " + std::to_string(blockSize));
     totalDataBlockSize += static_cast<long long>(blockSize);
-    allGamesOnChip.push_back(game);
+    catalogue.allGamesOnChip.push_back(game);
     if (ProductConfiguration::CheckSKUEnabled(game->appsku)) {
       Log::Info("Adding game '" + game->appsku + "' into allgames list.");
-      allEnabledGames->push_back(game);
+      catalogue.allEnabledGames->push_back(game);
     } else {
       Log::Info("NOT adding game '" + game->appsku + "': not SKU-enabled");
     }
   }
   Log::Info("totalDataBlockSize = " + std::to_string(totalDataBlockSize) +
             " (twice that much is actually used for serialization)");
-  if (!ProductConfiguration::EnableAllApps) dispatcher1::ApplyLateReveal(*allEnabledGames);
-  std::stable_sort(allEnabledGames->begin(), allEnabledGames->end(), NameLess);
+  if (!ProductConfiguration::EnableAllApps) dispatcher1::ApplyLateReveal(*catalogue.allEnabledGames);
+  std::stable_sort(catalogue.allEnabledGames->begin(), catalogue.allEnabledGames->end(), NameLess);
 }
-
-void ResetCatalogue() {
-  allEnabledGames.reset();
-  allGamesOnChip.clear();
-  currentGameIndex = -1;
-  dispatcher1::criticalErrorMessage.clear();
-}
-
-const bool registered = platform::RegisterStaticReset(ResetCatalogue);
 
 }  // namespace
 
-std::string dispatcher1::criticalErrorMessage;
+D1Catalogue::State D1Catalogue::state;
 
-void dispatcher1::ParseMetadataLine(Zelk2DGame& game, const std::string& line) {
+void D1Catalogue::ParseMetadataLine(Zelk2DGame& game, const std::string& line) {
   for (const std::string& item : Split(line, ';'))
     for (const MetadataItem& known : kMetadataItems)
       if (std::string_view(item).starts_with(known.prefix)) known.apply(game, item.substr(known.prefix.size()));
 }
 
-int dispatcher1::ParseResolutions(Zelk2DGame& game, const std::string& answer) {
+int D1Catalogue::ParseResolutions(Zelk2DGame& game, const std::string& answer) {
   int added = 0;
   for (const std::string& item : Split(answer, ';')) {
     if (!item.starts_with("res:")) continue;
@@ -276,7 +266,7 @@ int dispatcher1::ParseResolutions(Zelk2DGame& game, const std::string& answer) {
  * reveal order, as the player tries what is there. A revealed game that is not launched before a rebuild
  * in the same hour goes back to waiting, because the clock check fails then.
  */
-void dispatcher1::ApplyLateReveal(GameList& enabled) {
+void D1Catalogue::ApplyLateReveal(GameList& enabled) {
   GameList waiting;
   std::erase_if(enabled, [&](const std::shared_ptr<Zelk2DGame>& game) {
     if (game->late_reveal <= 0 || game->GetNumLaunches() != 0) return false;
@@ -300,67 +290,66 @@ void dispatcher1::ApplyLateReveal(GameList& enabled) {
   Prefs::SetInt(kLastRevealDayKey, now.day);
 }
 
-const dispatcher1::GameList& dispatcher1::AllEnabledGames() {
-  (void)registered;
-  if (!allEnabledGames) BuildCatalogue();
-  return *allEnabledGames;
+const D1Catalogue::GameList& D1Catalogue::AllEnabledGames() {
+  if (!catalogue.allEnabledGames) BuildCatalogue();
+  return *catalogue.allEnabledGames;
 }
 
-const dispatcher1::GameList& dispatcher1::AllGamesOnChip() { return allGamesOnChip; }
+const D1Catalogue::GameList& D1Catalogue::AllGamesOnChip() { return catalogue.allGamesOnChip; }
 
-void dispatcher1::ReloadGameList() {
-  allEnabledGames.reset();
+void D1Catalogue::ReloadGameList() {
+  catalogue.allEnabledGames.reset();
   AllEnabledGames();
 }
 
-void dispatcher1::UseGamesForTests(GameList games) {
-  allGamesOnChip = games;
-  allEnabledGames = std::move(games);
-  currentGameIndex = -1;
+void D1Catalogue::UseGamesForTests(GameList games) {
+  catalogue.allGamesOnChip = games;
+  catalogue.allEnabledGames = std::move(games);
+  catalogue.currentGameIndex = -1;
 }
 
-int dispatcher1::MaxGames() { return static_cast<int>(AllEnabledGames().size()); }
+int D1Catalogue::MaxGames() { return static_cast<int>(AllEnabledGames().size()); }
 
-Zelk2DGame* dispatcher1::GetGameByIndex(int i) {
+Zelk2DGame* D1Catalogue::GetGameByIndex(int i) {
   const GameList& games = AllEnabledGames();
   return i >= 0 && i < static_cast<int>(games.size()) ? games[static_cast<size_t>(i)].get() : nullptr;
 }
 
-int dispatcher1::currentgameindex() {
+int D1Catalogue::currentgameindex() {
   // A negative stored index (a store written by hand) counts as the first game.
-  if (currentGameIndex < 0) currentGameIndex = std::max(Prefs::GetInt(kCurrentGameIndexKey, 0), 0);
-  if (currentGameIndex > MaxGames() - 1) currentGameIndex = MaxGames() - 1;
-  return currentGameIndex;
+  if (catalogue.currentGameIndex < 0) catalogue.currentGameIndex = std::max(Prefs::GetInt(kCurrentGameIndexKey, 0), 0);
+  if (catalogue.currentGameIndex > MaxGames() - 1) catalogue.currentGameIndex = MaxGames() - 1;
+  return catalogue.currentGameIndex;
 }
 
-void dispatcher1::set_currentgameindex(int index) {
+void D1Catalogue::set_currentgameindex(int index) {
   const int max = MaxGames();
   if (max == 0) {
     Log::Warning("GameNo.set(): dispatcher1.MaxGames is still zero!");
     return;
   }
-  currentGameIndex = std::clamp(index, 0, max - 1);
-  Prefs::SetInt(kCurrentGameIndexKey, currentGameIndex);
+  catalogue.currentGameIndex = std::clamp(index, 0, max - 1);
+  Prefs::SetInt(kCurrentGameIndexKey, catalogue.currentGameIndex);
 }
 
-Zelk2DGame* dispatcher1::currentgame() { return GetGameByIndex(currentgameindex()); }
+Zelk2DGame* D1Catalogue::currentgame() { return GetGameByIndex(currentgameindex()); }
 
-std::string dispatcher1::currentgamename() {
+std::string D1Catalogue::currentgamename() {
   const Zelk2DGame* game = currentgame();
   return game ? game->appname : std::string();
 }
 
-std::string dispatcher1::currentgamesku() {
+std::string D1Catalogue::currentgamesku() {
   const Zelk2DGame* game = currentgame();
   return game ? game->appsku : std::string();
 }
 
-int dispatcher1::currentframerate() {
+int D1Catalogue::currentframerate() {
   const Zelk2DGame* game = currentgame();
   return game ? game->fps() : Zelk2DGame::MaximumFPS;
 }
 
-platform::Vector2 dispatcher1::currentgameresolution() {
+platform::Vector2 D1Catalogue::currentgameresolution() {
   Zelk2DGame* game = currentgame();
   if (!game) return {kFallbackResolution, kFallbackResolution};
   const int which = game->whichResolution();
