@@ -42,32 +42,19 @@ std::function<bool(platform::Vector2)> CreateSideButtons(test1& play) {
   return [buttons](platform::Vector2 pointer) { return buttons->CheckBlockedAll(pointer); };
 }
 
-void WireTouchToPlay() {
-  PlayLink::hardkeys = &STATE::hardkeys;
-  PlayLink::running = &STATE::running;
-  PlayLink::playing = &STATE::playing;
-  PlayLink::DebugModeEnabled = &STATE::DebugModeEnabled;
-  PlayLink::otherTouchInputAvailable = &STATE::otherTouchInputAvailable;
-  PlayLink::otherTouchInputXY = &STATE::otherTouchInputXY;
-  PlayLink::CurrentUIButtons = &STATE::CurrentUIButtons;
-  PlayLink::PauseMenuOpen = [] { return STATE::currentTest1Paused != nullptr; };
-  PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
-  PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;
-  PlayLink::DispatchOP2AndProcessResults = &STATE::DispatchOP2AndProcessResults;
-}
-
 }  // namespace
 
 void InstallWiring() {
   dispatcher1::resultsProcessor = STATE::process_oneframe_results;
-  dispatcher1::debugModeEnabled = [] { return STATE::DebugModeEnabled; };
   MyInput::gameRunning = [] { return STATE::running; };
   Statistics::enabledSkus = EnabledSkus;
   BuildDate::libraryVersion = [] { return dispatcher1::libtest1_version; };
   test1::attachPauseMenu = [](platform::SceneObject* playObject) { Test1Paused::Attach(playObject); };
   test1::createSideButtons = CreateSideButtons;
   ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
-  WireTouchToPlay();
+  PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
+  PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;
+  PlayLink::DispatchOP2AndProcessResults = &STATE::DispatchOP2AndProcessResults;
 }
 
 }  // namespace qb::app

@@ -11,8 +11,6 @@ namespace qb::app {
  *
  *   dispatcher1::resultsProcessor   bridge → play    a cheat step's answer is carried out:
  *                                                    STATE::process_oneframe_results
- *   dispatcher1::debugModeEnabled   bridge → play    the configuration parameters' developer mode:
- *                                                    STATE::DebugModeEnabled
  *   MyInput::gameRunning            input → play     the escape rules tell play from the menus: STATE::running
  *   Statistics::enabledSkus         persistence → bridge   the totals count the catalogue's enabled games:
  *                                                    the SKUs of dispatcher1::AllEnabledGames
@@ -22,18 +20,17 @@ namespace qb::app {
  *   test1::createSideButtons        play → screens   play starts with the side buttons beside the picture:
  *                                                    Test1SideButtons::Create, acting on that play scene,
  *                                                    whose CheckBlockedAll keeps their touches off the game
- *   PlayLink (every member)         touch → play     the touch controls feed the play state: hardkeys,
- *                                                    running, playing, DebugModeEnabled,
- *                                                    otherTouchInputAvailable, otherTouchInputXY and
- *                                                    CurrentUIButtons point at STATE's fields; PauseMenuOpen
- *                                                    asks STATE for a pause menu; SetAnalogChannel is
- *                                                    test1::SetAnalogChannel; TriggerGlobalPause (the MENU
- *                                                    button) and DispatchOP2AndProcessResults (the labels
- *                                                    asked for with SET_CONTROLS) are STATE's
+ *   PlayLink (every member)         touch → play     the touch controls call the play screen:
+ *                                                    SetAnalogChannel is test1::SetAnalogChannel;
+ *                                                    TriggerGlobalPause (the MENU button) and
+ *                                                    DispatchOP2AndProcessResults (the labels asked for with
+ *                                                    SET_CONTROLS) are STATE's
  *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
  *                                                    loading screen: loading::TriggerReloadAllGames
  *
- * Everything else calls downward and needs no hook: the frame results call the sounds, the synthesizer, the
+ * Everything else calls downward and needs no hook: the play state that touch and the device facts read
+ * (hard keys, flags, the picture-touch offer, the controls container, the pause menu) is PlayState's, in
+ * bridge, which STATE derives from; the frame results call the sounds, the synthesizer, the
  * sliding messages, the scoreboards and the event server themselves, the play screen hands its picture to
  * the presentation surfaces, and the remote configuration reaches the catalogue through the stored text
  * that ProductConfiguration reads at every rebuild.

@@ -1,6 +1,7 @@
 // D1DeviceFlags.cpp -- the platform code and the configuration parameters sent to the game library.
 #include "bridge/D1DeviceFlags.h"
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "platform/device/Device.h"
@@ -17,7 +18,7 @@ D1ConfigurationFlags D1DeviceFlags::ConfigurationFlags() {
   D1ConfigurationFlags flags;
   flags.TV = c.TV;
   flags.PC = c.PC;
-  flags.DebugModeEnabled = debugModeEnabled && debugModeEnabled();
+  flags.DebugModeEnabled = PlayState::DebugModeEnabled;
   return flags;
 }
 

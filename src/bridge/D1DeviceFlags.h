@@ -22,16 +22,12 @@ struct D1DeviceFlags {
   // Fields say who sets and who clears them; dispatcher1::ResetStaticState puts them back (empty).
   struct State {
     std::optional<D1ConfigurationFlags> configurationOverride;  // set by SetDeviceClassForNow
-    // Hook up to play, filled by the app's wiring (see app/Wiring.h): whether developer mode is on (false
-    // while empty).
-    bool (*debugModeEnabled)() = nullptr;
   };
   static State state;
 
   static constexpr std::optional<D1ConfigurationFlags>& configurationOverride = state.configurationOverride;
-  static constexpr bool (*&debugModeEnabled)() = state.debugModeEnabled;
 
-  // The override when set, else configure's device class.
+  // The override when set, else configure's device class and the play state's developer mode.
   static D1ConfigurationFlags ConfigurationFlags();
   static void SetDeviceClassForNow(std::string_view deviceClass, bool debugMode);  // sets the override
   static void SendConfigurationParameters();

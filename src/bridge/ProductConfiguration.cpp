@@ -39,21 +39,11 @@ const char* PlatformConfigResource(platform::PlatformKind kind) {
   return nullptr;
 }
 
-const bool registered = platform::RegisterStaticReset([] { ProductConfiguration::ResetStaticState(); });
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { ProductConfiguration::state = {}; });
 
 }  // namespace
 
-bool ProductConfiguration::EnableAllApps = false;
-bool ProductConfiguration::DisplayErrorMessages = false;
-std::string ProductConfiguration::PlayedThisRun;
-void (*ProductConfiguration::reloadGameList)() = nullptr;
-
-void ProductConfiguration::ResetStaticState() {
-  (void)registered;
-  EnableAllApps = false;
-  DisplayErrorMessages = false;
-  PlayedThisRun.clear();
-}
+ProductConfiguration::State ProductConfiguration::state;
 
 void ProductConfiguration::ProcessConfigFile(const std::string& text, std::vector<std::string>& list) {
   for (const std::string& line : Lines(text)) {

@@ -9,9 +9,24 @@
 namespace qb {
 
 struct ProductConfiguration {
-  static bool EnableAllApps;         // show every game and skip the late reveal; false at start
-  static bool DisplayErrorMessages;  // show the game's "err:" and "log:" texts on screen; false at start
-  static std::string PlayedThisRun;  // a held-back SKU that --play shows for this run only; set by start-up
+  // Fields say who sets and who clears them; the static-state reset puts them back (the hook empty, until
+  // the wiring fills it again).
+  struct State {
+    bool EnableAllApps = false;         // show every game and skip the late reveal; set by
+                                        // SetEnableAndUnlockAllApps (the developer gesture)
+    bool DisplayErrorMessages = false;  // show the game's "err:" and "log:" texts on screen; set by the
+                                        // developer gesture
+    std::string PlayedThisRun;  // a held-back SKU that --play shows for this run only; set by start-up
+    // Hook (app/Wiring): loading::TriggerReloadAllGames, which sends the app through the loading screen.
+    void (*reloadGameList)() = nullptr;
+  };
+  static State state;
+
+  static constexpr bool& EnableAllApps = state.EnableAllApps;
+  static constexpr bool& DisplayErrorMessages = state.DisplayErrorMessages;
+  static constexpr std::string& PlayedThisRun = state.PlayedThisRun;
+  static constexpr auto& reloadGameList = state.reloadGameList;
+
   static constexpr const char* SingleSKUBuild = nullptr;  // this build carries many games
   static constexpr bool CheatModeAccessible = true;
 
@@ -28,10 +43,6 @@ struct ProductConfiguration {
   // Sets EnableAllApps and has the catalogue rebuilt the one way every rebuild goes: through the loading
   // screen (the hook reloadGameList).
   static void SetEnableAndUnlockAllApps(bool on);
-  // Hook (app/Wiring): loading::TriggerReloadAllGames, which sends the app through the loading screen.
-  static void (*reloadGameList)();
-
-  static void ResetStaticState();
 };
 
 }  // namespace qb

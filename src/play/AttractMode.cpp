@@ -20,28 +20,25 @@ namespace Random = platform::Random;
 
 namespace {
 
-AttractMode* running = nullptr;  // the demo in existence; set on Awake, cleared when it is destroyed
-
-const bool registered = platform::RegisterStaticReset([] { running = nullptr; });
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { AttractMode::state = {}; });
 
 constexpr int kAllBits = 255;
 constexpr int kBitCount = 8;  // HARDKEY bits 0 to 7
 
 }  // namespace
 
+AttractMode::State AttractMode::state;
+
 AttractMode* AttractMode::Create() {
   return platform::SceneObject::Create("AttractMode.Create();")->AddComponent<AttractMode>();
 }
 
-bool AttractMode::IsRunning() {
-  (void)registered;
-  return running != nullptr;
-}
+bool AttractMode::IsRunning() { return state.running != nullptr; }
 
-void AttractMode::Awake() { running = this; }
+void AttractMode::Awake() { state.running = this; }
 
 void AttractMode::OnDestroy() {
-  if (running == this) running = nullptr;
+  if (state.running == this) state.running = nullptr;
 }
 
 void AttractMode::OnDisable() {

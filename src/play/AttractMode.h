@@ -19,6 +19,12 @@ class AttractMode : public platform::Component {
   static AttractMode* Create();
   static bool IsRunning();  // a demo exists, i.e. the main menu is open
 
+  // The static state; the static-state reset puts it back.
+  struct State {
+    AttractMode* running = nullptr;  // the demo in existence; set on Awake, cleared when it is destroyed
+  };
+  static State state;
+
   int gameindex = -1;  // catalogue index of the game being demonstrated; -1 before the first
   PresentationSurface2* ps = nullptr;  // the demo's picture; null while no game is demonstrated
   platform::Vector2 CurrentGameResolution;

@@ -44,7 +44,6 @@ constexpr size_t kPaletteSlack = 5;  // trailing characters a palette answer may
 
 // The hard key each "keylabel:" number names.
 constexpr int kKeyLabelKeys[] = {HARDKEY::LEFT, HARDKEY::RIGHT, HARDKEY::UP, HARDKEY::DOWN, HARDKEY::FIRE2, HARDKEY::FIRE1};
-uint64_t urlOpenedAtPress = 0;  // Input::pressCount when "url:" last opened a page; reset with STATE
 
 // The controller glyph each "userintent:" name asks for; the combined directions are drawn larger.
 struct IntentGlyph {
@@ -103,12 +102,12 @@ void Playing(std::string_view, std::string_view arg) { STATE::playing = ParseInt
 // without being asked, cannot start the browser in a loop.
 void Url(std::string_view, std::string_view arg) {
   const uint64_t presses = platform::Input::pressCount();
-  if (presses == urlOpenedAtPress) {
+  if (presses == STATE::state.urlOpenedAtPress) {
     Log::Warning("url: not opened, as the player pressed nothing since the last page (from '" +
                  dispatcher1::currentgamesku() + "')");
     return;
   }
-  urlOpenedAtPress = presses;
+  STATE::state.urlOpenedAtPress = presses;
   platform::Device::OpenURL(std::string(arg));
 }
 
@@ -234,35 +233,11 @@ constexpr Command kCommands[] = {
     {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture}, {"userintent:", true, UserIntent},
 };
 
-const bool registered = platform::RegisterStaticReset([] { STATE::ResetStaticState(); });
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { STATE::state = {}; });
 
 }  // namespace
 
-platform::SceneObject* STATE::CurrentUIButtons = nullptr;
-int STATE::hardkeys = 0;
-bool STATE::DebugModeEnabled = false;
-bool STATE::running = false;
-bool STATE::playing = false;
-bool STATE::otherTouchInputAvailable = false;
-Vector2 STATE::otherTouchInputXY = {};
-test1* STATE::currentTest1 = nullptr;
-Test1Paused* STATE::currentTest1Paused = nullptr;
-std::optional<float> STATE::SlidingMessageYPos;
-float STATE::PresentationScreenTop = 0;
-float STATE::PresentationScreenBottom = 0;
-
-void STATE::ResetStaticState() {
-  (void)registered;
-  CurrentUIButtons = nullptr;
-  hardkeys = 0;
-  DebugModeEnabled = running = playing = otherTouchInputAvailable = false;
-  otherTouchInputXY = {};
-  currentTest1 = nullptr;
-  currentTest1Paused = nullptr;
-  SlidingMessageYPos.reset();
-  PresentationScreenTop = PresentationScreenBottom = 0;
-  urlOpenedAtPress = 0;
-}
+STATE::State STATE::state;
 
 void STATE::process_oneframe_results(std::string_view results) {
   const bool attract = AttractModeRunning();
@@ -287,10 +262,10 @@ bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }
  * for each nesting level: once the buffers have grown to a step's answer, a step allocates nothing.
  */
 void STATE::DispatchOP1AndProcessResults(D1OP1 op, int arg) {
-  static std::array<std::string, 4> answers;  // deeper nesting than this copies into a string of its own
-  static size_t depth = 0;
+  auto& answers = state.answers;
+  size_t& depth = state.answerDepth;
   const std::string_view answer = dispatcher1::entrypoint1View(op, arg);
-  if (depth == answers.size()) {
+  if (depth == answers.size()) {  // deeper nesting than this copies into a string of its own
     process_oneframe_results(std::string(answer));
     return;
   }

@@ -4,34 +4,40 @@
 // The commands call their targets directly: sounds, synthesizer, sliding messages, overlays, the play screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/Types.h"
 
 namespace qb {
 
-namespace platform {
-class SceneObject;
-}
 class test1;
-class Test1Paused;
 
-struct STATE {
-  // Global play state (see each field for who sets it).
-  static platform::SceneObject* CurrentUIButtons;  // the touch controls now shown; set by the layout factory
-  static int hardkeys;            // HARDKEY bits since the last step; the play screen sends and clears them
-  static bool DebugModeEnabled;   // developer mode; false at start
-  static bool running;            // the play scene is active and not paused
-  static bool playing;            // a game is in progress, as the game's "playing:" says
-  static bool otherTouchInputAvailable;
-  static platform::Vector2 otherTouchInputXY;  // fractions of the game's width and height
-  static test1* currentTest1;                  // the play scene controller, while there is one
-  static Test1Paused* currentTest1Paused;      // the pause menu, while it is shown
-  static std::optional<float> SlidingMessageYPos;  // screen y for the next message ("msgy:")
-  static float PresentationScreenTop, PresentationScreenBottom;  // picture edges, pixels from the screen bottom
+struct STATE : PlayState {
+  // Play's own state (the shared part is PlayState's). Fields say who sets and who clears them; the
+  // static-state reset puts them back.
+  struct State {
+    test1* currentTest1 = nullptr;              // set by the play screen's start, cleared when it is destroyed
+    std::optional<float> SlidingMessageYPos;    // set by "msgy:" (screen y), cleared by the next "msg:"
+    float PresentationScreenTop = 0;            // set by SetPresentationVerticalLimits: the picture's edges,
+    float PresentationScreenBottom = 0;         // pixels from the screen bottom
+    uint64_t urlOpenedAtPress = 0;              // Input::pressCount when "url:" last opened a page
+    std::array<std::string, 4> answers;         // DispatchOP1AndProcessResults' copy of the answer per nesting
+                                                // level, kept so a step allocates nothing
+    size_t answerDepth = 0;                     // the nesting level of DispatchOP1AndProcessResults now
+  };
+  static State state;
+
+  static constexpr test1*& currentTest1 = state.currentTest1;  // the play scene controller, while there is one
+  static constexpr std::optional<float>& SlidingMessageYPos = state.SlidingMessageYPos;
+  static constexpr float& PresentationScreenTop = state.PresentationScreenTop;
+  static constexpr float& PresentationScreenBottom = state.PresentationScreenBottom;
 
   // Carries out the ";"-separated commands of one answer, in order; nothing in it can stop the rest.
   static void process_oneframe_results(std::string_view results);
@@ -50,8 +56,6 @@ struct STATE {
   static void TriggerGlobalPause();
   // Clears the sliding messages and loads the scene; nullopt reloads the active scene.
   static void GotoScene(const std::optional<std::string>& name);
-
-  static void ResetStaticState();
 };
 
 }  // namespace qb

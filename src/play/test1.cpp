@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* kMainMenuScene = "mainmenu";
 
-const bool registered = platform::RegisterStaticReset([] { test1::ResetStaticState(); });
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { test1::state = {}; });
 
 bool ScreenIsLandscape() { return platform::Screen::width() > platform::Screen::height(); }
 
@@ -64,23 +64,7 @@ void GameSize(int& gw, int& gh) {
 
 }  // namespace
 
-float test1::PendingWaitStateTime = 0;
-float test1::temporarilyDeactivateTouches = 0;
-std::array<bool, test1::MaxAnalogChannels> test1::AnalogChannelActive = {};
-std::array<float, test1::MaxAnalogChannels> test1::AnalogChannelValues = {};
-std::array<Vector2, test1::maxTouchesOnSurface> test1::touchesOnSurface = {};
-int test1::numTouches = 0;
-int test1::numTouchesQualifyingForPause = 0;
-
-void test1::ResetStaticState() {
-  (void)registered;
-  PendingWaitStateTime = 0;
-  temporarilyDeactivateTouches = 0;
-  AnalogChannelActive = {};
-  AnalogChannelValues = {};
-  touchesOnSurface = {};
-  numTouches = numTouchesQualifyingForPause = 0;
-}
+test1::State test1::state;
 
 void test1::BuildScene() { SceneObject::Create("test1")->AddComponent<test1>(); }
 

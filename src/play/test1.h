@@ -25,26 +25,43 @@ class test1 : public platform::Component {
   static constexpr const char* kSceneName = "test1";
   static void BuildScene();  // one object "test1" carrying this controller
 
-  // Hooks up to the screens, filled by the app's wiring (see app/Wiring.h). attachPauseMenu puts the pause
-  // menu on the play scene's object when the game pauses; createSideButtons makes the side buttons when play
-  // starts and returns their touch test (is this pointer position on one of them?), kept as t1sb.
-  static inline void (*attachPauseMenu)(platform::SceneObject* playObject) = nullptr;
-  static inline std::function<bool(platform::Vector2 pointer)> (*createSideButtons)(test1& play) = nullptr;
-
-  // ---- Static state (reset by the static-state reset) ----
-  static float PendingWaitStateTime;           // seconds the game asked to wait; steps held back while > 0
-  static float temporarilyDeactivateTouches;   // seconds of ignored input after a resume
   static constexpr int MaxAnalogChannels = 4;
-  static std::array<bool, MaxAnalogChannels> AnalogChannelActive;
-  static std::array<float, MaxAnalogChannels> AnalogChannelValues;
   static constexpr int maxTouchesOnSurface = 3;
-  static std::array<platform::Vector2, maxTouchesOnSurface> touchesOnSurface;  // pointer coordinates
-  static int numTouches;
-  static int numTouchesQualifyingForPause;
+
+  // The controller's static state. Fields say who sets and who clears them; the static-state reset puts
+  // them back (the hooks empty, until the wiring fills them again).
+  struct State {
+    // Hooks up to the screens, filled by the app's wiring (see app/Wiring.h). attachPauseMenu puts the pause
+    // menu on the play scene's object when the game pauses; createSideButtons makes the side buttons when
+    // play starts and returns their touch test (is this pointer position on one of them?), kept as t1sb.
+    void (*attachPauseMenu)(platform::SceneObject* playObject) = nullptr;
+    std::function<bool(platform::Vector2 pointer)> (*createSideButtons)(test1& play) = nullptr;
+
+    float PendingWaitStateTime = 0;          // added to by "wait:"; counted down by the step timing, which holds
+                                             // steps back while it is above 0; cleared by the start
+    float temporarilyDeactivateTouches = 0;  // set by the pause menu's resume; counted down by the frame, which
+                                             // ignores input meanwhile
+    std::array<bool, MaxAnalogChannels> AnalogChannelActive{};  // set by SetAnalogChannel, cleared when sent
+    std::array<float, MaxAnalogChannels> AnalogChannelValues{};  // set by SetAnalogChannel
+    std::array<platform::Vector2, maxTouchesOnSurface> touchesOnSurface{};  // pointer coordinates; filled by the
+                                                                            // frame's touch gathering
+    int numTouches = 0;                    // touchesOnSurface in use; recounted every frame
+    int numTouchesQualifyingForPause = 0;  // those of them that count towards the three-finger pause
+  };
+  static State state;
+
+  static constexpr auto& attachPauseMenu = state.attachPauseMenu;
+  static constexpr auto& createSideButtons = state.createSideButtons;
+  static constexpr float& PendingWaitStateTime = state.PendingWaitStateTime;
+  static constexpr float& temporarilyDeactivateTouches = state.temporarilyDeactivateTouches;
+  static constexpr std::array<bool, MaxAnalogChannels>& AnalogChannelActive = state.AnalogChannelActive;
+  static constexpr std::array<float, MaxAnalogChannels>& AnalogChannelValues = state.AnalogChannelValues;
+  static constexpr std::array<platform::Vector2, maxTouchesOnSurface>& touchesOnSurface = state.touchesOnSurface;
+  static constexpr int& numTouches = state.numTouches;
+  static constexpr int& numTouchesQualifyingForPause = state.numTouchesQualifyingForPause;
 
   static void SetWaitStateTime(int msec);                          // adds msec / 1000 s to the wait
   static void SetAnalogChannel(int channelNo, float analogValue);  // channels 0-3; others ignored
-  static void ResetStaticState();
 
   // ---- The rig (valid from Start until the scene ends; owned by the scene) ----
   PresentationSurfaceBase* psb = nullptr;  // ps1 or ps2

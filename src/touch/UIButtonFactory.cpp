@@ -5,6 +5,7 @@
 #include <array>
 
 #include "bridge/ControlSchemes.h"
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "input/configure.h"
 #include "platform/device/Device.h"
@@ -93,7 +94,7 @@ const SchemeLayout* FindLayout(std::string_view name) {
 
 // The buttons of the current layout; none without a container.
 std::vector<uiButton*> Buttons() {
-  platform::SceneObject* container = PlayLink::Container();
+  platform::SceneObject* container = PlayState::CurrentUIButtons;
   return container ? container->GetComponents<uiButton>() : std::vector<uiButton*>{};
 }
 
@@ -117,24 +118,11 @@ std::u32string CodePoints(std::string_view utf8) {
   return out;
 }
 
-const bool registered = platform::RegisterStaticReset([] { UIButtonFactory::ResetStaticState(); });
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { UIButtonFactory::state = {}; });
 
 }  // namespace
 
-std::optional<std::u32string> UIButtonFactory::Motion8characters;
-bool UIButtonFactory::ReapplyLastCommandedKeyLabels_ProhibitReentrancy = false;
-
-std::map<int, std::string>& UIButtonFactory::LastCommandedKeyLabels() {
-  static std::map<int, std::string> labels;
-  return labels;
-}
-
-void UIButtonFactory::ResetStaticState() {
-  (void)registered;
-  Motion8characters.reset();
-  LastCommandedKeyLabels().clear();
-  ReapplyLastCommandedKeyLabels_ProhibitReentrancy = false;
-}
+UIButtonFactory::State UIButtonFactory::state;
 
 void UIButtonFactory::SetMotion8characters(std::string_view utf8) {
   if (utf8.empty())
@@ -158,11 +146,11 @@ void UIButtonFactory::MakeAppropriateControls() {
 
 void UIButtonFactory::MakeControlSchemeNo(int which) {
   Motion8characters.reset();
-  if (platform::SceneObject* old = PlayLink::Container()) {
+  if (platform::SceneObject* old = PlayState::CurrentUIButtons) {
     platform::Destroy(old);
-    PlayLink::SetContainer(nullptr);
+    PlayState::CurrentUIButtons = nullptr;
   }
-  PlayLink::SetContainer(platform::SceneObject::Create("CurrentUIButtons"));
+  PlayState::CurrentUIButtons = platform::SceneObject::Create("CurrentUIButtons");
 
   const std::string name = ControlSchemes::GetName(which);
   const SchemeLayout* layout = FindLayout(name);
@@ -180,7 +168,7 @@ void UIButtonFactory::MakeControlSchemeNo(int which) {
 }
 
 void UIButtonFactory::MakeNonPlayModeButtons() {
-  platform::SceneObject* container = PlayLink::Container();
+  platform::SceneObject* container = PlayState::CurrentUIButtons;
   if (!container) return;
   const float s = 0.23f * MR::MINAXIS();
   const float B = MR::Y() + MR::H();
@@ -213,7 +201,7 @@ void UIButtonFactory::ReapplyLastCommandedKeyLabels() {
     ~Guard() { ReapplyLastCommandedKeyLabels_ProhibitReentrancy = false; }
   } guard;
   PlayLink::Dispatch(D1OP2::SET_CONTROLS, "");
-  if (!PlayLink::Container()) return;
+  if (!PlayState::CurrentUIButtons) return;
   const std::vector<uiButton*> buttons = Buttons();
   for (const auto& [hardkey, label] : LastCommandedKeyLabels())
     for (uiButton* button : buttons)

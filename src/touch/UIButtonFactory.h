@@ -24,13 +24,22 @@ class uiButton;
  * controls to the other side for left-handed play. Sizes are fractions of the smaller screen side.
  */
 struct UIButtonFactory {
-  // The characters the eight-way pad types instead of hard keys, as code points; absent unless the game's
-  // "motion8:" gave exactly eight. Cleared whenever a layout is made.
-  static std::optional<std::u32string> Motion8characters;
+  // Fields say who sets and who clears them; the static-state reset puts them back.
+  struct State {
+    // The characters the eight-way pad types instead of hard keys, as code points; set by the game's
+    // "motion8:" (exactly eight, else absent), cleared whenever a layout is made.
+    std::optional<std::u32string> Motion8characters;
+    std::map<int, std::string> keyLabels;  // set by ApplyButtonLabel, cleared by ResetKeyLabelsToDefault
+    bool ReapplyLastCommandedKeyLabels_ProhibitReentrancy = false;  // set while labels are being put back
+  };
+  static State state;
+
+  static constexpr std::optional<std::u32string>& Motion8characters = state.Motion8characters;
   static void SetMotion8characters(std::string_view utf8);  // "" clears; the caller has checked the length
 
-  static std::map<int, std::string>& LastCommandedKeyLabels();  // HARDKEY bit → label
-  static bool ReapplyLastCommandedKeyLabels_ProhibitReentrancy;  // set while labels are being put back
+  static std::map<int, std::string>& LastCommandedKeyLabels() { return state.keyLabels; }  // HARDKEY bit → label
+  static constexpr bool& ReapplyLastCommandedKeyLabels_ProhibitReentrancy =
+      state.ReapplyLastCommandedKeyLabels_ProhibitReentrancy;
 
   static platform::Color ButtonColorAlpha() { return {1, 1, 1, 0.5f}; }  // the tint of every drawn button
   static float MinimalDimension();                                      // MR::MINAXIS
@@ -70,8 +79,6 @@ struct UIButtonFactory {
   static void MakeLayoutVAButton(float VABXFraction, float VABYFraction, bool constrainX, bool constrainY,
                                  bool analog);
   static void MakeLayoutTank1();
-
-  static void ResetStaticState();
 };
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 // y up from B, the bottom of the usable height. "SP" places the controls for left-handed play.
 #include <string>
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/SceneObject.h"
@@ -36,7 +37,7 @@ struct Metrics {
 
 template <class T>
 T* Add() {
-  platform::SceneObject* container = PlayLink::Container();
+  platform::SceneObject* container = PlayState::CurrentUIButtons;
   return container ? container->AddComponent<T>() : nullptr;
 }
 
@@ -232,7 +233,7 @@ void UIButtonFactory::MakeLayoutVAButton(float VABXFraction, float VABYFraction,
 }
 
 void UIButtonFactory::MakeLayoutTank1() {
-  if (platform::SceneObject* container = PlayLink::Container()) UIButtonTank1::Attach(container);
+  if (platform::SceneObject* container = PlayState::CurrentUIButtons) UIButtonTank1::Attach(container);
 }
 
 }  // namespace qb

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "bridge/PlayState.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/Time.h"
-#include "touch/PlayLink.h"
 #include "touch/UIButtonOverlayManager.h"
 
 namespace qb {
@@ -27,14 +27,14 @@ void UIButtonHideable::UIButtonHideableStart() {
     r_offscreen.x = r.x + r.width * 0.5f > sw * 0.5f ? sw : -r.width;
   else
     r_offscreen.y = static_cast<float>(platform::Screen::height());
-  const bool playing = PlayLink::Playing();
+  const bool playing = PlayState::playing;
   myPlaying = playing ? 1 : 0;
   r_current = playing ? r : r_offscreen;
 }
 
 void UIButtonHideable::UpdateTweening() {
   const float k = std::min(platform::Time::deltaTime() * 20, 1.0f);
-  const float target = PlayLink::Playing() ? 1 : 0;
+  const float target = PlayState::playing ? 1 : 0;
   myPlaying = target * k + myPlaying * (1 - k);
   const float t = ReverseSensePlayingFlag ? 1 - myPlaying : myPlaying;
   r_current.x = t * r.x + (1 - t) * r_offscreen.x;

@@ -2,44 +2,31 @@
 #include "touch/UIButtonOverlayManager.h"
 
 #include <algorithm>
-#include <array>
 
+#include "bridge/PlayState.h"
 #include "platform/device/Screen.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
 #include "platform/scene/Time.h"
 #include "touch/MicroTouch.h"
-#include "touch/PlayLink.h"
 
 namespace qb {
 
 namespace {
 
-constexpr size_t kFingerSlots = 16;
+using FingerOwner = UIButtonOverlayManager::FingerOwner;
+constexpr size_t kFingerSlots = UIButtonOverlayManager::kFingerSlots;
 
-struct FingerOwner {
-  bool used = false;
-  int fingerId = 0;
-  int beganFrame = -1;
-  int endedFrame = -1;  // the frame its touch was seen ending; the slot frees after that frame
-  const void* owner = nullptr;
-};
-
-struct FingerRecord {
-  std::array<FingerOwner, kFingerSlots> slots;
-  size_t next = 0;  // the slot a new finger takes when none is free
-};
-
-FingerRecord& Fingers() {
-  static FingerRecord record;
-  return record;
+void ForgetFingers() {
+  UIButtonOverlayManager::state.fingers = {};
+  UIButtonOverlayManager::state.nextFinger = 0;
 }
 
 // A slot whose touch ended on an earlier frame is freed on the way: its finger id may come back as a
 // new touch that is never seen beginning (a tap within one frame).
 FingerOwner* FindFinger(int fingerId, int frame) {
-  for (FingerOwner& slot : Fingers().slots) {
+  for (FingerOwner& slot : UIButtonOverlayManager::state.fingers) {
     if (slot.used && slot.endedFrame >= 0 && slot.endedFrame != frame) slot.used = false;
     if (slot.used && slot.fingerId == fingerId) return &slot;
   }
@@ -47,9 +34,9 @@ FingerOwner* FindFinger(int fingerId, int frame) {
 }
 
 FingerOwner& NewFinger(int fingerId) {
-  FingerRecord& record = Fingers();
-  auto free = std::find_if(record.slots.begin(), record.slots.end(), [](const FingerOwner& s) { return !s.used; });
-  FingerOwner& slot = free != record.slots.end() ? *free : record.slots[record.next++ % kFingerSlots];
+  UIButtonOverlayManager::State& record = UIButtonOverlayManager::state;
+  auto free = std::find_if(record.fingers.begin(), record.fingers.end(), [](const FingerOwner& s) { return !s.used; });
+  FingerOwner& slot = free != record.fingers.end() ? *free : record.fingers[record.nextFinger++ % kFingerSlots];
   slot = {true, fingerId, -1, -1, nullptr};
   return slot;
 }
@@ -63,28 +50,24 @@ platform::Vector3 ToGui(platform::Vector3 pos) {
 UIButtonOverlayManager* LiveInstance() {
   UIButtonOverlayManager* m = UIButtonOverlayManager::instance;
   if (!m || m->destroyPending() || m->sceneObject()->destroyPending()) return nullptr;
-  return m->sceneObject() == PlayLink::Container() ? m : nullptr;
+  return m->sceneObject() == PlayState::CurrentUIButtons ? m : nullptr;
 }
 
-const bool registered = platform::RegisterStaticReset([] {
-  UIButtonOverlayManager::instance = nullptr;
-  Fingers() = {};
-});
+[[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { UIButtonOverlayManager::state = {}; });
 
 }  // namespace
 
-UIButtonOverlayManager* UIButtonOverlayManager::instance = nullptr;
+UIButtonOverlayManager::State UIButtonOverlayManager::state;
 
 void UIButtonOverlayManager::AddFunction(const void* owner, Check check) {
-  (void)registered;
-  platform::SceneObject* container = PlayLink::Container();
+  platform::SceneObject* container = PlayState::CurrentUIButtons;
   if (!container) {
     platform::Log::Error("UIButtonOverlayManager.AddFunction(): STATE.CurrentUIButtons doesn't exist yet!");
     return;
   }
   if (!LiveInstance()) {
     instance = container->AddComponent<UIButtonOverlayManager>();
-    Fingers() = {};  // owners recorded for the last layout's controls mean nothing to this one
+    ForgetFingers();  // owners recorded for the last layout's controls mean nothing to this one
   }
   instance->CheckFunctions.push_back({owner, std::move(check)});
 }

@@ -3,6 +3,8 @@
 // the layout's container; the controls register, the play screen asks.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -28,8 +30,27 @@ class UIButtonOverlayManager : public platform::Component {
     Check check;
   };
 
-  static UIButtonOverlayManager* instance;  // the live manager, or null
-  std::vector<Entry> CheckFunctions;       // in registration order
+  // The control each finger began on, in kFingerSlots slots.
+  static constexpr size_t kFingerSlots = 16;
+  struct FingerOwner {
+    bool used = false;
+    int fingerId = 0;
+    int beganFrame = -1;
+    int endedFrame = -1;  // the frame its touch was seen ending; the slot frees after that frame
+    const void* owner = nullptr;
+  };
+
+  // Fields say who sets and who clears them; the static-state reset puts them back.
+  struct State {
+    UIButtonOverlayManager* instance = nullptr;  // set by AddFunction when it makes a manager, cleared when
+                                                 // that manager is destroyed
+    std::array<FingerOwner, kFingerSlots> fingers;  // filled by OwnerOf; cleared with each new manager
+    size_t nextFinger = 0;  // the slot a new finger takes when none is free
+  };
+  static State state;
+
+  static constexpr UIButtonOverlayManager*& instance = state.instance;  // the live manager, or null
+  std::vector<Entry> CheckFunctions;  // in registration order
 
   // Registers a control's area on the manager of STATE.CurrentUIButtons, making the manager when there is
   // none; logs an error and does nothing while there is no container.

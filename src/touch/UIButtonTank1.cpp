@@ -1,10 +1,10 @@
 // UIButtonTank1.cpp -- the two sticks and the table from track pushes to direction keys.
 #include "touch/UIButtonTank1.h"
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/SceneObject.h"
-#include "touch/PlayLink.h"
 #include "touch/VAButton.h"
 #include "ui/MR.h"
 
@@ -71,7 +71,7 @@ void UIButtonTank1::Update() {
   const bool spread = vableft && vabright && vableft->fingerDown && vabright->fingerDown &&
                       vableft->outputRaw.x < -Threshhold && vabright->outputRaw.x > Threshhold;
   if (spread) keys |= HARDKEY::FIRE1;
-  PlayLink::AddHardKeys(keys);
+  PlayState::hardkeys |= keys;
 }
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
@@ -43,7 +44,7 @@ void VAButton::Start() {
   deflectionRadius = 0.07f * sh;
   // The area takes its fingers off the picture while a game is played; off a round it is no control.
   UIButtonOverlayManager::AddFunction(this, [this](platform::Vector3 gui) {
-    return PlayLink::Playing() && r_downable.Contains({gui.x, gui.y});
+    return PlayState::playing && r_downable.Contains({gui.x, gui.y});
   });
 }
 
@@ -72,7 +73,7 @@ void VAButton::CheckConstraints() {
 
 void VAButton::Update() {
   output = {};
-  if (!PlayLink::Playing()) {
+  if (!PlayState::playing) {
     fingerDown = false;
     return;
   }
@@ -112,12 +113,12 @@ void VAButton::Update() {
     if (output.x > minMagnitude) keys |= HARDKEY::RIGHT;
     if (output.y > minMagnitude) keys |= HARDKEY::UP;
     if (output.y < -minMagnitude) keys |= HARDKEY::DOWN;
-    PlayLink::AddHardKeys(keys);
+    PlayState::hardkeys |= keys;
   }
 }
 
 void VAButton::OnGUI() {
-  if (!PlayLink::Playing()) return;
+  if (!PlayState::playing) return;
   platform::Gui::depth = MyGUIDepths::GAME_CONTROLS;
   if (fingerDown) {
     platform::Gui::DrawTexture(r_button_ring, t2d_button_ring);
@@ -129,7 +130,7 @@ void VAButton::OnGUI() {
     area.y += area.height * 0.5f;
     area.height *= 0.5f;
   }
-  if (PlayLink::DebugMode()) {
+  if (PlayState::DebugModeEnabled) {
     char values[48];
     std::snprintf(values, sizeof values, "\n%.2f,%.2f", output.x, output.y);
     platform::Gui::Label(area, label + values, OurStyles::LABELCJ(10));

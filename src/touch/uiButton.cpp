@@ -3,12 +3,12 @@
 
 #include <numbers>
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
 #include "touch/MicroTouch.h"
-#include "touch/PlayLink.h"
 #include "touch/UIButtonFactory.h"
 #include "touch/UIButtonOverlayManager.h"
 #include "ui/LAZY.h"
@@ -109,17 +109,17 @@ void uiButton::Press(platform::Vector3 pos) {
     callBack();
     return;
   }
-  PlayLink::AddHardKeys(bit_);
+  PlayState::hardkeys |= bit_;
   const platform::Rect rt = r_touchable();
   const float along = (pos.x - rt.x) / rt.width;
   if (touchFilter == "linearbottom")
-    PlayLink::OfferTouch({along, 0.9f});  // follows the finger across a line near the picture's bottom
+    PlayState::OfferTouch({along, 0.9f});  // follows the finger across a line near the picture's bottom
   else if (touchFilter == "pondrel")
-    PlayLink::OfferTouch(PondrelPlace(along));
+    PlayState::OfferTouch(PondrelPlace(along));
 }
 
 void uiButton::OnGUI() {
-  if (ReverseSensePlayingFlag && PlayLink::PauseMenuShown()) return;
+  if (ReverseSensePlayingFlag && PlayState::currentTest1Paused) return;
   platform::Gui::depth = MyGUIDepths::GAME_CONTROLS;
   platform::Gui::color = UIButtonFactory::ButtonColorAlpha();
   if (txt == OFF) return;
@@ -129,7 +129,7 @@ void uiButton::OnGUI() {
   platform::Gui::matrix = platform::Matrix2D::Identity();
   const Arrow* arrow = FindArrow(txt);
   if (arrow) RotateAroundPivot(arrow->degrees, r_current.center());
-  if (BounceForOkayButtonOnly && !PlayLink::PauseMenuShown()) UIEffects::Wiggle(r_current);
+  if (BounceForOkayButtonOnly && !PlayState::currentTest1Paused) UIEffects::Wiggle(r_current);
   if (arrow)
     platform::Gui::DrawTexture(r_current, LAZY::t2d_pure_arrow_up());
   else

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "bridge/PlayState.h"
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "touch/MicroTouch.h"
-#include "touch/PlayLink.h"
 #include "touch/UIButtonFactory.h"
 #include "touch/UIButtonOverlayManager.h"
 #include "ui/LAZY.h"
@@ -87,7 +87,7 @@ void uiButtonNWay::Radial(const MicroTouch& touch, platform::Vector2 p) {
     Submit(touch.phase);
   } else {
     lastDirection = static_cast<int>((angle + 0.7853982f) * 57.29578f / 90) % 4;
-    PlayLink::AddHardKeys(kFourWayKeys[lastDirection]);
+    PlayState::hardkeys |= kFourWayKeys[lastDirection];
   }
 }
 
@@ -95,7 +95,7 @@ void uiButtonNWay::Radial(const MicroTouch& touch, platform::Vector2 p) {
 void uiButtonNWay::Submit(platform::TouchPhase phase) {
   const auto& characters = UIButtonFactory::Motion8characters;
   if (!characters || characters->size() != 8) {
-    PlayLink::AddHardKeys(kDirectionKeys[lastDirection]);
+    PlayState::hardkeys |= kDirectionKeys[lastDirection];
     return;
   }
   if (phase == platform::TouchPhase::Ended && lastDirection >= 0 && lastDirection < 8)

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
+#include "bridge/PlayState.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
 #include "touch/MicroTouch.h"
-#include "touch/PlayLink.h"
 #include "touch/UIButtonFactory.h"
 #include "ui/MyGUIDepths.h"
 #include "ui/OurStyles.h"
@@ -27,7 +27,7 @@ void uiButtonStroke::Start() {
  */
 void uiButtonStroke::Update() {
   UpdateTweening();
-  if (!PlayLink::Running()) return;
+  if (!PlayState::running) return;
   const float sh = static_cast<float>(platform::Screen::height());
   for (const MicroTouch& touch : MicroTouch::GatherMicroTouches()) {
     const platform::Vector2 p{touch.position.x, sh - touch.position.y};
@@ -49,7 +49,7 @@ void uiButtonStroke::Update() {
         lastTouch = p;
         const platform::Vector2 target{(leftright ? d.x * 5 : 0) / r.width, (updown ? d.y * 5 : 0) / r.height};
         accumulator = accumulator + (target - accumulator) * snappiness;
-        PlayLink::OfferTouch({leftright ? accumulator.x + 0.5f : 0.5f, updown ? accumulator.y + 0.5f : 0.5f});
+        PlayState::OfferTouch({leftright ? accumulator.x + 0.5f : 0.5f, updown ? accumulator.y + 0.5f : 0.5f});
         break;
       }
       case platform::TouchPhase::Ended:

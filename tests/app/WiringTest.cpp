@@ -104,17 +104,10 @@ TEST(Wiring, TheInputServiceAndTheStatisticsSeeThePlayStateAndTheCatalogue) {
   EXPECT_FALSE(MyInput::gameRunning());
 }
 
-TEST(Wiring, TouchControlsFeedThePlayStateAndAskTheGameForLabels) {
+TEST(Wiring, TouchControlsFeedThePlayScreensAnalogChannelsAndAskTheGameForLabels) {
   testing::Harness harness;
   testing::FakeGameLibrary fake;
-  STATE::playing = true;
-  EXPECT_TRUE(PlayLink::Playing());
-  PlayLink::AddHardKeys(HARDKEY::UP);
-  PlayLink::OfferTouch({0.25f, 0.5f});
   PlayLink::SendAnalog(2, 0.75f);
-  EXPECT_EQ(STATE::hardkeys, HARDKEY::UP);
-  EXPECT_TRUE(STATE::otherTouchInputAvailable);
-  EXPECT_EQ(STATE::otherTouchInputXY, (platform::Vector2{0.25f, 0.5f}));
   EXPECT_TRUE(test1::AnalogChannelActive[2]);
   EXPECT_EQ(test1::AnalogChannelValues[2], 0.75f);
   fake.Answer(D1OP2::SET_CONTROLS, "keylabel:2,jump");

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Dispatcher1Fixture.h"
+#include "bridge/PlayState.h"
 #include "platform/device/Device.h"
 #include "platform/io/LaunchOptions.h"
 #include "platform/io/Log.h"
@@ -144,16 +145,18 @@ TEST_F(Dispatcher1Test, ConfigurationParametersFollowTheDeviceClassInOrder) {
   platform::Device::SetPlatformKind(platform::PlatformKind::LinuxPlayer);
 }
 
-TEST_F(Dispatcher1Test, ConfigurationFollowsTheLaunchDeviceClassWithoutAnOverride) {
+TEST_F(Dispatcher1Test, ConfigurationFollowsTheLaunchDeviceClassAndThePlayStatesDeveloperModeWithoutAnOverride) {
   auto& launch = platform::LaunchOptions::Current();
   const std::string saved = launch.device;
   launch.device = "tv";
+  PlayState::DebugModeEnabled = true;
   dispatcher1::SendConfigurationParameters();
   launch.device = saved;
   auto sent = fake.TextArgsOf(D1OP2::SET_PARAM);
   ASSERT_EQ(sent.size(), 8u);
   EXPECT_EQ(sent[1], "configure.tv=1");
   EXPECT_EQ(sent[4], "configure.keyboard=0");
+  EXPECT_EQ(sent[6], "debug.enabled=1");
 }
 
 TEST_F(Dispatcher1Test, ConfigurationWithoutADeviceClassIsTheShippedPcBuild) {
