@@ -139,11 +139,12 @@ std::optional<std::string> Zelk2DGame::FromOldPreferencesEntry(const std::string
   std::string text = Prefs::GetString(oldKey, "");
   Log::Info("GetDataBlock(): upgrading from Prefbank to file...");
   // The old entry goes only once the file holds the block, so a failed write loses nothing.
-  if (platform::DataFolder::WriteAllText(file, text))
+  if (platform::DataFolder::WriteAllText(file, text)) {
     Prefs::DeleteKey(oldKey);
-  else
+    lastBlock_ = text;
+  } else {
     Log::Error("GAME: could not write the data block file '" + file + "'; the old entry is kept");
-  lastBlock_ = text;
+  }
   return text;
 }
 
@@ -152,17 +153,24 @@ void Zelk2DGame::SetDataBlock(const std::string& text) {
   readabledb_.reset();
   const std::string file = DataBlockFileName();
   if (file.empty()) return;
-  // Remembered even when the write fails, so a read-only folder costs one failure per change, not one a second.
-  lastBlock_ = text;
-  if (!platform::DataFolder::WriteAllText(file, text))
-    Log::Error("GAME: could not write the data block file '" + file + "'");
+  if (platform::DataFolder::WriteAllText(file, text)) {
+    lastBlock_ = text;
+    unwrittenBlock_.reset();
+    return;
+  }
+  unwrittenBlock_ = text;
+  Log::Error("GAME: could not write the data block file '" + file + "'");
 }
 
-bool Zelk2DGame::SaveDataBlockNow() {
+bool Zelk2DGame::SaveDataBlockNow() { return SaveDataBlock(false); }
+bool Zelk2DGame::SaveChangedDataBlock() { return SaveDataBlock(true); }
+
+bool Zelk2DGame::SaveDataBlock(bool skipUnwritten) {
   if (appsku.empty()) return false;
-  // Asked every second of play: the answer is compared where it lies, and copied only when it changed.
+  // The answer is compared where it lies, and copied only when it is to be written.
   const std::string_view block = dispatcher1::entrypoint1View(D1OP1::GETDATA, 0);
   if (lastBlock_ && *lastBlock_ == block) return false;
+  if (skipUnwritten && unwrittenBlock_ && *unwrittenBlock_ == block) return false;
   SetDataBlock(std::string(block));
   return true;
 }

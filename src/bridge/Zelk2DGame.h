@@ -90,8 +90,12 @@ class Zelk2DGame {
   std::optional<std::string> GetDataBlock();
   void SetDataBlock(const std::string& text);
   // Asks the library for the block (GETDATA: the library's current game, so call it for the current game)
-  // and writes it when it differs from the block last read or written. True when it had changed.
+  // and writes it when it is not the block on disk (last read or written). True when it had changed. A game
+  // over and the end of play call it, so a block whose write failed (a full disk) is tried again then.
   bool SaveDataBlockNow();
+  // The same, once a second during play, except that a block whose write failed is not tried again until it
+  // changes: a folder that cannot be written costs one failure per change, not one a second.
+  bool SaveChangedDataBlock();
   // Moves the block file aside as damaged; why ends the log line ("was not taken back by the game").
   void KeepDamagedDataBlock(const std::string& why);
   const std::string& readabledb();  // cached until the next SetDataBlock
@@ -114,13 +118,15 @@ class Zelk2DGame {
 
  private:
   std::optional<std::string> FromOldPreferencesEntry(const std::string& file);
+  bool SaveDataBlock(bool skipUnwritten);
 
   int gameno_;
   std::optional<Palette> palette_;
   int fps_ = 0;
   int whichResolution_ = 0;
   std::optional<std::string> readabledb_;
-  std::optional<std::string> lastBlock_;  // the block last read from or written to the file; set by Get/SetDataBlock
+  std::optional<std::string> lastBlock_;  // the block on disk: last read, or last written with success
+  std::optional<std::string> unwrittenBlock_;  // the block whose write failed last; cleared by a write that works
 };
 
 }  // namespace qb

@@ -120,14 +120,15 @@ void AppEvent(std::string_view, std::string_view event) {
     if (game->late_reveal > 0 && game->GetNumGameStarts() == 0) AppEventHelper::StartGame_LateReveal(game->appsku);
     game->IncrementGameStart();
   } else if (event.starts_with("finishgame")) {
+    // The score is queued first, then the finished game's count, play time and table entry go to disk now, not
+    // when play ends: a crash loses none of them. The block goes last, so a block on disk with the new entry
+    // means the queued score and the counts are there too.
+    HighScoreSocial::ReportNativeFinishgameEvent(std::string(event));
     if (game) {
-      // A finished game's table entry and play time go to disk now, not when play ends: a crash loses neither.
-      // The block goes last, so a block on disk with the new entry means the counts are there too.
       game->IncrementGameOver();
       if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
       game->SaveDataBlockNow();
     }
-    HighScoreSocial::ReportNativeFinishgameEvent(std::string(event));
   } else {
     AppEventLogger::SendAppEvent(std::string(event), AppEventHelper::GetGameID());
   }

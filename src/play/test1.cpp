@@ -315,7 +315,7 @@ void test1::SaveChangedDataBlock() {
   if (blockCheckSeconds_ < kBlockCheckSeconds) return;
   blockCheckSeconds_ -= kBlockCheckSeconds;
   Zelk2DGame* game = dispatcher1::currentgame();
-  if (game && game->SaveDataBlockNow()) FlushPlayTime();
+  if (game && game->SaveChangedDataBlock()) FlushPlayTime();
 }
 
 bool test1::EscapePressed() const {

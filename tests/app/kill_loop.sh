@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Kills the app with SIGKILL at random moments from a game over on, as a crash or a power button would, and
-# checks after each kill that nothing was lost: the high-score table with the new entry, the game-over count
-# and the play time are on disk, the preferences pass "pragma integrity_check", and the next start takes the
-# saved table back as it is. Each run plays Glim from a fresh data folder to a game over that enters the table
+# checks after each kill that nothing was lost: the high-score table with the new entry, the queued score, the
+# game-over count and the play time are on disk, the preferences pass "pragma integrity_check", and the next
+# start takes the saved table back as it is. Each run plays Glim from a fresh data folder to a game over that enters the table
 # (the replay glim_game_over.replay); the kill comes 0 to 700 ms after the game-over write, which spans
 # the game-over screen, the initials entry with its own write, and the title pages after it. Every other kill
-# comes within 60 ms, where the initials are entered and saved.
+# comes within 60 ms, where the initials are entered and saved, and every fourth at once. No score server
+# answers, so the game's score must be queued in the store too.
 # Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS]; QB_KILL_SEED=N repeats a run's kill moments.
 set -euo pipefail
 build=${1:-build}
@@ -34,7 +35,9 @@ afterInitials=0
 for ((i = 1; i <= kills; i++)); do
   data=$work/run$i
   mkdir "$data"
-  "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" >"$work/run.log" 2>&1 &
+  # No score server answers, so the game over's score stays queued in the store.
+  "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" \
+    --set ScoreServerBaseURL=http://127.0.0.1:9/ >"$work/run.log" 2>&1 &
   pid=$!
   deadline=$((SECONDS + 30))
   until [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; do
@@ -43,7 +46,7 @@ for ((i = 1; i <= kills; i++)); do
     sleep 0.002
   done
   gameOver=$(<"$data/$block")
-  sleep "$(printf '0.%03d' $((RANDOM % (i % 2 ? 60 : 700))))"
+  [ $((i % 4)) -eq 1 ] || sleep "$(printf '0.%03d' $((RANDOM % (i % 2 ? 60 : 700))))"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
 
@@ -53,6 +56,8 @@ for ((i = 1; i <= kills; i++)); do
   { [ -n "$kept" ] && [ "$kept" != "$fresh" ]; } || problems+=("the table lost its new entry")
   [ "$kept" = "$gameOver" ] || afterInitials=$((afterInitials + 1))
   [ "$(stored "$data" NumGameOvers)" = 1 ] || problems+=("game-over count '$(stored "$data" NumGameOvers)'")
+  [[ $(sqlite3 "$data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'") == *entryid=* ]] \
+    || problems+=("no queued score")
   awk -v s="$(stored "$data" SecondsPlayed2)" 'BEGIN { exit !(s > 0) }' || problems+=("no play time")
 
   app --frames 30 --data-dir "$data" >"$work/next.log" 2>&1

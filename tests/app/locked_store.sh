@@ -4,7 +4,8 @@
 # once the lock clears, write it: within 3 s of the lock clearing and the game over, the launch count, the game
 # over and the play time are on disk, and they stay there when the app is then killed (no help from a clean
 # exit). The other connection's own write stays too, the file passes "pragma integrity_check", and the log says
-# "locked" once and "free again" once.
+# "locked" once and "free again" once. Then the same game through a disk that is full from the start until
+# after the game over (below).
 # Usage: tests/app/locked_store.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -63,3 +64,45 @@ awk -v s="$(stored SecondsPlayed2)" 'BEGIN { exit !(s > 0) }' || fail "no play t
 [ "$(grep -c "is free again" "$work/app.log")" = 1 ] || fail "not one 'free again' line"
 echo "locked_store: locked 5 s at start-up; afterwards on disk: launches $(stored NumLaunches)," \
   "game overs $(stored NumGameOvers), play time $(stored SecondsPlayed2) s"
+
+# A full disk from the start to past the game over, freed before quitting. RLIMIT_FSIZE stands in for the full
+# disk: it needs no privileges and no file system of its own, every write into a file fails as on a full disk,
+# and prlimit frees it in the running app (SIGXFSZ ignored, so a write fails instead of ending the process; the
+# log goes through a pipe, which the limit does not touch). The store cannot even be opened at start. Once the
+# disk is free the launch, the game over, the play time and the queued score must reach the store within 3 s,
+# and the quit must write the finished game's table entry.
+"$build/quillbox" --headless --play glim --size 320x240 --frames 10 --data-dir "$work" >/dev/null 2>&1  # no WAL left
+launches=$(stored NumLaunches)
+table=$(<"$block")
+exec 3> >(exec cat >"$work/full.log")
+logger=$!
+( trap '' XFSZ; exec prlimit --fsize=0:unlimited "$build/quillbox" --headless --replay "$replay" --frames 1000000 \
+    --data-dir "$work" --set ScoreServerBaseURL=http://127.0.0.1:9/ ) >&3 2>&3 &
+app=$!
+exec 3>&-
+deadline=$((SECONDS + 60))
+until grep -q "ReportNativeFinishgameEvent" "$work/full.log"; do
+  [ $SECONDS -lt $deadline ] || fail "full disk: no game over within 60 s"
+  sleep 0.05
+done
+sleep 0.5
+[ "$(<"$block")" = "$table" ] || fail "full disk: the table reached the file while the disk was full?"
+prlimit --pid "$app" --fsize=unlimited:unlimited
+deadline=$((SECONDS + 3))
+until [ "$(stored NumLaunches)" = $((launches + 1)) ] && [ "$(stored NumGameOvers)" = 2 ] &&
+  [[ $(sqlite3 "$store" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'") == *entryid=* ]]; do
+  [ $SECONDS -lt $deadline ] || fail "full disk: 3 s after it was freed the session is not on disk: launches" \
+    "'$(stored NumLaunches)', game overs '$(stored NumGameOvers)', queued scores" \
+    "'$(sqlite3 "$store" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'")'"
+  sleep 0.05
+done
+kill -TERM "$app"
+wait "$app" || fail "full disk: the app did not end cleanly"
+[ "$(<"$block")" != "$table" ] || fail "full disk: the finished game's table entry was lost"
+deadline=$((SECONDS + 5))  # the pipe's reader writes the last lines after the app ended
+while kill -0 "$logger" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+[ "$(grep -c "cannot be opened" "$work/full.log")" = 1 ] || fail "full disk: not one 'cannot be opened' line"
+[ "$(grep -c "can be written again; " "$work/full.log")" = 1 ] || fail "full disk: not one 'written again' line:" "$(grep PREFS "$work/full.log")"
+[ "$(sqlite3 "$store" 'pragma integrity_check')" = ok ] || fail "full disk: the store is damaged"
+echo "locked_store: disk full until the game over; afterwards on disk: launches $(stored NumLaunches)," \
+  "game overs $(stored NumGameOvers), the table entry, a queued score"

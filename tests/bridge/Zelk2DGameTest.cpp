@@ -208,6 +208,24 @@ TEST_F(Zelk2DGameTest, SaveDataBlockNowWritesOnlyAChangedBlock) {
   EXPECT_EQ(fake.CountOf(D1OP1::GETDATA), 3);
 }
 
+// A block whose write failed is not taken for written: a game over or the end of play writes it once the disk
+// takes it, while the once-a-second save leaves it until it changes.
+TEST_F(Zelk2DGameTest, ABlockWhoseWriteFailedIsWrittenByTheNextSaveNow) {
+  testing::FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETDATA, "BbPp");
+  const std::string path = harness.dataDir() + "/appprefs_datablock_glim.txt";
+  std::filesystem::create_directory(path);  // the rename over it fails, as the write on a full disk does
+  Capture capture;
+  EXPECT_TRUE(game.SaveDataBlockNow());
+  EXPECT_TRUE(capture.Contains("GAME: could not write the data block file"));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(game.SaveChangedDataBlock());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(game.SaveDataBlockNow());
+  EXPECT_EQ(DataFolder::ReadAllText("appprefs_datablock_glim.txt"), "BbPp");
+  EXPECT_FALSE(game.SaveDataBlockNow()) << "on disk now";
+}
+
 TEST_F(Zelk2DGameTest, OldPreferencesEntryMovesIntoTheFileOnFirstRead) {
   Prefs::SetString("appprefs_datablock_glim", "BaPp");
   Capture capture;
