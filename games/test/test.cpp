@@ -144,8 +144,9 @@ class InputLab : public Game {
     DrawFlags(c, ctx, 3, 102);
     DrawTyped(c, 3, 113);
     c.Text(3, 140, playing_ ? "FIRE2 HELD 2S OR CANCEL: END" : "FIRE/RETURN/TAP: START SESSION", pal::kLightCyan);
-    c.Text(3, 151, "KEYS K M S E G W + -  FPS " + std::to_string(fps_) + (synth_ ? " SYNTH" : "") +
-                       (motion8_ ? " M8" : ""), pal::kLightGrey);
+    char keys[64];  // a buffer of its own, as a drawn frame allocates nothing
+    std::snprintf(keys, sizeof keys, "KEYS K M S E G W + -  FPS %d%s%s", fps_, synth_ ? " SYNTH" : "", motion8_ ? " M8" : "");
+    c.Text(3, 151, keys, pal::kLightGrey);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
       int bx = 3 + static_cast<int>(i) * (kButtonW + 1);
       c.FillRect(bx, kButtonY, kButtonW, kButtonH, pal::kBlues + 10);
@@ -264,12 +265,15 @@ class InputLab : public Game {
 
   // Textures and controller glyphs last one step, so they are sent again every step.
   void SendOverlays(const Input& in, const Context&, Results& out) {
-    if (in.touching)
-      out.Add("drawtexture:", std::to_string(in.touchX) + "," + std::to_string(in.touchY) +
-                                  ",controller/controller_button_a");
+    char argument[96];  // built in place: a step under a finger allocates nothing
+    if (in.touching) {
+      std::snprintf(argument, sizeof argument, "%d,%d,controller/controller_button_a", in.touchX, in.touchY);
+      out.Add("drawtexture:", argument);
+    }
     int x = 8;
     for (const char* g : kGlyphs) {
-      out.Add("userintent:", std::to_string(x) + "," + std::to_string(h_ - 10) + "," + g);
+      std::snprintf(argument, sizeof argument, "%d,%d,%s", x, h_ - 10, g);
+      out.Add("userintent:", argument);
       x += 16;
     }
   }

@@ -149,21 +149,48 @@ bool Copy(SDL_Renderer* r, SDL_Texture* n, int w, int h, const Matrix2D& m, cons
  * Stretching or turning with blending is the software renderer's slow case: its generic per-pixel path on
  * every draw. So is a smooth (bilinear) stretch onto a screen of another pixel format, which also makes and
  * frees temporary surfaces each time. So such a picture is rendered once as it will appear (size, turn, tint)
- * into a texture the picture keeps (Texture2D::shaped), and the draws that follow copy that pixel for pixel. It
- * is made again when the picture changes (Apply) or another shape is asked for. Returns the copy, or null.
+ * into a texture the picture keeps (Texture2D::shaped, one per way it is drawn), and the draws that follow copy
+ * that pixel for pixel. A copy is made again when the picture changes (Apply); past kMaxShapedCopies ways, the
+ * one drawn longest ago makes room. source gives the picture to render from, asked for only when a copy is made.
+ * Returns the copy, or null.
  */
-SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, SDL_Texture* source, const SDL_Rect& src, const Placement& p,
+constexpr size_t kMaxShapedCopies = 16;
+
+bool SameWay(const Texture2D::ShapedCopy& a, const Texture2D::ShapedCopy& b) {
+  return a.width == b.width && a.height == b.height && a.drawnW == b.drawnW && a.drawnH == b.drawnH &&
+         a.degrees == b.degrees && a.tint == b.tint && a.flipped == b.flipped && a.sourceX == b.sourceX &&
+         a.sourceY == b.sourceY && a.sourceW == b.sourceW && a.sourceH == b.sourceH;
+}
+
+// The kept copy drawn the way want describes, else a place for it: a new one, or the one drawn longest ago.
+Texture2D::ShapedCopy& ShapedSlot(Texture2D& t, const Texture2D::ShapedCopy& want) {
+  for (Texture2D::ShapedCopy& c : t.shaped)
+    if (SameWay(c, want)) return c;
+  if (t.shaped.size() < kMaxShapedCopies) {
+    if (t.shaped.empty()) t.shaped.reserve(4);
+    return t.shaped.emplace_back();
+  }
+  return *std::min_element(t.shaped.begin(), t.shaped.end(),
+                           [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+}
+
+template <class Source>
+SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Rect& src, const Placement& p,
                     Color32 tint, bool flipped, int& w, int& h) {
   const float radians = p.degrees * 3.14159265358979f / 180.0f;
   w = static_cast<int>(std::ceil(std::fabs(p.w * std::cos(radians)) + std::fabs(p.h * std::sin(radians)) - 0.01f));
   h = static_cast<int>(std::ceil(std::fabs(p.w * std::sin(radians)) + std::fabs(p.h * std::cos(radians)) - 0.01f));
   if (w <= 0 || h <= 0) return nullptr;
-  Texture2D::ShapedCopy& c = t.shaped;
+  Texture2D::ShapedCopy want;
+  want.width = w, want.height = h, want.drawnW = p.w, want.drawnH = p.h, want.degrees = p.degrees;
+  want.tint = tint, want.flipped = flipped;
+  want.sourceX = src.x, want.sourceY = src.y, want.sourceW = src.w, want.sourceH = src.h;
+  Texture2D::ShapedCopy& c = ShapedSlot(t, want);
+  c.lastUsed = ++t.shapedUses;
   if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
-  const bool same = c.texture && !c.stale && c.width == w && c.height == h && c.drawnW == p.w && c.drawnH == p.h &&
-                    c.degrees == p.degrees && c.tint == tint && c.flipped == flipped && c.sourceX == src.x &&
-                    c.sourceY == src.y && c.sourceW == src.w && c.sourceH == src.h;
-  if (same) return c.texture;
+  if (c.texture && !c.stale && SameWay(c, want)) return c.texture;
+  SDL_Texture* from = source();
+  if (!from) return nullptr;
   if (c.texture && (c.width != w || c.height != h)) {
     SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
@@ -178,18 +205,18 @@ SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, SDL_Texture* source, const SD
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
   Placement inside = p;
   inside.centre = {w / 2.0f, h / 2.0f};
   inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
-  CopyPlaced(r, source, src, inside);
+  CopyPlaced(r, from, src, inside);
   SDL_SetRenderTarget(r, previous);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-  c.stale = false;
-  c.width = w, c.height = h, c.drawnW = p.w, c.drawnH = p.h, c.degrees = p.degrees;
-  c.tint = tint, c.flipped = flipped;
-  c.sourceX = src.x, c.sourceY = src.y, c.sourceW = src.w, c.sourceH = src.h;
+  SDL_Texture* made = c.texture;
+  const unsigned long long generation = c.generation;
+  c = want;
+  c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = t.shapedUses;
   return c.texture;
 }
 
@@ -204,9 +231,10 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
   const bool upward = tc.tTop > tc.tBottom;
   const Color32 tint{col.r, col.g, col.b, col.a};
   const bool white = tint == Color32{255, 255, 255, 255};
-  SDL_Texture* native = white ? (upward ? t.NativeTextureFlipped() : t.NativeTexture()) : t.NativeTinted(tint, upward);
-  SDL_Texture* n = Prepared(native, t.filterMode, alphaBlend);
-  if (!n) return true;
+  auto source = [&] {
+    SDL_Texture* native = white ? (upward ? t.NativeTextureFlipped() : t.NativeTexture()) : t.NativeTinted(tint, upward);
+    return Prepared(native, t.filterMode, alphaBlend);
+  };
   const float top = upward ? 1 - tc.tTop : tc.tTop, bottom = upward ? 1 - tc.tBottom : tc.tBottom;
   const SDL_Rect src = SourceRect(t.width(), t.height(), tc.u0, tc.u1, top, bottom);
   if (src.w == 0 || src.h == 0 || p->w <= 0 || p->h <= 0) return true;
@@ -214,15 +242,14 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
   const bool smoothStretch = !oneToOne && p->degrees == 0 && t.filterMode == FilterMode::Bilinear;
   int w = 0, h = 0;
   if ((alphaBlend && !oneToOne) || smoothStretch) {
-    if (SDL_Texture* shaped = Shaped(r, t, n, src, *p, tint, upward, w, h)) {
+    if (SDL_Texture* shaped = Shaped(r, t, source, src, *p, tint, upward, w, h)) {
       const SDL_FRect dst{std::round(p->centre.x - w / 2.0f), std::round(p->centre.y - h / 2.0f), float(w), float(h)};
       SDL_SetTextureBlendMode(shaped, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(r, shaped, nullptr, &dst);
       return true;
     }
-    SDL_SetTextureBlendMode(n, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);  // Shaped left it unblended
   }
-  CopyPlaced(r, n, src, *p);
+  if (SDL_Texture* n = source()) CopyPlaced(r, n, src, *p);  // Prepared again: Shaped may have left it unblended
   return true;
 }
 

@@ -83,8 +83,10 @@ void Texture2D::ReleaseNative() {
     copy.texture = nullptr;
   }
   if (tinted_ && tintedGeneration_ == RenderContext::Generation()) SDL_DestroyTexture(tinted_);
-  if (shaped.texture && shaped.generation == RenderContext::Generation()) SDL_DestroyTexture(shaped.texture);
-  native_ = flipped_ = tinted_ = shaped.texture = nullptr;
+  for (ShapedCopy& copy : shaped)
+    if (copy.texture && copy.generation == RenderContext::Generation()) SDL_DestroyTexture(copy.texture);
+  shaped.clear();
+  native_ = flipped_ = tinted_ = nullptr;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* surface) {
@@ -165,8 +167,9 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
 }
 
 void Texture2D::Apply() {
-  dirty_ = flippedDirty_ = tintedDirty_ = shaped.stale = true, uniformKnown_ = false;
+  dirty_ = flippedDirty_ = tintedDirty_ = true, uniformKnown_ = false;
   for (FlippedCopy& copy : flippedCopies_) copy.dirty = true;
+  for (ShapedCopy& copy : shaped) copy.stale = true;
   changeStamp_ = NextChangeStamp();
 }
 

@@ -75,8 +75,11 @@ class Texture2D {
   // when first asked for that tint and kept until Apply or another tint: the software renderer's
   // colour-modulated copies are far slower than plain ones. Same ownership and lifetime as NativeTexture.
   SDL_Texture* NativeTinted(Color32 tint, bool flipped);
-  // The picture as the GUI last drew it scaled or turned with blending, rendered once into a texture of that
-  // shape; kept and reused by GuiDraw.cpp (which fills it) until Apply or another shape. Destroyed with this.
+  // The picture as the GUI draws it scaled or turned with blending, rendered once into a texture of that shape;
+  // found, filled and reused by GuiDraw.cpp. One copy per way the picture is drawn (shape, source rectangle,
+  // tint), so a picture drawn in several ways every frame (buttons sharing it, a ring at two sizes, an arrow at
+  // eight turns) keeps them all instead of making one copy again and again. Apply makes them stale; destroyed
+  // with this texture.
   struct ShapedCopy {
     SDL_Texture* texture = nullptr;
     unsigned long long generation = 0;  // RenderContext generation of texture
@@ -86,8 +89,10 @@ class Texture2D {
     float drawnW = 0, drawnH = 0, degrees = 0;
     Color32 tint{255, 255, 255, 255};
     bool flipped = false;
+    uint64_t lastUsed = 0;  // shapedUses when it was last drawn: the longest unused goes first
   };
-  ShapedCopy shaped;
+  std::vector<ShapedCopy> shaped;
+  uint64_t shapedUses = 0;  // counts the draws from shaped
   // The one colour of every pixel, or nullopt when they differ; worked out on the first call after Apply.
   // A GUI draw of such a picture is a plain filled rectangle, which the software renderer does far faster.
   std::optional<Color32> UniformColor();
