@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process cost in a window: the streaming floor (bench_floor_process) and quillbox playing glim, playing qdx,
-# in the pause menu over glim, and from its start (the main menu with its demo by the time the runs are measured),
-# each in a 960 x 720 window on a private Xvfb on a 60 Hz display.
+# Whole-process cost in a window on a private Xvfb at 60 Hz: the streaming floor (bench_floor_process, 960 x 720) and
+# quillbox playing a round of glim and of qdx, in the pause menu over glim and from its start (the main menu with its
+# demo by the time the runs are measured), all 960 x 720, then glim played by touch on a 540 x 960 phone (fingers
+# on the arrows and fire) and on a 1024 x 768 tablet held landscape (the side buttons beside the picture). Each
+# quillbox case is a recorded-input file written below, so every run plays the same.
 # The cases run interleaved, three rounds. A case's cost is the CPU of a run of WARM + FRAMES frames less that of a
 # run of WARM frames, per second of the difference in running time (so start-up and shutdown drop out, and a case
 # that runs at fewer frames a second, the pause menu, is compared over the same time); it is printed in
-# milliseconds of CPU per second, with its ratio to the floor's and its frame rate.
+# milliseconds of CPU per second, with its ratio to the floor's, the frames presented a second and the heap
+# allocations per present of the long run after the presents of the short one (libqb_allocation_count.so, put
+# before the program, counts both, SDL's allocations included).
 # Usage: bench/frame_rate.sh [BUILD_DIR] [FRAMES] [ROUNDS]
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/private_xvfb.sh"
@@ -13,58 +17,89 @@ build=${1:-build}
 frames=${2:-1000}
 rounds=${3:-3}
 warm=150
-size=960x720
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "frame_rate.sh: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
+counter=$build/libqb_allocation_count.so
+command -v Xvfb >/dev/null || { echo "frame_rate.sh: Xvfb is missing (scripts/setup installs it)" >&2; exit 1; }
+[ -f "$counter" ] || { echo "frame_rate.sh: $counter is missing (build the bench folder)" >&2; exit 1; }
 
 start_private_xvfb_in_temp 1280x1024x24 || { echo "frame_rate.sh: Xvfb did not start" >&2; exit 1; }
 
-# Runs one case for n frames; prints "CPU-seconds wall-seconds".
+# The recorded input of each case, long enough for the longest run.
+last=$((warm + frames + 60))
+replay_head() {  # size, then device, platform and game when given
+  echo "quillbox-input 1"
+  echo "size $1"
+  [ -z "${2:-}" ] || printf 'device %s\nplatform %s\n' "$2" "$3"
+  [ -z "${4:-}" ] || echo "play $4"
+}
+keyboard_round() {  # Return starts, fire stays held, Left and Right take turns
+  echo "frame 30 key down 13"
+  echo "frame 31 key up 13"
+  echo "frame 40 key down 306"
+  for f in $(seq 60 60 "$last"); do
+    local key=$((f / 60 % 2 == 0 ? 276 : 275))
+    echo "frame $f key down $key"
+    echo "frame $((f + 30)) key up $key"
+  done
+}
+touch_round() {  # OK at x0 y0, then a finger holds fire at x1 y1 while another sweeps between left and right
+  echo "frame 20 finger down 1 $1 $2"
+  echo "frame 22 finger up 1 $1 $2"
+  echo "frame 40 finger down 2 $3 $4"
+  echo "frame 40 finger down 1 $5 $6"
+  for f in $(seq 70 60 "$last"); do
+    if [ $((f / 60 % 2)) -eq 1 ]; then echo "frame $f finger move 1 $7 $6"; else echo "frame $f finger move 1 $5 $6"; fi
+  done
+}
+{ replay_head 960x720 pc linux glim; keyboard_round; } >"$work/glim.txt"
+{ replay_head 960x720 pc linux qdx; keyboard_round; } >"$work/qdx.txt"
+{ replay_head 960x720 pc linux glim; echo "frame 60 key down 27"; echo "frame 61 key up 27"; } >"$work/paused.txt"
+replay_head 960x720 >"$work/start.txt"
+{ replay_head 540x960 touch android glim; touch_round 478 898 472 892 67 892 229; } >"$work/phone.txt"
+{ replay_head 1024x768 touch android glim; touch_round 935 680 928 672 95 672 325; } >"$work/tablet.txt"
+
+# Runs one case for n frames, its allocations counted after its first skip presents; prints "CPU-seconds
+# wall-seconds presents allocations-counted presents-counted".
 run_case() {
-  local name=$1 n=$2 data="$work/data-$1"
+  local name=$1 n=$2 skip=$3 data="$work/data-$1"
   rm -rf "$data" && mkdir -p "$data"
   local cmd
   case $name in
-    floor) cmd=("$build/bench_floor_process" --frames "$n" --window "$size") ;;
-    start) cmd=("$build/quillbox" --frames "$n" --size "$size" --data-dir "$data") ;;
-    glim | paused) cmd=("$build/quillbox" --frames "$n" --size "$size" --data-dir "$data" --play glim) ;;
-    qdx) cmd=("$build/quillbox" --frames "$n" --size "$size" --data-dir "$data" --play qdx) ;;
+    floor) cmd=("$build/bench_floor_process" --frames "$n" --window 960x720) ;;
+    *) cmd=("$build/quillbox" --frames "$n" --data-dir "$data" --replay "$work/$name.txt") ;;
   esac
   local started=$EPOCHREALTIME
-  ( TIMEFORMAT='%3U %3S'; time "${cmd[@]}" >/dev/null 2>&1 ) 2>"$work/time" &
-  local pid=$!
-  if [ "$name" = paused ]; then  # Escape once the game runs: the pause menu for the rest of the run
-    local window
-    window=$(xdotool search --sync --name QuillBox | head -n 1)
-    sleep 0.8
-    xdotool windowfocus --sync "$window" key Escape
-  fi
-  wait "$pid"
+  ( TIMEFORMAT='%3U %3S'; time LD_PRELOAD="$counter" QB_SKIP_PRESENTS=$skip "${cmd[@]}" >"$work/out" 2>&1 ) 2>"$work/time"
   local ended=$EPOCHREALTIME
-  awk -v t="$(cat "$work/time")" -v s="$started" -v e="$ended" \
-    'BEGIN { split(t, u, " "); printf "%.3f %.3f\n", u[1] + u[2], e - s }'
+  local counts allocations counted
+  counts=$(sed -n 's/^ALLOCATIONS: \([0-9]*\) over \([0-9]*\) presents$/\1 \2/p' "$work/out" | tail -n 1)
+  [ -n "$counts" ] || { echo "frame_rate.sh: $name printed no allocation count" >&2; exit 1; }
+  read -r allocations counted <<<"$counts"
+  awk -v t="$(cat "$work/time")" -v s="$started" -v e="$ended" -v a="$allocations" -v c="$counted" -v k="$skip" \
+    'BEGIN { split(t, u, " "); printf "%.3f %.3f %d %d %d\n", u[1] + u[2], e - s, c + k, a, c }'
 }
 
-cases=(floor glim qdx paused start)
-declare -A cpu fps
+cases=(floor glim qdx paused start phone tablet)
+declare -A cpu fps allocs
 for round in $(seq "$rounds"); do
   for name in "${cases[@]}"; do
-    read -r short_cpu short_wall < <(run_case "$name" "$warm")
-    read -r long_cpu long_wall < <(run_case "$name" $((warm + frames)))
+    read -r short_cpu short_wall short_presents _ _ < <(run_case "$name" "$warm" 0)
+    read -r long_cpu long_wall long_presents long_allocs counted < <(run_case "$name" $((warm + frames)) "$short_presents")
     cpu[$name]+="$(awk -v a="$long_cpu" -v b="$short_cpu" -v c="$long_wall" -v d="$short_wall" \
       'BEGIN { printf "%.2f", (a - b) * 1000 / (c - d) }') "
-    fps[$name]+="$(awk -v a="$long_wall" -v b="$short_wall" -v f="$frames" 'BEGIN { printf "%.1f", f / (a - b) }') "
+    fps[$name]+="$(awk -v a="$long_wall" -v b="$short_wall" -v p="$((long_presents - short_presents))" \
+      'BEGIN { printf "%.1f", p / (a - b) }') "
+    allocs[$name]+="$(awk -v a="$long_allocs" -v p="$counted" 'BEGIN { printf "%.2f", (p > 0 ? a / p : 0) }') "
   done
   echo "round $round of $rounds done" >&2
 done
 
-# Each case: the median of its rounds, and its ratio to the floor's median.
+# Each case: the median of its rounds, and its ratio to the floor's median; then every round's CPU.
 median() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 floor=$(median "${cpu[floor]}")
-printf '%-8s %22s %10s %8s   %s\n' case "CPU ms per second" "x floor" "fps" "rounds (CPU ms per second)"
+printf '%-8s %18s %8s %10s %14s   %s\n' case "CPU ms per second" "x floor" "presents/s" "allocs/present" \
+  "rounds (CPU ms per second)"
 for name in "${cases[@]}"; do
   m=$(median "${cpu[$name]}")
-  printf '%-8s %22.1f %10.2f %8.1f   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { print a / b }')" \
-    "$(median "${fps[$name]}")" "${cpu[$name]}"
+  printf '%-8s %18.1f %8.2f %10.1f %14.2f   %s\n' "$name" "$m" "$(awk -v a="$m" -v b="$floor" 'BEGIN { print a / b }')" \
+    "$(median "${fps[$name]}")" "$(median "${allocs[$name]}")" "${cpu[$name]}"
 done
