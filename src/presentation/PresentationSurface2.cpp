@@ -43,6 +43,7 @@ PresentationSurface2* PresentationSurface2::Create(int width, int height) {
   auto texture = std::make_shared<Texture2D>(dispatcher1::kColourSpan, dispatcher1::kColourSpan);  // starts opaque black
   texture->name = "PresentationSurface2.t2d";
   texture->filterMode = platform::FilterMode::Point;
+  texture->opaque = true;  // drawn without blending, in the world and in the GUI
   texture->Apply();
   surface->t2d_ = std::move(texture);
   surface->BuildFrameQuad();

@@ -196,7 +196,9 @@ SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Re
     c.texture = nullptr;
   }
   if (!c.texture) {
-    c.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;  // the source's: a copy between formats makes temporary surfaces
+    SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
+    c.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!c.texture) return nullptr;
     c.generation = RenderContext::Generation();
   }

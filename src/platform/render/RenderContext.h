@@ -11,6 +11,11 @@ namespace qb::platform::RenderContext {
 SDL_Renderer* Current();  // null before the engine starts or after it shuts down
 // Counts renderer changes: an SDL_Texture made under another generation belongs to a dead renderer (SDL freed it).
 uint64_t Generation();
-void Set(SDL_Renderer* renderer);  // the engine's call; bumps the generation
+// The engine's call; bumps the generation. screenFormat is the SDL pixel format of what the renderer draws into
+// (0: unknown, taken as RGBA32).
+void Set(SDL_Renderer* renderer, uint32_t screenFormat = 0);
+// The screen's pixel format: a picture drawn without blending is kept in it, so SDL's copies of it need no per-pixel
+// conversion (and its scaled copies take SDL's fast stretch).
+uint32_t ScreenFormat();
 
 }  // namespace qb::platform::RenderContext

@@ -59,6 +59,19 @@ uint64_t g_lastChangeStamp = 0;  // the counter behind every texture's change st
 
 uint64_t NextChangeStamp() { return ++g_lastChangeStamp; }
 
+// Formats whose 32-bit pixels are 0xAARRGGBB (the alpha byte ignored or not), the usual window surfaces.
+bool IsXrgb(uint32_t format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
+
+// The pixels as such words, into a locked texture: SDL_ConvertPixels would do it too, but allocates each time.
+void WriteXrgb(const Color32* pixels, int width, int height, uint8_t* out, int outPitch) {
+  for (int y = 0; y < height; ++y) {
+    const Color32* row = pixels + size_t(y) * width;
+    auto* words = reinterpret_cast<uint32_t*>(out + size_t(y) * outPitch);
+    for (int x = 0; x < width; ++x)
+      words[x] = uint32_t(row[x].a) << 24 | uint32_t(row[x].r) << 16 | uint32_t(row[x].g) << 8 | row[x].b;
+  }
+}
+
 void LogRefusedSize(uint64_t width, uint64_t height) {
   Log::Warning("TEXTURE: Refused image bytes of " + std::to_string(width) + "x" + std::to_string(height) +
                ": larger than a picture from outside may be");
@@ -205,8 +218,10 @@ SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generat
   SDL_Renderer* renderer = RenderContext::Current();
   if (!renderer) return nullptr;
   if (native && generation != RenderContext::Generation()) native = nullptr;  // freed with its renderer
+  const uint32_t format = opaque && IsXrgb(RenderContext::ScreenFormat()) ? RenderContext::ScreenFormat()
+                                                                          : uint32_t{SDL_PIXELFORMAT_RGBA32};
   if (!native) {
-    native = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    native = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!native) {
       Log::Warning(std::string("TEXTURE: Failed to create renderer texture: ") + SDL_GetError());
       return nullptr;
@@ -233,7 +248,15 @@ SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generat
       }
       source = flipScratch_.data();
     }
-    SDL_UpdateTexture(native, nullptr, source, width_ * int(sizeof(Color32)));
+    const int pitch = width_ * int(sizeof(Color32));
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+      SDL_UpdateTexture(native, nullptr, source, pitch);
+    } else if (SDL_LockTexture(native, nullptr, &locked, &lockedPitch) == 0) {
+      WriteXrgb(source, width_, height_, static_cast<uint8_t*>(locked), lockedPitch);
+      SDL_UnlockTexture(native);
+    }
     dirty = false;
   }
   SDL_SetTextureScaleMode(native, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -56,6 +56,10 @@ class Texture2D {
   uint64_t changeStamp() const { return changeStamp_; }
 
   FilterMode filterMode = FilterMode::Point;
+  // Drawn only without blending (a game's picture): its renderer copies are kept in the screen's pixel format
+  // (RenderContext::ScreenFormat), converted as they are uploaded, and show it as if every pixel were opaque. Set
+  // before the first draw.
+  bool opaque = false;
   std::string name;  // for log lines and tests
 
   // The renderer's copy, uploaded first if Apply was called since; made on the current renderer (RenderContext).

@@ -72,7 +72,7 @@ bool Engine::Init() {
   if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) Log::Warning(std::string("ENGINE: PNG support missing: ") + IMG_GetError());
   initialised_ = true;
   g_current = this;
-  RenderContext::Set(renderer_);
+  RenderContext::Set(renderer_, ScreenFormat());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   UpdateScreenSize();
   Device::SetGraphicsDeviceName(rendererDescription_);
@@ -387,11 +387,16 @@ void Engine::UpdateScreenSize() {
   Screen::SetSize(w, h);
 }
 
+uint32_t Engine::ScreenFormat() const {
+  if (target_) return target_->format->format;
+  return window_ ? SDL_GetWindowPixelFormat(window_) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+}
+
 void Engine::Resize(int width, int height) {
   if (!initialised_) return;
   if (target_) {
     if (CreateHeadlessTarget(width, height)) {
-      RenderContext::Set(renderer_);  // textures re-upload on the new renderer
+      RenderContext::Set(renderer_, ScreenFormat());  // textures re-upload on the new renderer
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
   } else if (window_) {

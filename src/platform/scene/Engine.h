@@ -112,6 +112,7 @@ class Engine {
   bool WritePng(const std::string& path);
   void WriteGuiTexts(const std::string& path);
   void UpdateScreenSize();
+  uint32_t ScreenFormat() const;  // the pixel format the renderer draws into: the headless surface's or the window's
   void PaceFrame();
 
   EngineOptions options_;
