@@ -12,6 +12,8 @@ namespace qb {
 namespace Input = platform::Input;
 using platform::KeyCode;
 
+bool (*MyInput::gameRunning)() = nullptr;
+
 namespace {
 
 bool Beyond(std::string_view axis) { return std::fabs(Input::GetAxis(axis)) > MyInput::kThreshold; }

@@ -32,7 +32,7 @@ class MyInput : public SingletonComponent {
 
   // Whether a game is running (STATE::running), a hook the app's wiring fills (see app/Wiring.h); while
   // empty the menus' rules apply.
-  static inline bool (*gameRunning)() = nullptr;
+  static bool (*gameRunning)();
 
   // Levels.
   float AxisX1() const;  // the stronger of "Horizontal" and "Joy5" inverted; a tie goes to "Joy5"

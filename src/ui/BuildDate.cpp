@@ -12,6 +12,7 @@
 namespace qb {
 
 const char BuildDate::s_BuildDate[] = QB_BUILD_STAMP;
+std::string (*BuildDate::libraryVersion)() = nullptr;
 
 void BuildDate::AddIfNotPresent() {
   if (platform::FindObjectOfType<BuildDate>()) return;

@@ -17,7 +17,7 @@ class BuildDate : public platform::Component {
 
   // The native library's version text (dispatcher1::libtest1_version), a hook the app's wiring fills (see
   // app/Wiring.h); while empty the label shows "".
-  static inline std::string (*libraryVersion)() = nullptr;
+  static std::string (*libraryVersion)();
 
   static void AddIfNotPresent();   // one label at most: a scene object "BuildDate.AddIfNotPresent();"
   static void DestroyIfPresent();
