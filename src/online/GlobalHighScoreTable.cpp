@@ -37,20 +37,21 @@ State g;
 
 std::string ScoreServer() { return platform::AppSettings::Get("ScoreServerBaseURL"); }
 
-// After an answer: a delivered or finally refused post leaves the queue (true); one that found no server stays.
-bool Settle(const platform::HttpRequest& request, const HttpForm& fields) {
+// After an answer: a delivered or finally refused post leaves the queue; any other stays (see ScoreQueue).
+ScoreQueue::Outcome Settle(const platform::HttpRequest& request, const HttpForm& fields) {
   const std::string entryId = ScoreQueue::EntryIdOf(fields);
   g.inFlight.erase(entryId);
   g.bests.erase(Http::FieldOf(fields, "gameid"));
-  if (ScoreQueue::WorthRetrying(request)) {
-    Log::Info("GlobalHighScoreTable: score " + entryId + " not delivered (" + Log::Printable(request.error()) +
+  const ScoreQueue::Outcome outcome = ScoreQueue::OutcomeOf(request);
+  if (outcome == ScoreQueue::Outcome::StaysQueued) {
+    Log::Info("GlobalHighScoreTable: score " + entryId + " not delivered (" + ScoreQueue::WhyNotDelivered(request) +
               "); it waits in the queue");
-    return false;
+    return outcome;
   }
-  if (!request.error().empty())
+  if (outcome == ScoreQueue::Outcome::Refused)
     Log::Warning("GlobalHighScoreTable: the server refused score " + entryId + " (" + request.error() + "); dropped");
   ScoreQueue::Remove(entryId);
-  return true;
+  return outcome;
 }
 
 }  // namespace
@@ -105,8 +106,9 @@ platform::Task GlobalHighScoreTable::SendQueued() {
     g.inFlight.insert(entryId);
     auto request = Http::PostForm(ScoreServer() + "logscore", fields);
     co_await request;
-    if (!Settle(*request, fields)) break;
-    Log::Info("GlobalHighScoreTable: sent queued score " + entryId);
+    const ScoreQueue::Outcome outcome = Settle(*request, fields);
+    if (outcome == ScoreQueue::Outcome::StaysQueued) break;
+    if (outcome == ScoreQueue::Outcome::Delivered) Log::Info("GlobalHighScoreTable: sent queued score " + entryId);
   }
   g.sendingQueued = false;
 }

@@ -1,6 +1,9 @@
 // ScoreQueue.cpp -- the pending score posts in the preferences store.
 #include "online/ScoreQueue.h"
 
+#include <cctype>
+
+#include "online/HtmlAnswer.h"
 #include "wire/ProtocolText.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
@@ -52,9 +55,40 @@ std::vector<HttpForm> ScoreQueue::Pending() {
 
 std::string ScoreQueue::EntryIdOf(const HttpForm& fields) { return Http::FieldOf(fields, kEntryIdField); }
 
-bool ScoreQueue::WorthRetrying(const platform::HttpRequest& request) {
+namespace {
+
+bool IsPlainText(std::string_view type) {
+  const std::string_view kPlain = "text/plain";
+  if (type.empty()) return true;
+  if (type.size() < kPlain.size()) return false;
+  for (size_t i = 0; i < kPlain.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(type[i])) != kPlain[i]) return false;
+  return type.size() == kPlain.size() || type[kPlain.size()] == ';' || type[kPlain.size()] == ' ';
+}
+
+bool IsAcknowledgement(const platform::HttpRequest& request) {
+  const std::string& text = request.text();
+  if (text.empty()) return true;
+  if (!IsPlainText(request.contentType()) || text.size() > ScoreQueue::kMaxAcknowledgementBytes) return false;
+  for (unsigned char c : text)
+    if ((c < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f) return false;
+  return !IsHtmlAnswer(text);
+}
+
+}  // namespace
+
+ScoreQueue::Outcome ScoreQueue::OutcomeOf(const platform::HttpRequest& request) {
   const int status = request.status();
-  return status == 0 || status >= 500 || status == 429 || (status < 400 && !request.error().empty());
+  if (status >= 400 && status < 500 && status != 429) return Outcome::Refused;
+  if (status >= 200 && status < 300 && request.error().empty() && IsAcknowledgement(request)) return Outcome::Delivered;
+  return Outcome::StaysQueued;
+}
+
+std::string ScoreQueue::WhyNotDelivered(const platform::HttpRequest& request) {
+  if (!request.error().empty()) return platform::Log::Printable(request.error());
+  if (request.status() >= 300 && request.status() < 400) return "HTTP " + std::to_string(request.status()) + ", not followed";
+  return "HTTP " + std::to_string(request.status()) + " with an answer that is not the server's acknowledgement (" +
+         platform::Log::Printable(request.contentType().empty() ? "no type" : request.contentType()) + ")";
 }
 
 }  // namespace qb

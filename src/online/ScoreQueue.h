@@ -27,9 +27,19 @@ struct ScoreQueue {
   static std::vector<platform::HttpForm> Pending();   // oldest first
   static std::string EntryIdOf(const platform::HttpForm& fields);  // "" when it has none
 
-  // Whether a finished post should stay queued: no answer at all (refused, timed out, cut off), an overloaded
-  // or failing server (5xx), or the flood limit (429). Any other answer, a refusal (4xx) included, is final.
-  static bool WorthRetrying(const platform::HttpRequest& request);
+  /*
+   * What a finished post's answer means. Delivered only on the server's acknowledgement: a 2xx answer that is
+   * plain text (Content-Type text/plain or none) of at most kMaxAcknowledgementBytes with no control bytes but
+   * line ends and tabs, or empty. The reference server answers "stored" or "already stored"; a server that
+   * ignores the answer's text, as the protocol allows, still answers something of that kind. An HTML page (a
+   * portal's sign-in), a picture or any other 2xx, and a redirect (3xx, never followed for a post), keep the
+   * score queued, as do no answer at all (refused, timed out, cut off), an overloaded or failing server (5xx)
+   * and the flood limit (429). A refusal (any other 4xx) is final: the score is dropped.
+   */
+  enum class Outcome { Delivered, Refused, StaysQueued };
+  static constexpr size_t kMaxAcknowledgementBytes = 1024;
+  static Outcome OutcomeOf(const platform::HttpRequest& request);
+  static std::string WhyNotDelivered(const platform::HttpRequest& request);  // for the log line
 };
 
 }  // namespace qb

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
+#include "support/ImageBytes.h"
 #include "wire/GlobalHighScoreEntry.h"
 
 namespace qb {
@@ -123,19 +124,63 @@ TEST_F(GlobalHighScoreTableTest, ScoreWithoutAServerWaitsAndIsSentLaterOnce) {
   EXPECT_EQ(later.Seen()[0].fields.at("appevent"), "Score:4321 | Wave:2");
 }
 
+// Only the server's own acknowledgement delivers a score; a portal's page, a picture or a redirect keep it.
 TEST_F(GlobalHighScoreTableTest, WhatStaysQueuedDependsOnTheAnswer) {
   const struct {
     int status;
+    const char* type;
+    std::string body;
     bool kept;
-  } cases[] = {{200, false}, {400, false}, {404, false}, {429, true}, {500, true}, {503, true}};
+  } cases[] = {
+      {200, "text/plain; charset=utf-8", "stored\n", false},
+      {200, "text/plain", "already stored\n", false},
+      {204, "text/plain", "", false},
+      {200, "text/html", "<html><body>Sign in to the hotel wifi</body></html>", true},
+      {200, "text/plain", "<html><body>Sign in</body></html>", true},
+      {200, "image/png", testing::PictureBytes(2, 2), true},
+      {200, "text/plain", std::string(2000, 'x'), true},
+      {200, "text/plain", std::string("st\0red", 6), true},
+      {302, "text/plain", "", true},
+      {400, "text/plain", "appevent holds no positive Score\n", false},
+      {404, "text/plain", "", false},
+      {429, "text/plain", "too many requests\n", true},
+      {500, "text/plain", "", true},
+      {503, "text/plain", "", true},
+  };
+  server.AnswerText("/stored", "stored\n");
   for (const auto& c : cases) {
-    server.AnswerText("/logscore", "answer", c.status);
+    server.Answer("/logscore", [&c, this](const httplib::Request&, httplib::Response& res) {
+      res.status = c.status;
+      if (c.status == 302) res.set_header("Location", server.Base() + "stored");
+      res.set_content(c.body, c.type);
+    });
     GlobalHighScoreTable::ReportScore({"glim", 10});
     ASSERT_TRUE(StepUntil(h, HttpIdle));
     h.Step(2);
-    EXPECT_EQ(ScoreQueue::Pending().size(), c.kept ? 1u : 0u) << c.status;
+    EXPECT_EQ(ScoreQueue::Pending().size(), c.kept ? 1u : 0u) << c.status << " " << c.type << " " << c.body.substr(0, 40);
     for (const auto& form : ScoreQueue::Pending()) ScoreQueue::Remove(ScoreQueue::EntryIdOf(form));
   }
+  EXPECT_EQ(server.Count("/stored"), 0) << "a redirected post is not followed";
+}
+
+TEST_F(GlobalHighScoreTableTest, AQueuedScoreIsLoggedAsSentOnlyWhenDelivered) {
+  server.Stop();
+  GlobalHighScoreTable::ReportScore({"glim", 4321, 2});
+  GlobalHighScoreTable::ReportScore({"brov", 99, 1});
+  ASSERT_TRUE(StepUntil(h, HttpIdle));
+  ASSERT_EQ(ScoreQueue::Pending().size(), 2u);
+  ScriptedServer portal;
+  portal.Answer("/logscore", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>Sign in</body></html>", "text/html");
+  });
+  testing::UseServer(portal.Base());
+  platform::Log::Capture log;
+  GlobalHighScoreTable::SendQueuedScores();
+  ASSERT_TRUE(StepUntil(h, [&] { return portal.Count("/logscore") == 1 && HttpIdle(); }));
+  h.Step(2);
+  EXPECT_EQ(ScoreQueue::Pending().size(), 2u);
+  EXPECT_FALSE(log.Contains("sent queued score"));
+  EXPECT_TRUE(log.Contains("not the server's acknowledgement (text/html)"));
 }
 
 }  // namespace

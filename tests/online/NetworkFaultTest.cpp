@@ -38,7 +38,7 @@ const Case kCases[] = {
     {"accepts and never answers", Fault::NeverAnswers, false, true, true},
     {"slow drip", Fault::SlowDrip, false, true, true},
     {"404", Fault::NotFound, false, true, false},
-    {"HTML portal page", Fault::PortalPage, false, false, false},
+    {"HTML portal page", Fault::PortalPage, false, false, true},
     {"50 MB answer", Fault::FiftyMegabytes, false, true, true},
     {"truncated answer", Fault::CutShort, false, true, true},
     {"picture that is not an image", Fault::NotAPicture, true, false, false},

@@ -109,6 +109,7 @@ std::shared_ptr<HttpRequest> Start(HttpRequest::Kind kind, const std::string& ur
   }
   Configure(*t, url);
   if (postBody) {
+    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
   }
@@ -133,6 +134,8 @@ std::string ErrorOf(const Transfer& t, CURLcode result, long status) {
 void End(std::unique_ptr<Transfer> t, CURLcode result, bool cancelled) {
   long status = 0;
   curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  const char* type = nullptr;
+  if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t->request->SetContentType(type);
   curl_multi_remove_handle(g.multi, t->easy);
   curl_easy_cleanup(t->easy);
   t->request->Finish(static_cast<int>(status), cancelled ? "cancelled" : ErrorOf(*t, result, status));

@@ -20,7 +20,8 @@ class Texture2D;
  *
  * Failures are not logged here; error() says what went wrong and each caller logs its own line with it.
  * Only http:// and https:// addresses are fetched (also across redirects); any other is done at once with
- * an error. An answer longer than the size cap is cut off and reported as an error.
+ * an error. A post follows no redirect: its 3xx answer is what the caller sees, as a redirected post would
+ * arrive as a GET (and a score post would count as delivered without reaching any server). An answer longer than the size cap is cut off and reported as an error.
  */
 class HttpRequest {
  public:
@@ -31,6 +32,7 @@ class HttpRequest {
   const std::string& text() const { return body_; }    // the answer's bytes (also of an HTTP error)
   std::shared_ptr<Texture2D> texture() const { return texture_; }  // GetTexture only; null until decoded
   int status() const { return status_; }                            // 0 when no answer came
+  const std::string& contentType() const { return contentType_; }   // the answer's Content-Type; "" when none
   const std::string& url() const { return url_; }
   Kind kind() const { return kind_; }
 
@@ -38,6 +40,7 @@ class HttpRequest {
   // hand a caller a request that is already done without a server.
   HttpRequest(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
   void Finish(int status, std::string error);  // decodes the texture if asked, marks the request done
+  void SetContentType(std::string type) { contentType_ = std::move(type); }
   std::string& MutableBody() { return body_; }
 
  private:
@@ -45,6 +48,7 @@ class HttpRequest {
   std::string url_;
   std::string body_;
   std::string error_;
+  std::string contentType_;
   std::shared_ptr<Texture2D> texture_;
   int status_ = 0;
   bool done_ = false;
