@@ -32,16 +32,26 @@ namespace {
 using namespace qb::platform;
 
 constexpr const char* kDefaultStartScene = "zeroscene";
+constexpr int kDataFolderInUse = 3;  // the exit status of a second copy on one data folder
 
 // Points the data folder, the log file and the preferences store at the folder this run uses, and reads the
-// settings (the file in that folder, the environment, --set).
-void SetUpDataFolder(const LaunchOptions& options) {
+// settings (the file in that folder, the environment, --set). False, with a line on stderr, when another copy
+// of the app uses the folder: this one then touches nothing in it.
+bool SetUpDataFolder(const LaunchOptions& options) {
   DataFolder::SetPath(options.dataDir.empty() ? DataFolder::Path() : options.dataDir);
+  if (!DataFolder::LockForThisRun()) {
+    std::fprintf(stderr,
+                 "quillbox: another copy of QuillBox is using the data folder '%s'; only one copy may use a data "
+                 "folder at a time (give this one another with --data-dir)\n",
+                 Log::Printable(DataFolder::Path()).c_str());
+    return false;
+  }
   Log::OpenFile(DataFolder::Path() + "/quillbox.log");
   Prefs::Open(DataFolder::Path() + "/prefs.sqlite3");
   std::vector<std::string> environment;
   for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
   AppSettings::Load(environment, options.settings);
+  return true;
 }
 
 // Whether the asked-for first scene exists; when not, says which scenes there are (as --play names the games).
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
-  SetUpDataFolder(options);
+  if (!SetUpDataFolder(options)) return kDataFolderInUse;
   std::unique_ptr<InputReplay> replay = qb::app::OpenReplay(options);  // before anything reads the options
   if (options.seed) Random::SeedRun(*options.seed);
   if (options.platformGiven) Device::SetPlatformKind(options.platform);

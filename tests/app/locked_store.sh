@@ -5,7 +5,7 @@
 # over and the play time are on disk, and they stay there when the app is then killed (no help from a clean
 # exit). The other connection's own write stays too, the file passes "pragma integrity_check", and the log says
 # "locked" once and "free again" once. Then the same game through a disk that is full from the start until
-# after the game over (below).
+# after the game over, and a second copy of the app started on the same data folder (below).
 # Usage: tests/app/locked_store.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -106,3 +106,24 @@ while kill -0 "$logger" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05
 [ "$(sqlite3 "$store" 'pragma integrity_check')" = ok ] || fail "full disk: the store is damaged"
 echo "locked_store: disk full until the game over; afterwards on disk: launches $(stored NumLaunches)," \
   "game overs $(stored NumGameOvers), the table entry, a queued score"
+
+# A second copy of the app on the same data folder refuses to start, says why and ends with status 3, touching
+# nothing there, while the first plays on.
+launches=$(($(stored NumLaunches) + 1))
+"$build/quillbox" --headless --play glim --size 320x240 --frames 1000000 --data-dir "$work" >"$work/first.log" 2>&1 &
+app=$!
+deadline=$((SECONDS + 30))
+until [ "$(stored NumLaunches)" = $launches ]; do
+  [ $SECONDS -lt $deadline ] || fail "second copy: the first copy did not count its launch within 30 s"
+  sleep 0.05
+done
+status=0
+timeout -k 2 20 "$build/quillbox" --headless --play glim --size 320x240 --frames 30 --data-dir "$work" \
+  >"$work/second.log" 2>&1 || status=$?
+[ $status -eq 3 ] || fail "second copy: exit status $status, not 3"
+grep -q "another copy of QuillBox is using the data folder" "$work/second.log" || fail "second copy: no line says why"
+[ "$(stored NumLaunches)" = "$launches" ] || fail "second copy: it counted a launch"
+kill -0 "$app" || fail "second copy: the first copy ended"
+kill -TERM "$app"
+wait "$app" || fail "second copy: the first copy did not end cleanly"
+echo "locked_store: a second copy on the data folder refused with status 3; the first played on"

@@ -3,6 +3,7 @@
 #include "platform/io/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,22 @@ std::string Path() { return g_path.empty() ? DefaultPath() : g_path; }
 bool SetPath(const std::string& dir) {
   g_path = dir.empty() ? DefaultPath() : dir;
   return EnsureFolder(g_path);
+}
+
+bool LockForThisRun() {
+  static int held = -1;  // kept open for the rest of the process: closing it would drop the lock
+  if (held >= 0) ::close(held);
+  held = ::open(Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (held < 0) {
+    Log::Error("DATAFOLDER: Failed to open '" + Path() + "' to lock it: " + std::strerror(errno));
+    return true;
+  }
+  if (::flock(held, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool taken = errno == EWOULDBLOCK;
+  if (!taken) Log::Error("DATAFOLDER: Failed to lock '" + Path() + "': " + std::strerror(errno));
+  ::close(held);
+  held = -1;
+  return !taken;
 }
 
 bool IsPlainFileName(const std::string& name) {

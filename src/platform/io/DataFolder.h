@@ -13,6 +13,12 @@ std::string Path();
 // created; the path is kept anyway, so later writes fail (and log) instead of landing somewhere else.
 bool SetPath(const std::string& dir);
 
+// Takes an exclusive lock on the folder for the rest of the process (the system drops it when the process ends,
+// however it ends): two copies of the app on one folder would each write over the other's preferences, data
+// blocks and queued scores. False when another process holds it. A folder that cannot even be opened is not
+// refused (one "DATAFOLDER:" line): its writes fail and log on their own.
+bool LockForThisRun();
+
 // Names are plain file names inside the folder. Anything else (empty, ".", "..", a "/", control
 // characters) is refused with a "DATAFOLDER:" line and never touches the file system.
 bool IsPlainFileName(const std::string& name);
