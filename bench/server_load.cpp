@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The keys of the games in server/content/games.txt, the ones the server keeps scores of.
+constexpr const char* kGames[] = {"brov", "glim", "lurn", "moxtide", "pondrel", "qdx", "qrv", "zess"};
 
 struct Sample {
   bool post;
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
       samples.reserve(static_cast<size_t>(requests));
       for (int i = 0; i < requests; ++i) {
         const bool post = i % 2 == 0;
-        const std::string game = "com.vexo.vexo1-load" + std::to_string((c + i) % 8);
+        const std::string game = std::string("com.vexo.vexo1-") + kGames[(c + i) % std::size(kGames)];
         const auto begin = Clock::now();
         httplib::Result res =
             post ? client.Post("/logscore",

@@ -15,12 +15,13 @@ trap 'stop_reference_server; rm -rf "$work"' EXIT
 # Runs the server on store $1 (on any free port) and the load against it.
 load() {
   port=0
-  start_reference_server "$build" "$work/server" --flood-rate 0 --store "$1"
+  start_reference_server "$build" "$work/server" --flood-rate 0 --per-address 0 --store "$1" \
+    --games "$here/../server/content/games.txt"
   "$build/bench_server_load" "$port" "$clients" "$requests" || echo "  (some requests failed)"
   stop_reference_server
 }
 export -f load start_reference_server stop_reference_server
-export build clients requests work
+export build clients requests work here
 
 echo "SQLite (WAL, one file):"
 load "$work/load.sqlite3"

@@ -1,10 +1,13 @@
 // ConnectionPool.h -- a fixed set of database connections lent to one thread at a time; both stores use it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "Store.h"
 
 namespace qb::server {
 
@@ -28,9 +31,12 @@ class ConnectionPool {
 
   void Add(std::unique_ptr<Connection> c) { Return(std::move(c)); }
 
-  Lease Borrow() {  // waits while every connection is lent
+  // Waits while every connection is lent, up to wait: then throws StoreError, as a held-up store must not hold
+  // the caller's thread.
+  Lease Borrow(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty(); });
+    if (!available_.wait_for(lock, wait, [this] { return !idle_.empty(); }))
+      throw StoreError("no connection came free within " + std::to_string(wait.count()) + " ms");
     std::unique_ptr<Connection> c = std::move(idle_.back());
     idle_.pop_back();
     return Lease(*this, std::move(c));

@@ -1,6 +1,9 @@
 // PostgresStore.cpp -- the store in PostgreSQL through libpq, for servers on several machines sharing one
 // database (the server itself keeps nothing, so any number can run behind one load balancer).
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include "ConnectionPool.h"
 #include "Store.h"
@@ -27,12 +30,19 @@ constexpr const char* kSchemaUnlock = "SELECT pg_advisory_unlock(8470)";
 constexpr const char* kAddScore =
     "INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received) "
     "VALUES ($1, $2::integer, $3, $4, $5, $6, $7, $8) ON CONFLICT (userid, entryid) DO NOTHING";
-constexpr const char* kBest = "SELECT wire FROM scores WHERE gameid = $1 ORDER BY score DESC, id LIMIT 1";
+// Each game's table walks the scores_best index and stops after perGame rows, whatever the table holds.
 constexpr const char* kTop =
-    "SELECT gameid, place, score, wire, platform, received FROM ("
-    " SELECT gameid, score, wire, platform, received,"
-    " ROW_NUMBER() OVER (PARTITION BY gameid ORDER BY score DESC, id) AS place FROM scores) AS ranked"
-    " WHERE place <= $1::integer ORDER BY gameid, place";
+    "SELECT g.gameid, s.score, s.wire, s.platform, s.received"
+    " FROM unnest($1::text[]) WITH ORDINALITY AS g(gameid, n) CROSS JOIN LATERAL"
+    " (SELECT score, wire, platform, received, id FROM scores WHERE scores.gameid = g.gameid"
+    "  ORDER BY score DESC, id LIMIT $2::integer) AS s"
+    " ORDER BY g.n, s.score DESC, s.id";
+constexpr const char* kNewestId = "SELECT COALESCE(MAX(id), 0) FROM scores";
+// Old rows have the lowest ids, so the oldest first is a walk of the primary key that stops at the limit.
+constexpr const char* kForgetScores =
+    "DELETE FROM scores WHERE id IN (SELECT id FROM scores WHERE received < $1 ORDER BY id LIMIT $2::integer)";
+constexpr const char* kForgetEvents =
+    "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE received < $1 ORDER BY id LIMIT $2::integer)";
 constexpr const char* kAddEvent =
     "INSERT INTO events (gameid, appevent, platform, builddate, userid, received) VALUES ($1, $2, $3, $4, $5, $6)";
 constexpr const char* kEvents =
@@ -61,32 +71,46 @@ class Result {
   PGresult* r_;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// libpq's message without the line feed it ends with, which left a blank line in the log.
+std::string MessageOf(const char* text) {
+  std::string message = text;
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return "postgresql: " + message;
+}
+
+/*
+ * One connection whose every statement keeps to the deadline. libpq waits for an answer without end, and a
+ * database that is stopped never answers (nor does it see its own statement_timeout), so statements are sent
+ * without blocking and their answer waited for here: when the deadline passes the connection is dropped, and the
+ * next statement makes a new one. A connection is made with connect_timeout and keepalives, and asks the
+ * database to end a statement that runs past the deadline; settings in the store's address take precedence.
+ */
 class Connection {
  public:
-  explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
-    if (PQstatus(conn_) != CONNECTION_OK) {
-      const std::string error = PQerrorMessage(conn_);
-      PQfinish(conn_);
-      throw StoreError("postgresql: cannot connect: " + error);
-    }
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
-  }
-  ~Connection() { PQfinish(conn_); }
+  Connection(const std::string& url, std::chrono::milliseconds deadline) : url_(url), deadline_(deadline) { Connect(); }
+  ~Connection() { Drop(); }
 
-  // Runs sql with params bound; a dropped connection is reset and the statement tried once more.
+  // Runs sql with params bound. A dropped connection is made again and a statement outside a transaction tried
+  // once more on it; inside one (begin), a failure drops the connection, which ends the transaction.
   std::unique_ptr<Result> Run(const char* sql, const std::vector<Param>& params) {
     for (int attempt = 0;; ++attempt) {
+      if (!conn_) Connect();
       std::vector<const char*> values;
       for (const Param& p : params) values.push_back(p.isNull ? nullptr : p.text.c_str());
-      auto result = std::make_unique<Result>(PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr,
-                                                          values.data(), nullptr, nullptr, 0));
-      const ExecStatusType status = PQresultStatus(result->raw());
+      std::unique_ptr<Result> result;
+      if (PQsendQueryParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+        result = Answer();
+      const ExecStatusType status = result ? PQresultStatus(result->raw()) : PGRES_FATAL_ERROR;
       if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-      if (attempt == 0 && PQstatus(conn_) == CONNECTION_BAD) {
-        PQreset(conn_);
+      const std::string error = MessageOf(result ? PQresultErrorMessage(result->raw()) : PQerrorMessage(conn_));
+      if (attempt == 0 && !inTransaction_ && PQstatus(conn_) == CONNECTION_BAD) {
+        Drop();
         continue;
       }
-      throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn_));
+      if (inTransaction_) Drop();
+      throw StoreError(error);
     }
   }
 
@@ -94,59 +118,160 @@ class Connection {
   void Exec(const char* sql) {
     Result result(PQexec(conn_, sql));
     const ExecStatusType status = PQresultStatus(result.raw());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-      throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn_));
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw StoreError(MessageOf(PQerrorMessage(conn_)));
+  }
+
+  // Statements between Begin and Commit form one transaction; one that fails drops the connection with it.
+  void Begin() {
+    Run("BEGIN", {});
+    inTransaction_ = true;
+  }
+  void Commit() {
+    Run("COMMIT", {});
+    inTransaction_ = false;
+  }
+  void Abandon() {
+    if (inTransaction_) Drop();
   }
 
  private:
-  PGconn* conn_;
+  void Connect() {
+    const std::string timeout = std::to_string(std::max<long long>(2, (deadline_.count() + 999) / 1000));
+    const std::string options = "-c statement_timeout=" + std::to_string(deadline_.count());
+    const char* keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                          "options", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), "1", "30", "10", "3", options.c_str(), url_.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+      const std::string error = MessageOf(PQerrorMessage(conn_));
+      Drop();
+      throw StoreError(error);
+    }
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
+  }
+
+  void Drop() {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    inTransaction_ = false;
+  }
+
+  // The statement's result (the first error, else the last result), once the whole answer is in.
+  std::unique_ptr<Result> Answer() {
+    const Clock::time_point end = Clock::now() + deadline_;
+    std::unique_ptr<Result> kept;
+    for (;;) {
+      while (PQisBusy(conn_)) {
+        if (!Readable(end)) {
+          Drop();
+          throw StoreError("postgresql: no answer within " + std::to_string(deadline_.count()) + " ms");
+        }
+        if (!PQconsumeInput(conn_)) return kept;
+      }
+      PGresult* r = PQgetResult(conn_);
+      if (!r) return kept;
+      const ExecStatusType status = PQresultStatus(r);
+      if (!kept || status == PGRES_FATAL_ERROR || PQresultStatus(kept->raw()) != PGRES_FATAL_ERROR)
+        kept = std::make_unique<Result>(r);
+      else
+        PQclear(r);
+    }
+  }
+
+  bool Readable(Clock::time_point end) const {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{PQsocket(conn_), POLLIN, 0};
+      const int n = poll(&p, 1, static_cast<int>(left));
+      if (n < 0 && errno == EINTR) continue;
+      return n > 0;
+    }
+  }
+
+  const std::string url_;
+  const std::chrono::milliseconds deadline_;
+  PGconn* conn_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 Param Text(const std::string& text) { return {text}; }
 Param TextOrNull(const std::string& text) { return text.empty() ? Param{{}, true} : Text(text); }
 
+// A text[] literal of the given texts, each quoted, so no text can end the array or an element early.
+std::string TextArray(const std::vector<std::string>& texts) {
+  std::string array = "{";
+  for (const std::string& text : texts) {
+    if (array.size() > 1) array += ',';
+    array += '"';
+    for (char c : text) {
+      if (c == '"' || c == '\\') array += '\\';
+      array += c;
+    }
+    array += '"';
+  }
+  return array + "}";
+}
+
 class PostgresStore : public Store {
  public:
-  PostgresStore(const std::string& url, int connections) {
-    auto first = std::make_unique<Connection>(url);
+  PostgresStore(const std::string& url, int connections, std::chrono::milliseconds deadline) : deadline_(deadline) {
+    auto first = std::make_unique<Connection>(url, deadline);
     first->Exec(kSchemaLock);
     first->Exec(kSchema);
     first->Exec(kSchemaUnlock);
     pool_.Add(std::move(first));
-    for (int i = 1; i < connections; ++i) pool_.Add(std::make_unique<Connection>(url));
+    for (int i = 1; i < connections; ++i) pool_.Add(std::make_unique<Connection>(url, deadline));
   }
 
-  Added AddScore(const ScoreRecord& r) override {
-    auto c = pool_.Borrow();
-    auto result = c->Run(kAddScore, {Text(r.gameid), Text(std::to_string(r.score)), Text(r.wire), Text(r.platform),
-                                     Text(r.builddate), Text(r.userid), TextOrNull(r.entryid), Text(NowUtc())});
-    return result->affected() == "1" ? Added::Stored : Added::Duplicate;
+  std::vector<Added> Commit(const std::vector<ScoreRecord>& scores, const std::vector<EventRecord>& events) override {
+    auto c = pool_.Borrow(deadline_);
+    try {
+      c->Begin();
+      std::vector<Added> added;
+      const std::string received = NowUtc();
+      for (const ScoreRecord& r : scores) {
+        auto result = c->Run(kAddScore, {Text(r.gameid), Text(std::to_string(r.score)), Text(r.wire), Text(r.platform),
+                                         Text(r.builddate), Text(r.userid), TextOrNull(r.entryid), Text(received)});
+        added.push_back(result->affected() == "1" ? Added::Stored : Added::Duplicate);
+      }
+      for (const EventRecord& e : events)
+        c->Run(kAddEvent, {Text(e.gameid), Text(e.appevent), Text(e.platform), Text(e.builddate), Text(e.userid), Text(received)});
+      c->Commit();
+      return added;
+    } catch (const StoreError&) {
+      c->Abandon();
+      throw;
+    }
   }
 
-  std::optional<std::string> BestWire(const std::string& gameid) override {
-    auto c = pool_.Borrow();
-    auto result = c->Run(kBest, {Text(gameid)});
-    if (result->rows() == 0) return std::nullopt;
-    return result->at(0, 0);
+  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame) override {
+    auto c = pool_.Borrow(deadline_);
+    TopScoreTables tables;
+    tables.newestId = std::stoll(c->Run(kNewestId, {})->at(0, 0));  // first: a score stored meanwhile reads as news
+    auto result = c->Run(kTop, {Text(TextArray(gameids)), Text(std::to_string(perGame))});
+    for (int i = 0; i < result->rows(); ++i) {
+      const int place = i > 0 && tables.rows.back().gameid == result->at(i, 0) ? tables.rows.back().place + 1 : 1;
+      tables.rows.push_back({result->at(i, 0), place, result->number(i, 1), result->at(i, 2), result->at(i, 3), result->at(i, 4)});
+    }
+    return tables;
   }
 
-  std::vector<ScoreRow> TopScores(int perGame) override {
-    auto c = pool_.Borrow();
-    auto result = c->Run(kTop, {Text(std::to_string(perGame))});
-    std::vector<ScoreRow> rows;
-    for (int i = 0; i < result->rows(); ++i)
-      rows.push_back({result->at(i, 0), result->number(i, 1), result->number(i, 2), result->at(i, 3), result->at(i, 4),
-                      result->at(i, 5)});
-    return rows;
+  long long NewestScoreId() override {
+    auto c = pool_.Borrow(deadline_);
+    return std::stoll(c->Run(kNewestId, {})->at(0, 0));
   }
 
-  void AddEvent(const EventRecord& e) override {
-    auto c = pool_.Borrow();
-    c->Run(kAddEvent, {Text(e.gameid), Text(e.appevent), Text(e.platform), Text(e.builddate), Text(e.userid), Text(NowUtc())});
+  int Forget(const std::string& scoresBefore, const std::string& eventsBefore, int limit) override {
+    auto c = pool_.Borrow(deadline_);
+    int deleted = 0;
+    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetEvents, eventsBefore}})
+      if (!before.empty()) deleted += std::stoi(c->Run(sql, {Text(before), Text(std::to_string(limit))})->affected());
+    return deleted;
   }
 
   std::vector<EventRecord> Events(int newestCount) override {
-    auto c = pool_.Borrow();
+    auto c = pool_.Borrow(deadline_);
     auto result = c->Run(kEvents, {Text(std::to_string(newestCount))});
     std::vector<EventRecord> events;
     for (int i = 0; i < result->rows(); ++i)
@@ -155,13 +280,14 @@ class PostgresStore : public Store {
   }
 
  private:
+  const std::chrono::milliseconds deadline_;
   ConnectionPool<Connection> pool_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections) {
-  return std::make_unique<PostgresStore>(url, connections);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections, std::chrono::milliseconds deadline) {
+  return std::make_unique<PostgresStore>(url, connections, deadline);
 }
 
 }  // namespace qb::server

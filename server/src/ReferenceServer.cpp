@@ -4,8 +4,9 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,23 +20,34 @@ namespace {
 
 constexpr const char* kText = "text/plain; charset=utf-8";
 
-// A request field the route reads: its name, the most bytes it may have, whether the request needs it.
+// Every answer: nothing in it runs as script or is read as another type than it says (the getallum page keeps
+// its own inline style).
+const httplib::Headers kSafetyHeaders = {
+    {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+    {"X-Content-Type-Options", "nosniff"}};
+
+// A request field the route reads: its name, the most bytes it may have, whether the request needs it, and
+// whether it may hold line feeds, carriage returns and tabs (the app's event texts do).
 struct Field {
   const char* name;
   size_t maxBytes;
   bool required;
+  bool lines = false;
 };
 
 constexpr Field kScoreFields[] = {{"gameid", 128, true},   {"appevent", 512, true}, {"platform", 128, false},
                                   {"builddate", 64, false}, {"userid", 128, false},  {"entryid", 64, false}};
-constexpr Field kEventFields[] = {{"gameid", 128, true},   {"appevent", 4096, true}, {"platform", 128, false},
+constexpr Field kEventFields[] = {{"gameid", 128, true},   {"appevent", 4096, true, true}, {"platform", 128, false},
                                   {"builddate", 64, false}, {"userid", 128, false}};
 constexpr Field kBestFields[] = {{"gameid", 128, true}};
 
-// Well-formed UTF-8 (which a UTF-8 PostgreSQL store also insists on) and no control characters.
-bool IsUtf8WithoutControls(const std::string& text) {
+bool IsLineControl(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
+
+// Well-formed UTF-8 (which a UTF-8 PostgreSQL store also insists on) and no control characters but, where lines
+// are allowed, LF, CR and TAB.
+bool IsPlainUtf8(const std::string& text, bool lines) {
   for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return false;
+    if ((c < 0x20 && !(lines && IsLineControl(c))) || c == 0x7F) return false;
   return wire::IsWellFormedUtf8(text);
 }
 
@@ -45,24 +57,41 @@ bool IsEntryId(const std::string& id) {
   return true;
 }
 
-// The fields of req by the rules, or the reason they are refused.
+// The fields of a request by the rules, or the reason they are refused.
 template <size_t N>
-std::optional<std::string> ReadFields(const httplib::Request& req, const Field (&rules)[N], std::map<std::string, std::string>& out) {
+std::optional<std::string> ReadFields(const httplib::Params& params, const Field (&rules)[N],
+                                      std::map<std::string, std::string>& out) {
   for (const Field& f : rules) {
-    const size_t count = req.get_param_value_count(f.name);
+    const size_t count = params.count(f.name);
     if (count > 1) return std::string(f.name) + " given twice";
     if (count == 0) {
       if (f.required) return std::string("no ") + f.name;
       out[f.name] = "";
       continue;
     }
-    std::string value = req.get_param_value(f.name);
+    std::string value = params.find(f.name)->second;
     if (f.required && value.empty()) return std::string("empty ") + f.name;
     if (value.size() > f.maxBytes) return std::string(f.name) + " longer than " + std::to_string(f.maxBytes) + " bytes";
-    if (!IsUtf8WithoutControls(value)) return std::string(f.name) + " is not plain UTF-8 text";
+    if (!IsPlainUtf8(value, f.lines)) return std::string(f.name) + " is not plain UTF-8 text";
     out[f.name] = std::move(value);
   }
   return std::nullopt;
+}
+
+// The query's fields and, for a URL-encoded form, the body's (nullopt: a body over the limit). The body is read
+// here, whatever the answer will be, so that a refused request leaves no bytes behind on a kept-alive connection;
+// the library's own form reader has a limit of its own, half the one documented.
+std::optional<httplib::Params> FormOf(const httplib::Request& req, const httplib::ContentReader& body) {
+  std::string text;
+  const bool whole = body([&](const char* data, size_t length) {
+    text.append(data, length);
+    return true;
+  });
+  if (!whole) return std::nullopt;
+  httplib::Params params = req.params;
+  if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+    httplib::detail::parse_query_text(text, params);
+  return params;
 }
 
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
@@ -70,36 +99,60 @@ void Refuse(httplib::Response& res, int status, const std::string& reason) {
   res.set_content(reason + "\n", kText);
 }
 
-// Runs a store call; a failing store answers 503, and only the log hears why.
-void WithStore(httplib::Response& res, const std::function<void(const std::string&)>& log,
-               const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const StoreError& e) {
-    log(std::string("store failed: ") + e.what());
-    Refuse(res, 503, "store unavailable");
-  }
+void TooMany(httplib::Response& res) {
+  res.set_header("Retry-After", "1");
+  Refuse(res, 429, "too many requests");
 }
 
-bool IsStoreRoute(const std::string& path) {
-  return path == "/logscore" || path == "/getbestx" || path == "/getallum" || path == "/logevent";
+// Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which let a second server take the same port
+// without a word and split the posts between two stores.
+void ReuseAddressOnly(socket_t socket) {
+  int yes = 1;
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
+
+std::vector<std::string> KnownGames(const ReferenceServer::Options& options) {
+  if (!options.games.empty() || options.contentDir.empty()) return options.games;
+  return ReadGameList(options.contentDir + "/games.txt");
+}
+
+// RAII for one of the store routes' threads; taken only while fewer than the cap are.
+class StoreCall {
+ public:
+  StoreCall(std::atomic<int>& calls, int cap) : calls_(calls), taken_(calls.fetch_add(1) < cap) {}
+  ~StoreCall() { calls_.fetch_sub(1); }
+  StoreCall(const StoreCall&) = delete;
+  StoreCall& operator=(const StoreCall&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  std::atomic<int>& calls_;
+  const bool taken_;
+};
 
 }  // namespace
 
 ReferenceServer::ReferenceServer(const Options& options)
-    : options_(options), store_(OpenStore(options.store, options.connections)), flood_(options.floodRate, options.floodBurst) {
+    : options_(options),
+      store_(OpenStore(options.store, options.connections, options.storeDeadline)),
+      board_(*store_, KnownGames(options), kTopPerGame, options.storeDeadline),
+      writer_(*store_, options.storeDeadline, options.retention, [this] { board_.Changed(); }),
+      content_(options.contentDir),
+      flood_(options.floodRate, options.floodBurst),
+      logLimit_(1, 30),
+      http_(options.limits) {
+  if (options_.storeThreads <= 0) options_.storeThreads = std::max(1, options_.threads / 2);
+  if (board_.games().empty()) Log("", "no game is known, so every score is refused (see --games)");
   const int threads = options_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http_.set_payload_max_length(kMaxBody);
-  http_.set_read_timeout(5, 0);
-  http_.set_write_timeout(5, 0);
   http_.set_keep_alive_max_count(1000);
   http_.set_tcp_nodelay(true);  // an answer goes out in two writes; waiting for the ACK of the first costs 40 ms
-  // The library's own socket options, and the socket they were set on kept: the library sets up only its listening
-  // socket through them, whose backlog is widened once it listens.
+  http_.set_default_headers(kSafetyHeaders);
+  // The library sets up only its listening socket through this hook, so the socket it was given is kept: its
+  // backlog is widened once it listens.
   http_.set_socket_options([this](socket_t socket) {
-    httplib::default_socket_options(socket);
+    ReuseAddressOnly(socket);
     listeningSocket_ = socket;
   });
   http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -107,64 +160,88 @@ ReferenceServer::ReferenceServer(const Options& options)
     if (res.status < 400 || res.status == 429 || req.method.empty()) return;
     std::string reason = res.body;
     if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    options_.log(std::to_string(res.status) + " " + req.method + " " + wire::Printable(req.path) + " from " +
-                 req.remote_addr + ": " + wire::Printable(reason));
+    Log(req.remote_addr, std::to_string(res.status) + " " + wire::Printable(req.method) + " " +
+                             wire::Printable(req.path) + " from " + req.remote_addr + ": " +
+                             wire::Printable(reason));
   });
   InstallRoutes();
 }
 
 void ReferenceServer::InstallRoutes() {
-  for (const char* folder : {"motd", "promos", "quillbox"}) {
-    const std::filesystem::path dir = std::filesystem::path(options_.contentDir) / folder;
-    if (!options_.contentDir.empty() && std::filesystem::is_directory(dir))
-      http_.set_mount_point(std::string("/") + folder + "/", dir.string());
-  }
-  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (!IsStoreRoute(req.path) || flood_.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
-    res.set_header("Retry-After", "1");
-    Refuse(res, 429, "too many requests");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  http_.Post("/logscore", [this](const auto& req, auto& res) { LogScore(req, res); });
+  http_.Get("/(motd|promos|quillbox)/(.*)", [this](const auto& req, auto& res) { ServeContent(req, res); });
+  http_.Post("/logscore", [this](const auto& req, auto& res, const auto& body) { LogScore(req, res, body); });
   http_.Get("/getbestx", [this](const auto& req, auto& res) { GetBest(req, res); });
   http_.Get("/getallum", [this](const auto& req, auto& res) { GetAll(req, res); });
-  http_.Post("/logevent", [this](const auto& req, auto& res) { LogEvent(req, res); });
+  http_.Post("/logevent", [this](const auto& req, auto& res, const auto& body) { LogEvent(req, res, body); });
 }
 
-void ReferenceServer::LogScore(const httplib::Request& req, httplib::Response& res) {
+void ReferenceServer::Log(const std::string& address, const std::string& line) {
+  if (logLimit_.Allow(address)) options_.log(line);
+}
+
+// Runs a store call on one of the store routes' threads; a store that fails, is too slow or has every such
+// thread busy answers 503, and only the log hears why.
+void ReferenceServer::WithStore(httplib::Response& res, const std::function<void()>& call) {
+  const StoreCall slot(storeCalls_, options_.storeThreads);
+  if (!slot.taken()) return Refuse(res, 503, "store busy");
+  try {
+    call();
+  } catch (const StoreError& e) {
+    Log("store", std::string("store failed: ") + wire::Printable(e.what()));
+    Refuse(res, 503, "store unavailable");
+  }
+}
+
+void ReferenceServer::ServeContent(const httplib::Request& req, httplib::Response& res) {
+  std::optional<ContentFile> file = content_.Read(req.matches[1], req.matches[2]);
+  if (!file) return Refuse(res, 404, "no such file");
+  res.set_content(std::move(file->body), file->type.c_str());
+}
+
+void ReferenceServer::LogScore(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body) {
+  const std::optional<httplib::Params> params = FormOf(req, body);
+  if (!params) return Refuse(res, 413, "body over " + std::to_string(kMaxBody) + " bytes");
+  if (!flood_.Allow(req.remote_addr)) return TooMany(res);
   std::map<std::string, std::string> f;
-  if (auto reason = ReadFields(req, kScoreFields, f)) return Refuse(res, 400, *reason);
+  if (auto reason = ReadFields(*params, kScoreFields, f)) return Refuse(res, 400, *reason);
   if (!IsEntryId(f["entryid"])) return Refuse(res, 400, "entryid is not letters, digits and hyphens");
+  if (!board_.Knows(f["gameid"])) return Refuse(res, 400, "no such game");
   // The score is stored as the server reads it, so what getbestx answers is always well formed.
   const GlobalHighScoreEntry entry = GlobalHighScoreEntry::FromWire(f["gameid"], f["appevent"]);
   if (entry.Score <= 0) return Refuse(res, 400, "appevent holds no positive Score");
+  if (!std::isfinite(entry.Time)) return Refuse(res, 400, "appevent holds a Time that is no finite number");
   const ScoreRecord record{f["gameid"], entry.Score, entry.GetWireRepresentation(), f["platform"], f["builddate"],
                            f["userid"], f["entryid"]};
-  WithStore(res, options_.log, [&] {
-    const bool stored = store_->AddScore(record) == Store::Added::Stored;
+  WithStore(res, [&] {
+    const bool stored = writer_.AddScore(record) == Store::Added::Stored;
     res.set_content(stored ? "stored\n" : "already stored\n", kText);
   });
 }
 
 void ReferenceServer::GetBest(const httplib::Request& req, httplib::Response& res) {
+  if (!flood_.Allow(req.remote_addr)) return TooMany(res);
   std::map<std::string, std::string> f;
-  if (auto reason = ReadFields(req, kBestFields, f)) return Refuse(res, 400, *reason);
-  WithStore(res, options_.log, [&] { res.set_content(store_->BestWire(f["gameid"]).value_or(""), kText); });
+  if (auto reason = ReadFields(req.params, kBestFields, f)) return Refuse(res, 400, *reason);
+  if (!board_.Knows(f["gameid"])) return res.set_content("", kText);
+  WithStore(res, [&] { res.set_content(board_.Best(f["gameid"]), kText); });
 }
 
-void ReferenceServer::GetAll(const httplib::Request&, httplib::Response& res) {
-  WithStore(res, options_.log, [&] { res.set_content(AllScoresPage(store_->TopScores(kTopPerGame)), "text/html; charset=utf-8"); });
+void ReferenceServer::GetAll(const httplib::Request& req, httplib::Response& res) {
+  if (!flood_.Allow(req.remote_addr)) return TooMany(res);
+  WithStore(res, [&] { res.set_content(*board_.Page(), "text/html; charset=utf-8"); });
 }
 
-void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& res) {
+void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body) {
+  const std::optional<httplib::Params> params = FormOf(req, body);
+  if (!params) return Refuse(res, 413, "body over " + std::to_string(kMaxBody) + " bytes");
+  if (!flood_.Allow(req.remote_addr)) return TooMany(res);
   std::map<std::string, std::string> f;
-  if (auto reason = ReadFields(req, kEventFields, f)) return Refuse(res, 400, *reason);
-  WithStore(res, options_.log, [&] {
-    store_->AddEvent({f["gameid"], f["appevent"], f["platform"], f["builddate"], f["userid"]});
+  if (auto reason = ReadFields(*params, kEventFields, f)) return Refuse(res, 400, *reason);
+  WithStore(res, [&] {
+    writer_.AddEvent({f["gameid"], f["appevent"], f["platform"], f["builddate"], f["userid"]});
     res.set_content("stored\n", kText);
   });
 }
-
 void ReferenceServer::LogToStderr(const std::string& line) { std::fprintf(stderr, "quillbox-server: %s\n", line.c_str()); }
 
 bool ReferenceServer::Bind(const std::string& host, int port) {
@@ -202,6 +279,16 @@ std::string RedactedStore(const std::string& location) {
     text = text.substr(0, p + 9) + "***" + (end == std::string::npos ? "" : text.substr(end));
   }
   return text;
+}
+
+std::vector<std::string> ReadGameList(const std::string& path) {
+  std::vector<std::string> games;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    line = wire::Trim(line);
+    if (!line.empty() && line[0] != '#') games.push_back(line);
+  }
+  return games;
 }
 
 }  // namespace qb::server

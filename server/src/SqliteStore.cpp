@@ -1,4 +1,5 @@
-// SqliteStore.cpp -- the store in one SQLite file (WAL, so readers never wait for the one writer).
+// SqliteStore.cpp -- the store in one SQLite file (WAL, so readers never wait for the one writer; every commit
+// synced, so what is acknowledged is on disk).
 #include <sqlite3.h>
 
 #include <map>
@@ -26,12 +27,15 @@ CREATE TABLE IF NOT EXISTS events (
 constexpr const char* kAddScore =
     "INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, entryid) DO NOTHING";
-constexpr const char* kBest = "SELECT wire FROM scores WHERE gameid = ? ORDER BY score DESC, id LIMIT 1";
-constexpr const char* kTop =
-    "SELECT gameid, place, score, wire, platform, received FROM ("
-    " SELECT gameid, score, wire, platform, received,"
-    " ROW_NUMBER() OVER (PARTITION BY gameid ORDER BY score DESC, id) AS place FROM scores)"
-    " WHERE place <= ? ORDER BY gameid, place";
+// One game's table walks the scores_best index and stops after perGame rows, whatever the table holds.
+constexpr const char* kTopOfGame =
+    "SELECT score, wire, platform, received FROM scores WHERE gameid = ? ORDER BY score DESC, id LIMIT ?";
+constexpr const char* kNewestId = "SELECT COALESCE(MAX(id), 0) FROM scores";
+// Old rows have the lowest ids, so the oldest first is a walk of the primary key that stops at the limit.
+constexpr const char* kForgetScores =
+    "DELETE FROM scores WHERE id IN (SELECT id FROM scores WHERE received < ? ORDER BY id LIMIT ?)";
+constexpr const char* kForgetEvents =
+    "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE received < ? ORDER BY id LIMIT ?)";
 constexpr const char* kAddEvent =
     "INSERT INTO events (gameid, appevent, platform, builddate, userid, received) VALUES (?, ?, ?, ?, ?, ?)";
 constexpr const char* kEvents =
@@ -42,13 +46,14 @@ class Connection {
  public:
   // A constructor that throws runs no destructor, so a failed start closes the handle itself (SQLite hands one
   // back even when the open fails).
-  explicit Connection(const std::string& path) {
+  // A lock another program holds is waited for up to deadline, then the call fails.
+  Connection(const std::string& path, std::chrono::milliseconds deadline) {
     try {
       if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr) != SQLITE_OK)
         Fail("cannot open " + path);
-      sqlite3_busy_timeout(db_, 5000);
-      Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+      sqlite3_busy_timeout(db_, static_cast<int>(deadline.count()));
+      Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
     } catch (const StoreError&) {
       sqlite3_close(db_);
       throw;
@@ -105,6 +110,7 @@ class Connection {
   }
 
   int Changes() { return sqlite3_changes(db_); }
+  sqlite3* db() { return db_; }
 
   [[noreturn]] void Fail(const std::string& what) { throw StoreError("sqlite: " + what + ": " + sqlite3_errmsg(db_)); }
 
@@ -114,6 +120,23 @@ class Connection {
 };
 
 using Param = Connection::Param;
+
+// A transaction on one connection, rolled back unless committed.
+class Transaction {
+ public:
+  Transaction(Connection& c, const char* begin) : c_(c) { c_.Exec(begin); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Commit() {
+    c_.Exec("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  Connection& c_;
+  bool done_ = false;
+};
 
 Param Text(const std::string& text) { return {text}; }
 Param Int(sqlite3_int64 n) { return {{}, true, n}; }
@@ -126,48 +149,62 @@ std::string Column(sqlite3_stmt* s, int i) {
 
 class SqliteStore : public Store {
  public:
-  SqliteStore(const std::string& path, int connections) {
-    auto first = std::make_unique<Connection>(path);
+  SqliteStore(const std::string& path, int connections, std::chrono::milliseconds deadline) : deadline_(deadline) {
+    auto first = std::make_unique<Connection>(path, deadline);
     first->Exec(kSchema);
     pool_.Add(std::move(first));
-    for (int i = 1; i < connections; ++i) pool_.Add(std::make_unique<Connection>(path));
+    for (int i = 1; i < connections; ++i) pool_.Add(std::make_unique<Connection>(path, deadline));
   }
 
-  Added AddScore(const ScoreRecord& r) override {
-    std::lock_guard write(writeMutex_);
-    auto c = pool_.Borrow();
-    auto s = c->Bind(kAddScore, {Text(r.gameid), Int(r.score), Text(r.wire), Text(r.platform), Text(r.builddate),
-                                         Text(r.userid), TextOrNull(r.entryid), Text(NowUtc())});
-    c->StepRow(s);
-    return c->Changes() == 1 ? Added::Stored : Added::Duplicate;
+  std::vector<Added> Commit(const std::vector<ScoreRecord>& scores, const std::vector<EventRecord>& events) override {
+    auto c = pool_.Borrow(deadline_);
+    Transaction transaction(*c, "BEGIN IMMEDIATE");
+    std::vector<Added> added;
+    const std::string received = NowUtc();
+    for (const ScoreRecord& r : scores) {
+      c->StepRow(c->Bind(kAddScore, {Text(r.gameid), Int(r.score), Text(r.wire), Text(r.platform), Text(r.builddate),
+                                     Text(r.userid), TextOrNull(r.entryid), Text(received)}));
+      added.push_back(c->Changes() == 1 ? Added::Stored : Added::Duplicate);
+    }
+    for (const EventRecord& e : events)
+      c->StepRow(c->Bind(kAddEvent, {Text(e.gameid), Text(e.appevent), Text(e.platform), Text(e.builddate),
+                                     Text(e.userid), Text(received)}));
+    transaction.Commit();
+    return added;
   }
 
-  std::optional<std::string> BestWire(const std::string& gameid) override {
-    auto c = pool_.Borrow();
-    auto s = c->Bind(kBest, {Text(gameid)});
-    if (!c->StepRow(s)) return std::nullopt;
-    return Column(s, 0);
+  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame) override {
+    auto c = pool_.Borrow(deadline_);
+    Transaction snapshot(*c, "BEGIN");
+    TopScoreTables tables;
+    for (const std::string& gameid : gameids) {
+      auto s = c->Bind(kTopOfGame, {Text(gameid), Int(perGame)});
+      for (int place = 1; c->StepRow(s); ++place)
+        tables.rows.push_back({gameid, place, sqlite3_column_int(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
+    }
+    tables.newestId = NewestId(*c);
+    snapshot.Commit();
+    return tables;
   }
 
-  std::vector<ScoreRow> TopScores(int perGame) override {
-    auto c = pool_.Borrow();
-    auto s = c->Bind(kTop, {Int(perGame)});
-    std::vector<ScoreRow> rows;
-    while (c->StepRow(s))
-      rows.push_back({Column(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int(s, 2), Column(s, 3), Column(s, 4),
-                      Column(s, 5)});
-    return rows;
+  long long NewestScoreId() override {
+    auto c = pool_.Borrow(deadline_);
+    return NewestId(*c);
   }
 
-  void AddEvent(const EventRecord& e) override {
-    std::lock_guard write(writeMutex_);
-    auto c = pool_.Borrow();
-    c->StepRow(c->Bind(kAddEvent, {Text(e.gameid), Text(e.appevent), Text(e.platform), Text(e.builddate),
-                                   Text(e.userid), Text(NowUtc())}));
+  int Forget(const std::string& scoresBefore, const std::string& eventsBefore, int limit) override {
+    auto c = pool_.Borrow(deadline_);
+    int deleted = 0;
+    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetEvents, eventsBefore}}) {
+      if (before.empty()) continue;
+      c->StepRow(c->Bind(sql, {Text(before), Int(limit)}));
+      deleted += c->Changes();
+    }
+    return deleted;
   }
 
   std::vector<EventRecord> Events(int newestCount) override {
-    auto c = pool_.Borrow();
+    auto c = pool_.Borrow(deadline_);
     auto s = c->Bind(kEvents, {Int(newestCount)});
     std::vector<EventRecord> events;
     while (c->StepRow(s)) events.push_back({Column(s, 0), Column(s, 1), Column(s, 2), Column(s, 3), Column(s, 4)});
@@ -175,14 +212,23 @@ class SqliteStore : public Store {
   }
 
  private:
+  static long long NewestId(Connection& c) {
+    auto s = c.Bind(kNewestId, {});
+    return c.StepRow(s) ? sqlite3_column_int64(s, 0) : 0;
+  }
+
+  const std::chrono::milliseconds deadline_;
   ConnectionPool<Connection> pool_;
-  std::mutex writeMutex_;  // SQLite has one writer at a time anyway; waiting here beats its busy retries
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int connections) {
-  return std::make_unique<SqliteStore>(path, connections);
+// SQLite's memory statistics take one mutex on every allocation of every connection, which pages served at once
+// spent most of their time waiting on; nothing here reads them. The setting must come before the library starts.
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, int connections, std::chrono::milliseconds deadline) {
+  static std::once_flag withoutMemoryStatistics;
+  std::call_once(withoutMemoryStatistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  return std::make_unique<SqliteStore>(path, connections, deadline);
 }
 
 }  // namespace qb::server

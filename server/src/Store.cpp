@@ -5,14 +5,16 @@
 
 namespace qb::server {
 
-std::unique_ptr<Store> OpenStore(const std::string& location, int connections) {
+std::unique_ptr<Store> OpenStore(const std::string& location, int connections, std::chrono::milliseconds deadline) {
   if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
-    return OpenPostgresStore(location, connections);
-  return OpenSqliteStore(location, connections);
+    return OpenPostgresStore(location, connections, deadline);
+  return OpenSqliteStore(location, connections, deadline);
 }
 
-std::string NowUtc() {
-  const std::time_t now = std::time(nullptr);
+std::string NowUtc() { return DaysAgoUtc(0); }
+
+std::string DaysAgoUtc(int days) {
+  const std::time_t now = std::time(nullptr) - static_cast<std::time_t>(days) * 24 * 60 * 60;
   std::tm utc{};
   gmtime_r(&now, &utc);
   char text[32];

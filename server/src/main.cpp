@@ -19,9 +19,17 @@ constexpr const char* kUsage =
     "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
     "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
     "  --store WHERE       SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
+    "  --games FILE        the known game ids, one a line (default: the content folder's games.txt); scores of\n"
+    "                      other games are refused\n"
     "  --flood-rate N      requests per second one address may make to the score and event routes (burst 2N);\n"
     "                      0 turns the limit off, default 20\n"
     "  --threads N         connections served at once, default 64\n"
+    "  --per-address N     connections one address may hold at once, default 16; 0 turns the cap off (behind a\n"
+    "                      front, whose address every connection has)\n"
+    "  --request-seconds N a request must arrive and be answered within N seconds of its first byte, default 10\n"
+    "  --store-ms N        every store call's deadline in milliseconds (then 503), default 2000\n"
+    "  --keep-scores-days N, --keep-events-days N\n"
+    "                      scores or events received longer ago are deleted; 0 (the default) keeps them\n"
     "  --help              print this text\n";
 
 ReferenceServer* g_server = nullptr;
@@ -51,6 +59,7 @@ int main(int argc, char** argv) {
   ReferenceServer::Options options;
   std::string bind = "127.0.0.1";
   int port = 8470;
+  int requestSeconds = 10, storeMs = 2000;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -70,8 +79,20 @@ int main(int argc, char** argv) {
       options.store = value;
     else if (flag == "--flood-rate")
       ok = ParseNumber(value, options.floodRate, 0, 1e6);
+    else if (flag == "--games")
+      ok = !(options.games = qb::server::ReadGameList(value)).empty();
     else if (flag == "--threads")
       ok = ParseWhole(value, options.threads, 1, 1024);
+    else if (flag == "--per-address")
+      ok = ParseWhole(value, options.limits.perAddress, 0, 1 << 20);
+    else if (flag == "--request-seconds")
+      ok = ParseWhole(value, requestSeconds, 1, 3600);
+    else if (flag == "--store-ms")
+      ok = ParseWhole(value, storeMs, 1, 600000);
+    else if (flag == "--keep-scores-days")
+      ok = ParseWhole(value, options.retention.scoreDays, 0, 1 << 20);
+    else if (flag == "--keep-events-days")
+      ok = ParseWhole(value, options.retention.eventDays, 0, 1 << 20);
     else
       ok = false;
     if (!ok || value.empty()) {
@@ -81,6 +102,8 @@ int main(int argc, char** argv) {
     ++i;
   }
   options.floodBurst = 2 * options.floodRate;
+  options.limits.requestDeadline = std::chrono::seconds(requestSeconds);
+  options.storeDeadline = std::chrono::milliseconds(storeMs);
   try {
     ReferenceServer server(options);
     const int bound = port == 0 ? server.BindToAnyPort(bind) : (server.Bind(bind, port) ? port : -1);

@@ -34,6 +34,7 @@ TEST(ScoreQueueWithReferenceServer, ResentScoreIsStoredOnce) {
   Harness h{{.width = 64, .height = 64}};
   server::ReferenceServer::Options options;
   options.store = h.dataDir() + "/server.sqlite3";
+  options.games = {"com.vexo.vexo1-qdx"};
   server::ReferenceServer reference(options);
   const int port = reference.BindToAnyPort("127.0.0.1");
   std::thread thread([&] { reference.Listen(); });
@@ -46,7 +47,7 @@ TEST(ScoreQueueWithReferenceServer, ResentScoreIsStoredOnce) {
     GlobalHighScoreTable::SendQueuedScores();
     ASSERT_TRUE(StepUntil(h, [&] { return ScoreQueue::Pending().empty(); }));
   }
-  EXPECT_EQ(reference.store().TopScores(10).size(), 1u);
+  EXPECT_EQ(reference.store().TopScores(reference.games(), 10).rows.size(), 1u);
 
   platform::Http::Shutdown();  // closes the kept connection, so the server stops at once
   reference.Stop();

@@ -1,7 +1,12 @@
 // ReferenceServerTest.cpp -- quillbox-server over real HTTP on 127.0.0.1, on the store the run names (SQLite
 // here, PostgreSQL under with_postgresql.sh): scores and their best, the entry id that stores a score once,
 // what is refused and stored nowhere, the escaped page, events, the flood limit and the content folders.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -15,6 +20,7 @@
 namespace qb::server {
 namespace {
 
+using testing::kTestGames;
 using testing::ServerFixture;
 
 std::string Form(const std::string& gameid, const std::string& appevent, const std::string& extra = "") {
@@ -49,7 +55,7 @@ TEST_F(ReferenceServerTest, RepeatedEntryIdIsStoredOnce) {
   // Posts without an id (the app's older peers) are each stored.
   EXPECT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", "Score:700"))->body, "stored\n");
   EXPECT_EQ(Post("/logscore", Form("com.vexo.vexo1-glim", "Score:700"))->body, "stored\n");
-  EXPECT_EQ(store().TopScores(50).size(), 5u);
+  EXPECT_EQ(StoredScores(), 5u);
 }
 
 TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
@@ -73,6 +79,9 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
       {"a surrogate", Form("g", "Score:5 | Extra:\xed\xa0\x80")},
       {"beyond U+10FFFF", Form("g", "Score:5 | Extra:\xf4\x90\x80\x80")},
       {"entry id with other characters", Form("g", "Score:5", "&entryid=a%27%3B")},
+      {"a game the server does not know", Form("com.vexo.vexo1-unknown", "Score:5")},
+      {"a time that is no number", Form("g", "Score:5 | Time:nan")},
+      {"an endless time", Form("g", "Score:5 | Time:inf")},
   };
   for (const auto& c : cases) {
     auto res = Post("/logscore", c.body);
@@ -83,10 +92,10 @@ TEST_F(ReferenceServerTest, MalformedPostsAreRefusedAndStoredNowhere) {
   EXPECT_EQ(Post("/logscore", Form("g", "Score:5", "&pad=" + std::string(20000, 'p')))->status, 413);
   EXPECT_EQ(Post("/logevent", "gameid=quillbox")->status, 400);
   EXPECT_EQ(Get("/getbestx")->status, 400);
-  EXPECT_TRUE(store().TopScores(50).empty());
+  EXPECT_EQ(StoredScores(), 0u);
   EXPECT_TRUE(store().Events(10).empty());
   StopServer();  // its threads log a request after answering it: once they have ended, every line is in
-  EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 16);
+  EXPECT_EQ(LoggedLines("400 POST /logscore from 127.0.0.1: "), 19);
   EXPECT_EQ(LoggedLines("413 POST /logscore"), 1);
 }
 
@@ -147,25 +156,27 @@ TEST_F(ReferenceServerTest, ConcurrentPostsAreAllStored) {
     });
   for (auto& c : clients) c.join();
   EXPECT_EQ(ok, 200);
-  EXPECT_EQ(store().TopScores(1000).size(), 200u);
+  EXPECT_EQ(StoredScores(), 200u);
   EXPECT_EQ(Get("/getbestx?gameid=game1")->body, "Score:725");
 }
 
 TEST_F(ReferenceServerTest, FloodFromOneAddressIsLimited) {
   ReferenceServer::Options options;
-  options.floodRate = 2;
+  options.floodRate = 0.01;  // so slow that nothing refills while the loop runs, however loaded the machine
   options.floodBurst = 5;
   Start(options);
   int stored = 0, limited = 0;
+  auto client = Client();  // one kept-alive connection: a refused post's body must not be read as a request
   for (int i = 0; i < 20; ++i) {
-    const int status = Post("/logscore", Form("g", "Score:" + std::to_string(i + 1)))->status;
+    const auto res = client.Post("/logscore", Form("g", "Score:" + std::to_string(i + 1)), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    const int status = res->status;
     stored += status == 200;
     limited += status == 429;
   }
-  EXPECT_GE(stored, 5);
-  EXPECT_LE(stored, 8);  // the burst, and what the rate refilled while the loop ran
-  EXPECT_EQ(stored + limited, 20);
-  EXPECT_EQ(static_cast<int>(store().TopScores(100).size()), stored);
+  EXPECT_EQ(stored, 5);
+  EXPECT_EQ(limited, 15);
+  EXPECT_EQ(static_cast<int>(StoredScores()), stored);
   EXPECT_EQ(Get("/getallum")->status, 429);
 }
 
@@ -192,15 +203,179 @@ TEST(FloodLimit, ForgetsQuietAddressesButNotAFloodingOne) {
 }
 
 TEST_F(ReferenceServerTest, ContentFoldersAreServedAndNothingElse) {
-  std::filesystem::create_directories(folder_ + "/content/motd");
-  std::ofstream(folder_ + "/content/motd/motd.txt") << "Hello there|World\n";
-  std::ofstream(folder_ + "/content/secret.txt") << "not for clients\n";
+  namespace fs = std::filesystem;
+  const std::string content = folder_ + "/content";
+  fs::create_directories(content + "/motd/news");
+  std::ofstream(content + "/motd/motd.txt") << "Hello there|World\n";
+  std::ofstream(content + "/motd/news/today.txt") << "today\n";
+  std::ofstream(content + "/secret.txt") << "not for clients\n";
+  fs::create_symlink(content + "/secret.txt", content + "/motd/linked.txt");
+  fs::create_directory_symlink(folder_, content + "/motd/everything");
   Start({});
-  EXPECT_EQ(Get("/motd/motd.txt")->body, "Hello there|World\n");
-  EXPECT_EQ(Get("/motd/missing.txt")->status, 404);
-  EXPECT_EQ(Get("/secret.txt")->status, 404);
-  EXPECT_EQ(Get("/motd/../secret.txt")->status, 404);
-  EXPECT_EQ(Get("/motd/%2e%2e/secret.txt")->status, 404);
+  auto motd = Get("/motd/motd.txt");
+  EXPECT_EQ(motd->body, "Hello there|World\n");
+  EXPECT_EQ(motd->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(motd->get_header_value("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(Get("/motd/news/today.txt")->body, "today\n");
+  for (const char* refused : {"/motd/missing.txt", "/secret.txt", "/motd/../secret.txt", "/motd/%2e%2e/secret.txt",
+                              "/motd/linked.txt", "/motd/everything/content/secret.txt", "/motd/motd.txt%00.html",
+                              "/motd/motd.txt%0a", "/motd/news//today.txt", "/motd/"})
+    EXPECT_EQ(Get(refused)->status, 404) << refused;
+}
+
+// One range is served as asked; several get the whole file once instead of an answer many times its size.
+TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
+  std::filesystem::create_directories(folder_ + "/content/promos");
+  std::ofstream(folder_ + "/content/promos/p.txt") << "0123456789";
+  Start({});
+  auto one = Client().Get("/promos/p.txt", {{"Range", "bytes=2-4"}});
+  EXPECT_EQ(one->status, 206);
+  EXPECT_EQ(one->body, "234");
+  std::string many = "bytes=0-";
+  for (int i = 0; i < 500; ++i) many += ",0-";
+  auto whole = Client().Get("/promos/p.txt", {{"Range", many}});
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->body, "0123456789");
+}
+
+// What a raw connection gets back for bytes (its sending side closed after them), until the server closes it.
+std::string Exchange(int port, const std::string& bytes) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    shutdown(fd, SHUT_WR);
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[4096];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return answer;
+}
+
+// A refusal's log line shows the method escaped, and one address's refusals cannot flood the log.
+TEST_F(ReferenceServerTest, RefusalLinesAreEscapedAndLimited) {
+  EXPECT_NE(Exchange(port_, "\x1b[2JGET /motd/x HTTP/1.1\r\n\r\n").find(" 400 "), std::string::npos);
+  auto client = Client();
+  for (int i = 0; i < 300; ++i) client.Post("/logevent", "nothing=here", "application/x-www-form-urlencoded");
+  StopServer();
+  EXPECT_EQ(LoggedLines("400 \\x1b[2JGET "), 1);
+  // A burst of lines, then about one a second: far fewer than the refusals unless the loop took a minute.
+  EXPECT_GE(LoggedLines("400 POST /logevent"), 20);
+  EXPECT_LE(LoggedLines("400 POST /logevent"), 100);
+}
+
+// A second server on a port in use fails to bind instead of silently taking half of its connections.
+TEST_F(ReferenceServerTest, SecondServerCannotShareThePort) {
+  ReferenceServer::Options options;
+  options.store = folder_ + "/second.sqlite3";
+  options.games = kTestGames;
+  ReferenceServer second(options);
+  EXPECT_FALSE(second.Bind("127.0.0.1", port_));
+}
+
+// Every game keeps its own best kTopPerGame on the page, however many scores it has, and unknown games none.
+TEST_F(ReferenceServerTest, PageHoldsEachKnownGamesBest) {
+  ReferenceServer::Options options;
+  options.floodRate = 0;
+  Start(options);
+  auto client = Client();
+  for (int i = 1; i <= ReferenceServer::kTopPerGame + 10; ++i)
+    ASSERT_EQ(client.Post("/logscore", Form("game0", "Score:" + std::to_string(i)), "application/x-www-form-urlencoded")->status, 200);
+  ASSERT_EQ(client.Post("/logscore", Form("game1", "Score:7"), "application/x-www-form-urlencoded")->status, 200);
+  const std::string page = Get("/getallum")->body;
+  const size_t game1 = page.find("<h2>game1</h2>");
+  ASSERT_NE(game1, std::string::npos);
+  const std::string game0Table = page.substr(page.find("<h2>game0</h2>"), game1 - page.find("<h2>game0</h2>"));
+  size_t rows = 0;
+  for (size_t at = 0; (at = game0Table.find("<tr><td", at)) != std::string::npos; ++at) ++rows;
+  EXPECT_EQ(rows, static_cast<size_t>(ReferenceServer::kTopPerGame));
+  EXPECT_NE(game0Table.find("<tr><td class=\"n\">1</td><td class=\"n\">60</td>"), std::string::npos);
+  EXPECT_NE(game0Table.find("<tr><td class=\"n\">50</td><td class=\"n\">11</td>"), std::string::npos);
+  EXPECT_EQ(page.find("game2"), std::string::npos);
+  EXPECT_EQ(Get("/getbestx?gameid=game0")->body, "Score:60");
+  EXPECT_EQ(Get("/getallum")->get_header_value("Content-Security-Policy").find("script"), std::string::npos);
+}
+
+// Two servers on one store: what one stores, the other answers once it has looked at the store again.
+TEST_F(ReferenceServerTest, ServersSharingAStoreSeeEachOthersScores) {
+  ReferenceServer::Options options;
+  options.store = store_;
+  options.games = kTestGames;
+  options.log = [](const std::string&) {};
+  ReferenceServer other(options);
+  const int otherPort = other.BindToAnyPort("127.0.0.1");
+  std::thread serving([&] { other.Listen(); });
+  httplib::Client otherClient("127.0.0.1", otherPort);
+  EXPECT_EQ(otherClient.Get("/getbestx?gameid=g")->body, "");
+  ASSERT_EQ(Post("/logscore", Form("g", "Score:321"))->status, 200);
+  std::string best;
+  for (int i = 0; i < 300 && best.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    best = otherClient.Get("/getbestx?gameid=g")->body;
+  }
+  EXPECT_EQ(best, "Score:321");
+  other.Stop();
+  serving.join();
+}
+
+// A store that holds its lock past the deadline: posts are answered 503 within it, further ones at once once the
+// store routes' threads are taken, and content is served throughout.
+TEST_F(ReferenceServerTest, LockedStoreAnswers503WhileContentIsServed) {
+  if (store_.starts_with("postgres")) GTEST_SKIP() << "a PostgreSQL stall is the attack script's";
+  std::filesystem::create_directories(folder_ + "/content/motd");
+  std::ofstream(folder_ + "/content/motd/motd.txt") << "still here\n";
+  ReferenceServer::Options options;
+  options.storeDeadline = std::chrono::milliseconds(300);
+  options.storeThreads = 2;
+  Start(options);
+  sqlite3* locker = nullptr;
+  ASSERT_EQ(sqlite3_open(store_.c_str(), &locker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::vector<std::thread> posters;
+  std::atomic<int> unavailable{0};
+  for (int i = 0; i < 4; ++i)
+    posters.emplace_back([&, i] {
+      auto res = Post("/logscore", Form("g", "Score:" + std::to_string(i + 1)));
+      unavailable += res && res->status == 503;
+    });
+  EXPECT_EQ(Get("/motd/motd.txt")->body, "still here\n");
+  for (auto& p : posters) p.join();
+  EXPECT_EQ(unavailable, 4);
+  sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(locker);
+  int status = 0;  // the writer may still be in its wait for the lock, and refuses posts at once meanwhile
+  for (int i = 0; i < 500 && status != 200; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+    status = Post("/logscore", Form("g", "Score:9"))->status;
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(Get("/getbestx?gameid=g")->body, "Score:9");
+}
+
+// Scores and events older than the retention settings are deleted when the server starts, newer ones kept.
+TEST_F(ReferenceServerTest, RetentionForgetsOldRows) {
+  ASSERT_EQ(Post("/logscore", Form("g", "Score:500"))->status, 200);
+  ASSERT_EQ(Post("/logscore", Form("g", "Score:40"))->status, 200);
+  ASSERT_EQ(Post("/logevent", Form("quillbox", "Old"))->status, 200);
+  ASSERT_EQ(Post("/logevent", Form("quillbox", "New"))->status, 200);
+  Execute("UPDATE scores SET received = '2000-01-01 00:00:00' WHERE score = 500");
+  Execute("UPDATE events SET received = '2000-01-01 00:00:00' WHERE appevent = 'Old'");
+  ReferenceServer::Options options;
+  options.retention = {30, 30};
+  Start(options, /*keepStore=*/true);
+  std::string best;
+  for (int i = 0; i < 500 && best != "Score:40"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    best = Get("/getbestx?gameid=g")->body;
+  }
+  EXPECT_EQ(best, "Score:40");
+  const std::vector<EventRecord> events = store().Events(10);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].appevent, "New");
 }
 
 TEST(AllScoresPage, EscapesEveryMarkupCharacter) {

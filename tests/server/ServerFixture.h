@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -21,11 +22,15 @@
 
 namespace qb::server::testing {
 
+// The games the tests post scores of.
+inline const std::vector<std::string> kTestGames = {"com.vexo.vexo1-glim", "com.vexo.vexo1-brov", "com.vexo.vexo1-<b>",
+                                                    "g", "game0", "game1", "game2", "x'); DROP TABLE scores; --"};
+
 // An empty store for every test: a new SQLite file, or the PostgreSQL tables emptied.
 inline std::string FreshStore(const std::string& folder) {
   const char* url = std::getenv("QB_TEST_STORE");
   if (!url || !*url) return folder + "/scores.sqlite3";
-  OpenStore(url, 1);  // makes the tables when they are missing
+  OpenStore(url, 1, std::chrono::seconds(2));  // makes the tables when they are missing
   PGconn* conn = PQconnectdb(url);
   PQclear(PQexec(conn, "TRUNCATE scores, events"));
   PQfinish(conn);
@@ -41,9 +46,13 @@ class ServerFixture : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  void Start(ReferenceServer::Options options) {
+  // A server with these options (the test games known unless they name others) on an empty store, or on the
+  // store as the last server left it.
+  void Start(ReferenceServer::Options options, bool keepStore = false) {
     StopServer();
-    options.store = FreshStore(folder_);
+    options.store = keepStore ? store_ : FreshStore(folder_);
+    store_ = options.store;
+    if (options.games.empty()) options.games = kTestGames;
     options.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex_);
       serverLog_.push_back(line);
@@ -78,6 +87,22 @@ class ServerFixture : public ::testing::Test {
   httplib::Result Get(const std::string& path) { return Client().Get(path); }
 
   Store& store() { return server_->store(); }
+  // Runs sql on the store directly (tests that need rows the server would not write).
+  void Execute(const std::string& sql) {
+    if (store_.starts_with("postgres")) {
+      PGconn* conn = PQconnectdb(store_.c_str());
+      PGresult* result = PQexec(conn, sql.c_str());
+      EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(conn);
+      PQclear(result);
+      PQfinish(conn);
+      return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(store_.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  size_t StoredScores() { return store().TopScores(server_->games(), 1000).rows.size(); }
 
   int LoggedLines(const std::string& start) {
     std::lock_guard lock(logMutex_);
@@ -87,6 +112,7 @@ class ServerFixture : public ::testing::Test {
   }
 
   std::string folder_ = MakeFolder();
+  std::string store_;
   std::unique_ptr<ReferenceServer> server_;
   std::thread thread_;
   int port_ = 0;

@@ -12,7 +12,8 @@ work=$(mktemp -d)
 source "$(dirname "$0")/../support/reference_server.sh"
 trap 'stop_reference_server; rm -rf "$work"' EXIT
 
-start_reference_server "$build" "$work/server" --store "$work/s.sqlite3"
+start_reference_server "$build" "$work/server" --store "$work/s.sqlite3" \
+  --games "$(dirname "$0")/../../server/content/games.txt"
 base=$server_base
 
 post() { curl -sf -o /dev/null --data-urlencode "gameid=$1" --data-urlencode "appevent=$2" \

@@ -1,0 +1,169 @@
+// BoundedServer.cpp -- the deadline stream each connection is read through, and the connection loop around it.
+#include "BoundedServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace qb::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connection's socket with a deadline for everything read and written, and a budget of bytes per request.
+class DeadlineStream : public httplib::Stream {
+ public:
+  explicit DeadlineStream(socket_t sock) : sock_(sock) {}
+
+  // Waits for the first byte of the next request, in short steps so a stopping server is not held up.
+  bool WaitForRequest(std::chrono::milliseconds idleWait, const std::function<bool()>& serving) {
+    if (ended_) return false;
+    if (offset_ < size_) return true;
+    const Clock::time_point end = Clock::now() + idleWait;
+    while (serving()) {
+      const Clock::time_point step = std::min(end, Clock::now() + std::chrono::milliseconds(100));
+      if (Poll(POLLIN, step)) return true;
+      if (Clock::now() >= end) return false;
+    }
+    return false;
+  }
+
+  void BeginRequest(Clock::time_point deadline, size_t bytes) {
+    deadline_ = deadline;
+    budget_ = bytes;
+  }
+
+  bool is_readable() const override { return !ended_ && (offset_ < size_ || Poll(POLLIN, deadline_)); }
+  bool is_writable() const override { return !ended_ && Poll(POLLOUT, deadline_); }
+
+  // Past the deadline or the budget, or once the client is gone, the connection is over: the library may still
+  // try to answer, but nothing more is read or written and the connection closes.
+  ssize_t read(char* ptr, size_t size) override {
+    if (ended_ || budget_ == 0 || (offset_ == size_ && !Fill())) {
+      ended_ = true;
+      return -1;
+    }
+    const size_t n = std::min({size, size_ - offset_, budget_});
+    std::memcpy(ptr, buffer_ + offset_, n);
+    offset_ += n;
+    budget_ -= n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    size_t sent = 0;
+    while (sent < size) {
+      const ssize_t n = ended_ || !Poll(POLLOUT, deadline_) ? 0 : send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended_ = true;
+        return -1;
+      }
+      sent += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  bool Fill() {
+    offset_ = size_ = 0;
+    while (Poll(POLLIN, deadline_)) {
+      const ssize_t n = recv(sock_, buffer_, sizeof buffer_, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      size_ = static_cast<size_t>(n);
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the socket is ready for events before the deadline.
+  bool Poll(short events, Clock::time_point deadline) const {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{sock_, events, 0};
+      const int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000 * 1000)));
+      if (n < 0 && errno == EINTR) continue;
+      return n > 0;
+    }
+  }
+
+  template <class Query>
+  void Address(Query query, std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    ip.clear();
+    port = 0;
+    if (query(sock_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address.ss_family == AF_INET) {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+      inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+      port = ntohs(v4->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+      inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+      port = ntohs(v6->sin6_port);
+    }
+    ip = text;
+  }
+
+  const socket_t sock_;
+  Clock::time_point deadline_ = Clock::now();
+  size_t budget_ = 0;
+  bool ended_ = false;
+  char buffer_[4096];
+  size_t offset_ = 0, size_ = 0;  // the unread part of buffer_
+};
+
+}  // namespace
+
+bool BoundedServer::process_and_close_socket(socket_t sock) {
+  DeadlineStream stream(sock);
+  std::string address;
+  int port = 0;
+  stream.get_remote_ip_and_port(address, port);
+  if (Admit(address)) {
+    const auto serving = [this] { return svr_sock_ != INVALID_SOCKET; };  // stop() clears it first
+    const auto oneRangeAtMost = [](httplib::Request& req) {
+      if (req.ranges.size() > 1) req.ranges.clear();
+    };
+    for (size_t left = keep_alive_max_count_; left > 0; --left) {
+      if (!stream.WaitForRequest(limits_.idleWait, serving)) break;
+      stream.BeginRequest(Clock::now() + limits_.requestDeadline, limits_.requestBytes);
+      bool closed = false;
+      if (!process_request(stream, left == 1, closed, oneRangeAtMost) || closed) break;
+    }
+    Release(address);
+  }
+  shutdown(sock, SHUT_RDWR);
+  close(sock);
+  return true;
+}
+
+bool BoundedServer::Admit(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  const auto it = connections_.find(address);
+  if (limits_.perAddress > 0 && it != connections_.end() && it->second >= limits_.perAddress) return false;
+  ++connections_[address];
+  return true;
+}
+
+void BoundedServer::Release(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  if (--connections_[address] <= 0) connections_.erase(address);
+}
+
+}  // namespace qb::server
