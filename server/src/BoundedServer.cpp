@@ -8,14 +8,49 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace qb::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/*
+ * One range at most: the library reads a Range header with a regular expression whose recursion grows with the
+ * header, and a few thousand ranges made every worker thread's stack (and the server's memory) hundreds of
+ * megabytes deep for good. So what follows the first comma of a Range header line is blanked as the header is
+ * read, which leaves the first range (the library trims the spaces).
+ */
+struct RangeFilter {
+  static constexpr std::string_view kName = "range:";
+  size_t column = 0;      // bytes of the current header line so far, counted up to kName's length
+  bool matched = false;   // the line so far is a prefix of kName
+  bool range = false;     // the line is a Range header
+  bool blanking = false;  // past its first comma
+  bool ended = false;     // the header's blank line has passed
+
+  char Pass(char c) {
+    if (c == '\n') {
+      ended = column == 0;
+      column = 0;
+      range = blanking = false;
+      return c;
+    }
+    if (c == '\r') return c;
+    if (column < kName.size()) {
+      matched = (column == 0 || matched) && std::tolower(static_cast<unsigned char>(c)) == kName[column];
+      ++column;
+      range = matched && column == kName.size();
+      return c;
+    }
+    blanking = blanking || (range && c == ',');
+    return blanking ? ' ' : c;
+  }
+};
 
 // A connection's socket with a deadline for everything read and written, and a budget of bytes per request.
 class DeadlineStream : public httplib::Stream {
@@ -38,6 +73,7 @@ class DeadlineStream : public httplib::Stream {
   void BeginRequest(Clock::time_point deadline, size_t bytes) {
     deadline_ = deadline;
     budget_ = bytes;
+    header_ = RangeFilter{};
   }
 
   bool is_readable() const override { return !ended_ && (offset_ < size_ || Poll(POLLIN, deadline_)); }
@@ -52,6 +88,7 @@ class DeadlineStream : public httplib::Stream {
     }
     const size_t n = std::min({size, size_ - offset_, budget_});
     std::memcpy(ptr, buffer_ + offset_, n);
+    for (size_t i = 0; i < n && !header_.ended; ++i) ptr[i] = header_.Pass(ptr[i]);
     offset_ += n;
     budget_ -= n;
     return static_cast<ssize_t>(n);
@@ -124,6 +161,7 @@ class DeadlineStream : public httplib::Stream {
   Clock::time_point deadline_ = Clock::now();
   size_t budget_ = 0;
   bool ended_ = false;
+  RangeFilter header_;
   char buffer_[4096];
   size_t offset_ = 0, size_ = 0;  // the unread part of buffer_
 };
@@ -137,14 +175,11 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
   stream.get_remote_ip_and_port(address, port);
   if (Admit(address)) {
     const auto serving = [this] { return svr_sock_ != INVALID_SOCKET; };  // stop() clears it first
-    const auto oneRangeAtMost = [](httplib::Request& req) {
-      if (req.ranges.size() > 1) req.ranges.clear();
-    };
     for (size_t left = keep_alive_max_count_; left > 0; --left) {
       if (!stream.WaitForRequest(limits_.idleWait, serving)) break;
       stream.BeginRequest(Clock::now() + limits_.requestDeadline, limits_.requestBytes);
       bool closed = false;
-      if (!process_request(stream, left == 1, closed, oneRangeAtMost) || closed) break;
+      if (!process_request(stream, left == 1, closed, nullptr) || closed) break;
     }
     Release(address);
   }

@@ -19,8 +19,8 @@ namespace qb::server {
  * request must arrive whole, and its answer go out, within requestDeadline of its first byte; a request of more
  * than requestBytes (request line, header and body) ends its connection; a kept-alive connection waits idleWait
  * at most for its next request. An address holding perAddress connections has further ones closed at once, so a
- * few clients cannot take every worker. A request for several ranges gets the whole file, which is allowed, instead
- * of an answer many times the file's size.
+ * few clients cannot take every worker. A request for several ranges gets the first one only, which is allowed,
+ * instead of an answer many times the file's size.
  */
 class BoundedServer : public httplib::Server {
  public:

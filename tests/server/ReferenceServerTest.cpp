@@ -223,7 +223,7 @@ TEST_F(ReferenceServerTest, ContentFoldersAreServedAndNothingElse) {
     EXPECT_EQ(Get(refused)->status, 404) << refused;
 }
 
-// One range is served as asked; several get the whole file once instead of an answer many times its size.
+// One range is served as asked; of several, only the first, instead of an answer many times the file's size.
 TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
   std::filesystem::create_directories(folder_ + "/content/promos");
   std::ofstream(folder_ + "/content/promos/p.txt") << "0123456789";
@@ -231,11 +231,11 @@ TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
   auto one = Client().Get("/promos/p.txt", {{"Range", "bytes=2-4"}});
   EXPECT_EQ(one->status, 206);
   EXPECT_EQ(one->body, "234");
-  std::string many = "bytes=0-";
-  for (int i = 0; i < 500; ++i) many += ",0-";
-  auto whole = Client().Get("/promos/p.txt", {{"Range", many}});
-  EXPECT_EQ(whole->status, 200);
-  EXPECT_EQ(whole->body, "0123456789");
+  std::string many = "bytes=1-3";
+  for (int i = 0; i < 2000; ++i) many += ",0-";
+  auto first = Client().Get("/promos/p.txt", {{"Range", many}});
+  EXPECT_EQ(first->status, 206);
+  EXPECT_EQ(first->body, "123");
 }
 
 // What a raw connection gets back for bytes (its sending side closed after them), until the server closes it.
