@@ -107,6 +107,7 @@ class Glim : public ArcadeGame {
 
  protected:
   void OnReset(Context& ctx, Canvas& canvas) override {
+    ClearRound();
     w_ = canvas.Width();
     h_ = canvas.Height();
     cols_ = std::clamp((w_ - 48) / kCellW, 7, kMaxCols);
@@ -120,7 +121,18 @@ class Glim : public ArcadeGame {
             "", "EXTRA SHIP EVERY", "5000 POINTS"};
   }
 
+  // What a round leaves on the field (shots, bombs, sparks, the saucer's score, the march) goes with it, so a
+  // new round, and a replayed one, starts from the same field.
+  void ClearRound() {
+    shots_.clear();
+    bombs_.clear();
+    sparks_.clear();
+    pendingBursts_.clear();
+    cooldown_ = safeFrames_ = saucerScoreFrames_ = marchStep_ = 0;
+  }
+
   void NewGame(Context& ctx, Results& out) override {
+    ClearRound();
     shipX_ = w_ / 2;
     nextExtra_ = kExtraLifeEvery;
     deadFrames_ = 0;

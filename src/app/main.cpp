@@ -10,6 +10,7 @@
 #include "app/RecordedRun.h"
 #include "app/RegisterScenes.h"
 #include "app/StartUp.h"
+#include "app/VerifyRun.h"
 #include "app/Wiring.h"
 #include "input/configure.h"
 #include "platform/device/Device.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     std::fputs(LaunchUsage().c_str(), stdout);
     return 0;
   }
+  // No window, no scenes and no data folder: the journal and the library alone.
+  if (!options.verifyRunPath.empty()) return qb::app::VerifyRun(options.verifyRunPath);
   if (!SetUpDataFolder(options)) return kDataFolderInUse;
   std::unique_ptr<InputReplay> replay = qb::app::OpenReplay(options);  // before anything reads the options
   if (options.seed) Random::SeedRun(*options.seed);

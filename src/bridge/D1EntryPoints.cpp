@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bridge/D1StepRate.h"
+#include "bridge/RunJournal.h"
 #include "platform/io/NativeLibrary.h"
 
 namespace qb {
@@ -16,16 +17,20 @@ std::string D1EntryPoints::entrypoint1(D1OP1 opcode, int argument) {
   return std::string(entrypoint1View(opcode, argument));
 }
 
+// Every call passes through here, so a running journal records each one once, as the library is given it.
 std::string_view D1EntryPoints::entrypoint1View(D1OP1 opcode, int argument) {
   if (opcode == D1OP1::ONEFRAME) D1StepRate::CountStep();
+  RunJournal::RecordCall1(static_cast<int>(opcode), argument);
   return NativeLibrary::CallEntrypoint1(static_cast<int>(opcode), argument);
 }
 
 std::string D1EntryPoints::entrypoint2(D1OP2 opcode, const std::string& argument) {
+  RunJournal::RecordCall2(static_cast<int>(opcode), argument.c_str());
   return NativeLibrary::CallEntrypoint2(static_cast<int>(opcode), argument.c_str());
 }
 
 std::string D1EntryPoints::entrypoint2(D1OP2 opcode, std::nullptr_t) {
+  RunJournal::RecordCall2(static_cast<int>(opcode), nullptr);
   return NativeLibrary::CallEntrypoint2(static_cast<int>(opcode), nullptr);
 }
 

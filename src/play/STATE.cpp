@@ -9,6 +9,7 @@
 #include "audio/AUDIO.h"
 #include "audio/SYNTH.h"
 #include "bridge/ProductConfiguration.h"
+#include "bridge/RunJournal.h"
 #include "wire/ProtocolText.h"
 #include "input/CTRLR.h"
 #include "input/configure.h"
@@ -128,6 +129,7 @@ void AppEvent(std::string_view, std::string_view event) {
       game->IncrementGameOver();
       if (STATE::currentTest1) STATE::currentTest1->FlushPlayTime();
       game->SaveDataBlockNow();
+      RunJournal::KeepIfBest(event);
     }
   } else {
     AppEventLogger::SendAppEvent(std::string(event), AppEventHelper::GetGameID());

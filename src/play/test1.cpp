@@ -8,6 +8,7 @@
 
 #include "audio/AUDIO.h"
 #include "bridge/dispatcher1.h"
+#include "bridge/RunJournal.h"
 #include "input/MyInput.h"
 #include "input/configure.h"
 #include "input/keycodemapping.h"
@@ -72,7 +73,21 @@ void test1::SetWaitStateTime(int msec) { PendingWaitStateTime += static_cast<flo
 
 // ---- Start ----
 
+// The session's journal starts before the first call into the library, so a replay gives the library what
+// this session gives it, from TESTING1 on.
+void test1::BeginJournal() {
+  const Zelk2DGame* game = dispatcher1::currentgame();
+  const configure* device = configure::Instance();
+  RunJournal::Begin({.libraryBuild = RunJournal::LibraryBuild(),
+                     .shellVersion = platform::Device::appVersion(),
+                     .device = !device ? "" : device->TV ? "tv" : device->PC ? "pc" : "touch",
+                     .width = platform::Screen::width(),
+                     .height = platform::Screen::height(),
+                     .sku = game ? game->appsku : ""});
+}
+
 void test1::Start() {
+  BeginJournal();
   Info("test1: " + dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));  // under the controller's name
   Zelk2DGame* game = dispatcher1::currentgame();
   if (!game) {
@@ -399,6 +414,7 @@ void test1::OnApplicationQuit() {
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
   STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
+  RunJournal::End();
   if (!started_ || !enabled()) return;
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));

@@ -91,6 +91,7 @@ class test1 : public platform::Component {
   void DriveCameraSizeModifier();  // applies the zoom and stores the picture's screen limits
   void FlushPlayTime();
   void ResetAndInitializeAppWithDataAndParameters();
+  void BeginJournal();  // the run journal of this play session (bridge/RunJournal)
 
   // The system pausing or resuming the app, and the app gaining or losing focus, as the engine reports them.
   void OnApplicationPause(bool paused) override;

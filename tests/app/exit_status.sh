@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A run that cannot do what its flags asked ends with a non-zero status and one line saying why, each within
 # 20 s: a missing game library (the critical-error screen), a screenshot or GUI-texts path that cannot be
-# written, an unknown start scene, a replay broken off by a bad line, an unknown game; a sound run ends with 0.
+# written, an unknown start scene, a replay broken off by a bad line, an unknown game, a run journal that is
+# none; a sound run ends with 0.
 # Usage: tests/app/exit_status.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -21,6 +22,7 @@ cases=(
   "unknown scene|--frames 5 --scene nosuch|2|the scenes are: credits"
   "broken replay|--replay $work/broken.replay|1|broke off"
   "unknown game|--frames 5 --play nosuch|2|the games are:"
+  "run journal that is none|--verify-run $work/broken.replay|1|is not a run journal"
 )
 
 failures=0

@@ -101,6 +101,8 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, const std::string& v) { return ParseSeconds(v, o.engine.fixedDt); }},
       {"--record", "FILE", "write this run's input events and frame times to FILE",
        [](LaunchOptions& o, const std::string& v) { return o.recordPath = v, !v.empty(); }},
+      {"--verify-run", "FILE", "replay the run journal FILE with the game library alone and print what the run came to",
+       [](LaunchOptions& o, const std::string& v) { return o.verifyRunPath = v, !v.empty(); }},
       {"--replay", "FILE", "feed FILE's recorded input instead of the devices; its header sets how the run starts",
        [](LaunchOptions& o, const std::string& v) { return o.replayPath = v, !v.empty(); }},
       {"--seed", "N", "seed the shell's random numbers and GUIDs (default: a fresh seed, kept in recordings)",

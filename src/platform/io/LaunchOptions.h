@@ -25,6 +25,7 @@ struct LaunchOptions {
   std::vector<std::string> settings = {};  // --set Name=value, in the order given (see AppSettings.h)
   std::string recordPath = {};   // --record; empty: the run's input is not recorded
   std::string replayPath = {};   // --replay; empty: input comes from the devices
+  std::string verifyRunPath = {};  // --verify-run: replay that run journal without a window, print what it came to
   std::optional<uint64_t> seed;  // --seed; none: Random picks the run seed
   bool help = false;        // --help
 
