@@ -48,7 +48,7 @@ TEST_F(RunJournalTest, WhatIsRecordedReadsBackWithRepeatedStepsFolded) {
 }
 
 TEST_F(RunJournalTest, ADamagedOrForeignJournalIsRefusedWithItsReason) {
-  RunJournal::Begin({.libraryBuild = "b1", .sku = "glim"});
+  RunJournal::Begin({.libraryBuild = "b1", .shellVersion = "", .device = "", .width = 0, .height = 0, .sku = "glim"});
   for (int i = 0; i < 10; ++i) {
     RunJournal::RecordCall1(int(D1OP1::HARDKEYS), i);
     RunJournal::RecordCall1(int(D1OP1::ONEFRAME), 0);
@@ -85,7 +85,10 @@ class RunJournalRealLibrary : public RunJournalTest {
   RunOutcome PlayRecorded(int n, int maxSteps) {
     dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
     const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);  // the table both runs start from
-    RunJournal::Begin({.libraryBuild = RunJournal::LibraryBuild(), .sku = "game" + std::to_string(n)});
+    RunJournalHeader header;
+    header.libraryBuild = RunJournal::LibraryBuild();
+    header.sku = "game" + std::to_string(n);
+    RunJournal::Begin(header);
     dispatcher1::entrypoint2(D1OP2::TESTING1, "journal");
     dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
     dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
