@@ -2,7 +2,7 @@
 # start_public_stack BUILD FOLDER LISTEN PORT STORE INSTANCES [SERVER ARGS...] starts INSTANCES quillbox-server
 # processes on free ports of 127.0.0.1 against STORE (a postgresql:// address) and nginx on LISTEN:PORT in front of
 # them, serving server/content; it sets front_pid, instance_pids and front_base (http://LISTEN:PORT/), or prints the
-# errors and returns 1. stop_public_stack ends them. start_postgresql FOLDER starts (making it the first time) a
+# errors and returns 1. front_limits, when set, replaces the front's per-address limits "RATE BURST CONNECTIONS". stop_public_stack ends them. start_postgresql FOLDER starts (making it the first time) a
 # PostgreSQL cluster in FOLDER/postgresql listening on a Unix socket there only, and sets postgresql_store;
 # stop_postgresql ends it.
 stack_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -24,8 +24,11 @@ start_public_stack() {
   done
   local content
   content=$(cd "$stack_here/../content" && pwd)
-  awk -v folder="$folder" -v listen="$listen" -v port="$front_port" -v content="$content" -v upstreams="$upstreams" '
+  local limits=(${front_limits:-20 40 16})
+  awk -v folder="$folder" -v listen="$listen" -v port="$front_port" -v content="$content" -v upstreams="$upstreams" \
+    -v rate="${limits[0]}" -v burst="${limits[1]}" -v connections="${limits[2]}" '
     { gsub("@FOLDER@", folder); gsub("@LISTEN@", listen); gsub("@PORT@", port); gsub("@CONTENT@", content) }
+    { gsub("@RATE@", rate); gsub("@BURST@", burst); gsub("@CONNECTIONS@", connections) }
     /@UPSTREAMS@/ { printf "%s", upstreams; next }
     { print }' "$stack_here/nginx.conf.in" >"$folder/nginx.conf"
   nginx -p "$folder" -c "$folder/nginx.conf" -e "$folder/nginx-error.log" &

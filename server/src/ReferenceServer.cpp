@@ -141,7 +141,7 @@ ReferenceServer::ReferenceServer(const Options& options)
       flood_(options.floodRate, options.floodBurst),
       logLimit_(1, 30),
       http_(options.limits) {
-  if (options_.storeThreads <= 0) options_.storeThreads = std::max(1, options_.threads / 2);
+  if (options_.storeThreads <= 0) options_.storeThreads = std::max(1, options_.threads * 2 / 3);
   if (board_.games().empty()) Log("", "no game is known, so every score is refused (see --games)");
   const int threads = options_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

@@ -53,8 +53,8 @@ class ReferenceServer {
     std::vector<std::string> games;                  // the known game ids; empty: the content's "games.txt"
     double floodRate = 20;                           // requests per second per address; 0 turns it off
     double floodBurst = 40;
-    int threads = 64;      // connections served at once (keep-alive connections hold one each)
-    int storeThreads = 0;  // of those, how many the store routes may hold at once; 0: half
+    int threads = 96;      // connections served at once (keep-alive connections hold one each)
+    int storeThreads = 0;  // of those, how many the store routes may hold at once; 0: two thirds
     int connections = 8;   // database connections
     std::chrono::milliseconds storeDeadline{2000};
     BoundedServer::Limits limits;

@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "                      other games are refused\n"
     "  --flood-rate N      requests per second one address may make to the score and event routes (burst 2N);\n"
     "                      0 turns the limit off, default 20\n"
-    "  --threads N         connections served at once, default 64\n"
+    "  --threads N         connections served at once, default 96 (two thirds of them for the score and event routes)\n"
     "  --per-address N     connections one address may hold at once, default 16; 0 turns the cap off (behind a\n"
     "                      front, whose address every connection has)\n"
     "  --request-seconds N a request must arrive and be answered within N seconds of its first byte, default 10\n"
