@@ -18,6 +18,7 @@
 #include "platform/io/AppSettings.h"
 #include "platform/io/Http.h"
 #include "support/Harness.h"
+#include "support/ServerThread.h"
 
 namespace qb::testing {
 
@@ -54,22 +55,21 @@ class ScriptedServer {
     server_.Get(".*", route);
     server_.Post(".*", route);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_.Start([this] { server_.listen_after_bind(); }, [this] { return server_.is_running(); },
+                  [this] { server_.stop(); });
   }
   ~ScriptedServer() { Stop(); }
 
   // Closes the app's kept connections first, so the server's threads need not wait them out.
   void Stop() {
-    if (!thread_.joinable()) return;
+    if (!thread_.running()) return;
     platform::Http::Shutdown();
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     released_.notify_all();
-    server_.stop();
-    thread_.join();
+    thread_.Stop();
   }
 
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
@@ -108,7 +108,7 @@ class ScriptedServer {
 
  private:
   httplib::Server server_;
-  std::thread thread_;
+  ServerThread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable released_;

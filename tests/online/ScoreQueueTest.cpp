@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "ReferenceServer.h"
 #include "online/GlobalHighScoreTable.h"
 #include "online/OnlineFixture.h"
 #include "platform/io/Http.h"
+#include "support/ServerThread.h"
 
 namespace qb {
 namespace {
@@ -37,7 +37,11 @@ TEST(ScoreQueueWithReferenceServer, ResentScoreIsStoredOnce) {
   options.games = {"com.vexo.vexo1-qdx"};
   server::ReferenceServer reference(options);
   const int port = reference.BindToAnyPort("127.0.0.1");
-  std::thread thread([&] { reference.Listen(); });
+  testing::ServerThread thread;  // closing the kept connection first lets the server stop at once
+  thread.Start([&] { reference.Listen(); }, [&] { return reference.running(); }, [&] {
+    platform::Http::Shutdown();
+    reference.Stop();
+  });
   testing::UseServer("http://127.0.0.1:" + std::to_string(port) + "/");
 
   // Sent, then (as if its answer had been lost) still queued and sent again.
@@ -48,10 +52,6 @@ TEST(ScoreQueueWithReferenceServer, ResentScoreIsStoredOnce) {
     ASSERT_TRUE(StepUntil(h, [&] { return ScoreQueue::Pending().empty(); }));
   }
   EXPECT_EQ(reference.store().TopScores(reference.games(), 10).rows.size(), 1u);
-
-  platform::Http::Shutdown();  // closes the kept connection, so the server stops at once
-  reference.Stop();
-  thread.join();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ReferenceServer.h"
+#include "support/ServerThread.h"
 
 namespace qb::server::testing {
 
@@ -61,14 +62,11 @@ class ServerFixture : public ::testing::Test {
     server_ = std::make_unique<ReferenceServer>(options);
     port_ = server_->BindToAnyPort("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->Listen(); });
-    while (!server_->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_.Start([this] { server_->Listen(); }, [this] { return server_->running(); }, [this] { server_->Stop(); });
   }
 
   void StopServer() {
-    if (!server_) return;
-    server_->Stop();
-    thread_.join();
+    thread_.Stop();
     server_.reset();
   }
 
@@ -114,7 +112,7 @@ class ServerFixture : public ::testing::Test {
   std::string folder_ = MakeFolder();
   std::string store_;
   std::unique_ptr<ReferenceServer> server_;
-  std::thread thread_;
+  qb::testing::ServerThread thread_;
   int port_ = 0;
 
  private:

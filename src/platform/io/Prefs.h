@@ -2,6 +2,8 @@
 // the data folder) with an in-memory mirror. Settings, statistics and every other persistent fact use it.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,9 @@ void Save();
 // Writes the changes held while the file could not take them, at most once a second; the engine calls it
 // every frame, and it costs nothing while no change waits.
 void Poll();
+
+// Replaces the steady clock that paces those retries (empty restores it); the static state reset restores it too.
+void SetClockForTests(std::function<std::chrono::steady_clock::time_point()> clock);
 
 }  // namespace Prefs
 }  // namespace qb::platform

@@ -19,6 +19,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/scene/StaticState.h"
 #include "support/ImageBytes.h"
+#include "support/ServerThread.h"
 
 namespace qb::platform {
 namespace {
@@ -71,7 +72,8 @@ class HttpTest : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_.Start([this] { server_.listen_after_bind(); }, [this] { return server_.is_running(); },
+                  [this] { server_.stop(); });
   }
 
   void TearDown() override {
@@ -81,9 +83,7 @@ class HttpTest : public ::testing::Test {
     }
     released_.notify_all();
     ResetStaticStateForTests();
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);  // stop() before listen would be lost
-    server_.stop();
-    thread_.join();
+    thread_.Stop();
   }
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -99,7 +99,7 @@ class HttpTest : public ::testing::Test {
   }
 
   httplib::Server server_;
-  std::thread thread_;
+  testing::ServerThread thread_;
   int port_ = 0;
   std::mutex mutex_;
   std::condition_variable released_;

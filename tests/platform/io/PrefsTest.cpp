@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/ServicesTestDir.h"
@@ -27,7 +26,10 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Prefs::Close(); }
+  void TearDown() override {
+    Prefs::Close();
+    Prefs::SetClockForTests({});
+  }
   void Reopen() {
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(file_));
@@ -281,6 +283,8 @@ TEST_F(PrefsTest, WritesBehindAnotherProgramsLockAreQueuedAndWrittenOnceItClears
 }
 
 TEST_F(PrefsTest, QueuedWritesGoOutWithinASecondOfTheLockClearing) {
+  auto now = std::chrono::steady_clock::now();
+  Prefs::SetClockForTests([&] { return now; });
   ASSERT_TRUE(Prefs::Open(file_));
   auto other = std::make_unique<OtherConnection>(file_);
   Log::Capture capture;
@@ -289,7 +293,7 @@ TEST_F(PrefsTest, QueuedWritesGoOutWithinASecondOfTheLockClearing) {
   other.reset();
   Prefs::Poll();
   EXPECT_EQ(StoredInt(file_, "BootCount-20171029"), -1) << "the retry waits its second";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  now += std::chrono::milliseconds(1100);
   Prefs::Poll();
   EXPECT_EQ(StoredInt(file_, "BootCount-20171029"), 11);
 }
