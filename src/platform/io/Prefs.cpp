@@ -58,9 +58,12 @@ struct Store {
   // The file the path named when it was opened, so a save notices a data folder removed or replaced under it.
   dev_t device = 0;
   ino_t inode = 0;
+  std::function<Clock::time_point()> clock;  // set by SetClockForTests; empty: the steady clock
 };
 
 Store g;
+
+Clock::time_point Now() { return g.clock ? g.clock() : Clock::now(); }
 
 void Finalize() {
   sqlite3_finalize(g.upsert);
@@ -258,7 +261,7 @@ int WriteKey(const std::string& key) {
 void Hold(Holdup cause, const std::string& what) {
   if (g.holdup != Holdup::None) return;
   g.holdup = cause;
-  g.nextRetry = Clock::now() + kRetryEvery;
+  g.nextRetry = Now() + kRetryEvery;
   if (g.db) sqlite3_busy_timeout(g.db, 0);
   Note(LogLevel::Warning, what + "; changes are kept in memory and written once it " +
                               (cause == Holdup::Locked ? "is free" : "can be written again"));
@@ -449,9 +452,11 @@ void Save() {
 }
 
 void Poll() {
-  if (g.holdup == Holdup::None || Clock::now() < g.nextRetry) return;
-  g.nextRetry = Clock::now() + kRetryEvery;
+  if (g.holdup == Holdup::None || Now() < g.nextRetry) return;
+  g.nextRetry = Now() + kRetryEvery;
   WritePending();
 }
+
+void SetClockForTests(std::function<Clock::time_point()> clock) { g.clock = std::move(clock); }
 
 }  // namespace qb::platform::Prefs

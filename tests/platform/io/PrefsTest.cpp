@@ -397,13 +397,15 @@ TEST_F(PrefsTest, AStoreThatCouldNotBeOpenedIsOpenedAgainWithTheRunsChanges) {
   Prefs::SetInt("AudioVolumeLevel", 3);
   Prefs::Close();
   EXPECT_EQ(InChild([this] {
+              auto now = std::chrono::steady_clock::now();
+              Prefs::SetClockForTests([&] { return now; });
               Log::Capture capture;
               DiskFull(true);
               if (Prefs::Open(file_)) return 1;
               if (Prefs::GetInt("AudioVolumeLevel") != 3) return 2;  // what is stored is read all the same
               Prefs::SetInt("NumLaunches", Prefs::GetInt("NumLaunches") + 1);
               DiskFull(false);
-              std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+              now += std::chrono::milliseconds(1100);
               Prefs::Poll();
               if (!Prefs::isOpen() || StoredInt(file_, "NumLaunches") != 5) return 3;
               return capture.Count("cannot be opened") == 1 && capture.Count("can be written again; 1 queued") == 1 ? 0 : 4;
