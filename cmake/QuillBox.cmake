@@ -19,7 +19,11 @@ function(qb_add_test name folder)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  # The harness brings its own main, which keeps a passing test's log lines quiet.
+  if(NOT qb_testsupport IN_LIST ARGN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE
     QB_TEST_RESOURCES_DIR="${QB_RESOURCES_DIR}"
     QB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

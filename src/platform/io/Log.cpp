@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/io/DataFolder.h"
 
@@ -35,6 +37,8 @@ struct Repeat {
 LogFile g_log;
 Repeat g_repeat;
 Capture* g_capture = nullptr;  // innermost active capture
+// Set by a test binary's main for the whole run, so the static state reset leaves it alone.
+StderrSink g_stderrSink;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -93,7 +97,10 @@ void Rotate(std::vector<std::string>& notes) {
 }
 
 void Emit(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  if (g_stderrSink)
+    g_stderrSink(std::string(Prefix(level)) + ": " + std::string(text));
+  else
+    std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   if (!g_log.file) return;
   const int n = std::fprintf(g_log.file, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   std::fflush(g_log.file);
@@ -153,6 +160,8 @@ void CloseFile() {
   g_log = LogFile{};
   g_repeat = Repeat{};
 }
+
+StderrSink SetStderrSinkForTests(StderrSink sink) { return std::exchange(g_stderrSink, std::move(sink)); }
 
 Capture::Capture() : outer_(g_capture) { g_capture = this; }
 Capture::~Capture() { g_capture = outer_; }

@@ -44,6 +44,12 @@ constexpr long kMaxFileBytes = 4 * 1024 * 1024;
 void OpenFile(const std::string& path, long maxBytes = kMaxFileBytes);
 void CloseFile();  // reports a pending repeat count first
 
+// While set, each line's copy for stderr goes to sink instead ("LEVEL: text", no line end); empty restores stderr.
+// The test binaries' main holds a test's lines back with it and prints them only when that test fails. Returns
+// the sink it replaces, so a test of stderr itself can put it back.
+using StderrSink = std::function<void(std::string_view line)>;
+StderrSink SetStderrSinkForTests(StderrSink sink);
+
 // While a capture is active, lines go into it (and not to stderr); captures nest, the innermost wins.
 class Capture {
  public:

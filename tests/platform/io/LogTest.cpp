@@ -20,19 +20,25 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-// The lines go to stderr as well as to the file: stderr is captured, so the test's output stays quiet.
+// The lines go to stderr as well as to the file: stderr itself is taken from the test binary's holding of lines
+// and captured, so the test's output stays quiet.
 class LogFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::testing::internal::CaptureStderr(); }
+  void SetUp() override {
+    heldBy_ = Log::SetStderrSinkForTests({});
+    ::testing::internal::CaptureStderr();
+  }
   void TearDown() override {
     Log::CloseFile();
     if (!stderrTaken_) ::testing::internal::GetCapturedStderr();
+    Log::SetStderrSinkForTests(std::move(heldBy_));
   }
   std::string TakeStderr() {
     stderrTaken_ = true;
     return ::testing::internal::GetCapturedStderr();
   }
   bool stderrTaken_ = false;
+  Log::StderrSink heldBy_;
   testing::ScratchDir dir_;
   std::string path_ = dir_.File("quillbox.log");
 };
