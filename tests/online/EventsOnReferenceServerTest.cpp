@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "ReferenceServer.h"
 #include "bridge/Zelk2DGame.h"
@@ -18,6 +17,7 @@
 #include "persistence/PauseLostFocusTracker.h"
 #include "platform/io/Log.h"
 #include "play/STATE.h"
+#include "support/ServerThread.h"
 
 namespace qb {
 namespace {
@@ -38,15 +38,12 @@ class EventsOnReferenceServer : public ::testing::Test {
     options.log = [](const std::string&) {};
     reference = std::make_unique<server::ReferenceServer>(options);
     const int port = reference->BindToAnyPort("127.0.0.1");
-    thread = std::thread([this] { reference->Listen(); });
+    thread.Start([this] { reference->Listen(); }, [this] { return reference->running(); }, [this] {
+      platform::Http::Shutdown();  // closes the kept connections, so the server stops at once
+      reference->Stop();
+    });
     testing::UseServer("http://127.0.0.1:" + std::to_string(port) + "/");
   }
-  ~EventsOnReferenceServer() override {
-    platform::Http::Shutdown();  // closes the kept connections, so the server stops at once
-    reference->Stop();
-    thread.join();
-  }
-
   // The texts stored since the last call, once every post in flight has had its answer.
   std::vector<std::string> NewlyStored() {
     StepUntil(h, HttpIdle);
@@ -59,7 +56,7 @@ class EventsOnReferenceServer : public ::testing::Test {
 
   Harness h{{.width = 320, .height = 240}};
   std::unique_ptr<server::ReferenceServer> reference;
-  std::thread thread;
+  testing::ServerThread thread;
   size_t seen = 0;
   platform::Log::Capture quiet;  // the clients' lines
 };

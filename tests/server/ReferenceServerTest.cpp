@@ -16,6 +16,7 @@
 #include "AllScoresPage.h"
 #include "FloodLimit.h"
 #include "server/ServerFixture.h"
+#include "support/ServerThread.h"
 
 namespace qb::server {
 namespace {
@@ -310,7 +311,8 @@ TEST_F(ReferenceServerTest, ServersSharingAStoreSeeEachOthersScores) {
   options.log = [](const std::string&) {};
   ReferenceServer other(options);
   const int otherPort = other.BindToAnyPort("127.0.0.1");
-  std::thread serving([&] { other.Listen(); });
+  qb::testing::ServerThread serving;
+  serving.Start([&] { other.Listen(); }, [&] { return other.running(); }, [&] { other.Stop(); });
   httplib::Client otherClient("127.0.0.1", otherPort);
   EXPECT_EQ(otherClient.Get("/getbestx?gameid=g")->body, "");
   ASSERT_EQ(Post("/logscore", Form("g", "Score:321"))->status, 200);
@@ -320,8 +322,6 @@ TEST_F(ReferenceServerTest, ServersSharingAStoreSeeEachOthersScores) {
     best = otherClient.Get("/getbestx?gameid=g")->body;
   }
   EXPECT_EQ(best, "Score:321");
-  other.Stop();
-  serving.join();
 }
 
 // A store that holds its lock past the deadline: posts are answered 503 within it, further ones at once once the
