@@ -29,7 +29,8 @@ namespace qb {
  * folder refuses (a link, a FIFO, a folder, too large), text that is not two letters a byte, or an empty file
  * where the game announced a block, is moved aside as "...txt.damaged-YYYYMMDD-HHMMSS" with one "GAME:" line
  * and reads as absent. Play does the same with a block the game did not take back as stored (its checksum
- * failed). The game's block is saved as it changes (SaveDataBlockNow), not only when play ends.
+ * failed). The game's block is saved as it changes (SaveChangedDataBlock, once a second of play), at a game
+ * over and when play ends (SaveDataBlockNow); a block counts as saved only once its write worked.
  */
 class Zelk2DGame {
  public:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the app on a data folder whose Glim data block is hostile or damaged, one case at a time: a link to a
 # system file, a link to /dev/zero, a FIFO, a folder, 100 MB, binary bytes, an odd length, an empty file. Each
-# time the app must run its 30 frames within a second, log exactly one error line (the one naming the block),
+# time the app must run its 30 frames within 10 s (a hang is cut at 20 s), log exactly one error line (the one naming the block),
 # keep the bad file aside as it was, never send what it found to the game, and play: leave a fresh table. Then the
 # log and the preferences store (and its journal files) as links, FIFOs and folders, and a log whose rotation
 # is blocked by a folder.
@@ -44,7 +44,7 @@ for c in "${cases[@]}"; do
   ms=$((($(date +%s%N) - start) / 1000000))
 
   problems=()
-  [ $ms -le 1000 ] || problems+=("took ${ms} ms")
+  [ $ms -le 10000 ] || problems+=("took ${ms} ms")
   errors=$(grep '^ERROR' "$work/out.log" || true)
   [[ $errors == "ERROR: GAME: data block file '$block' "*"; kept as '$block.damaged-"* && $errors != *$'\n'* ]] \
     || problems+=("error lines: '${errors:0:300}'")

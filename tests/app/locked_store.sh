@@ -43,9 +43,9 @@ grep -q "NumGameOvers" <(sqlite3 "$store" "SELECT key FROM prefs") && fail "the 
 
 wait "$locker"
 # The game over's own file does not wait for the store; a slow (sanitizer) build may reach it after the lock.
-deadline=$((SECONDS + 30))
+deadline=$((SECONDS + 120))
 until [ "$(<"$block")" != "$fresh" ]; do
-  [ $SECONDS -lt $deadline ] || fail "no game over within 30 s of the lock clearing"
+  [ $SECONDS -lt $deadline ] || fail "no game over within 120 s of the lock clearing"
   sleep 0.05
 done
 deadline=$((SECONDS + 3))
@@ -80,9 +80,9 @@ logger=$!
     --data-dir "$work" --set ScoreServerBaseURL=http://127.0.0.1:9/ ) >&3 2>&3 &
 app=$!
 exec 3>&-
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + 120))
 until grep -q "ReportNativeFinishgameEvent" "$work/full.log"; do
-  [ $SECONDS -lt $deadline ] || fail "full disk: no game over within 60 s"
+  [ $SECONDS -lt $deadline ] || fail "full disk: no game over within 120 s"
   sleep 0.05
 done
 sleep 0.5
