@@ -58,4 +58,11 @@ constexpr uint8_t ToByte(float channel) {
 }
 constexpr Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+// a times b over 255, rounded to the nearest: one channel tinted by another, the one product for pictures tinted
+// on the CPU (text, textures, the text grids), so they all agree on every shade.
+constexpr uint8_t ByteProduct(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+constexpr Color32 operator*(Color32 x, Color32 y) {  // a tint, channel by channel
+  return {ByteProduct(x.r, y.r), ByteProduct(x.g, y.g), ByteProduct(x.b, y.b), ByteProduct(x.a, y.a)};
+}
+
 }  // namespace qb::platform

@@ -32,18 +32,14 @@ Vector2 GlyphTopLeft(uint8_t code) {
   return {(10.0f * static_cast<float>(code % 24) + 10) / 256, (246.0f - 18.0f * static_cast<float>(code / 24)) / 256};
 }
 
-// Channel products in 0..255, rounded as the renderer's colour modulation does.
-uint8_t Mul(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
-
-platform::Color32 Modulate(platform::Color32 t, platform::Color32 c) {
-  return {Mul(t.r, c.r), Mul(t.g, c.g), Mul(t.b, c.b), Mul(t.a, c.a)};
-}
-
 // c drawn over base by c's alpha, as the renderer's alpha blending would.
 platform::Color32 Over(platform::Color32 c, platform::Color32 base) {
-  const int keep = 255 - c.a;
-  return {static_cast<uint8_t>(Mul(c.r, c.a) + Mul(base.r, keep)), static_cast<uint8_t>(Mul(c.g, c.a) + Mul(base.g, keep)),
-          static_cast<uint8_t>(Mul(c.b, c.a) + Mul(base.b, keep)), static_cast<uint8_t>(c.a + Mul(base.a, keep))};
+  using platform::ByteProduct;
+  const auto keep = static_cast<uint8_t>(255 - c.a);
+  return {static_cast<uint8_t>(ByteProduct(c.r, c.a) + ByteProduct(base.r, keep)),
+          static_cast<uint8_t>(ByteProduct(c.g, c.a) + ByteProduct(base.g, keep)),
+          static_cast<uint8_t>(ByteProduct(c.b, c.a) + ByteProduct(base.b, keep)),
+          static_cast<uint8_t>(c.a + ByteProduct(base.a, keep))};
 }
 
 // The atlas texel at (x, y), clamped to its edges as sampling is.
@@ -90,7 +86,7 @@ void BakeCell(platform::Color32* cell, int pitch, int cw, int ch, const platform
       else if (t == platform::Color32{255, 255, 255, 255})
         out = full;
       else
-        out = base ? Over(Modulate(t, tint), *base) : Modulate(t, tint);
+        out = base ? Over(t * tint, *base) : t * tint;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/Types.h"
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/RenderContext.h"
@@ -257,11 +258,13 @@ SDL_Texture* TintedTexture(TextBlock& b, SDL_Renderer* renderer, uint8_t r, uint
   }
   std::vector<uint32_t>& pixels = S().tintScratch;
   pixels.resize(b.whitePixels.size());
+  const Color32 tint{r, g, bl, a};
   for (size_t i = 0; i < pixels.size(); ++i) {
     uint8_t px[4];
     std::memcpy(px, &b.whitePixels[i], 4);
-    for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>((px[c] * want[c] + 127) / 255);
-    std::memcpy(&pixels[i], px, 4);
+    const Color32 c = Color32{px[0], px[1], px[2], px[3]} * tint;
+    const uint8_t out[4] = {c.r, c.g, c.b, c.a};
+    std::memcpy(&pixels[i], out, 4);
   }
   SDL_UpdateTexture(b.tinted, nullptr, pixels.data(), w * 4);
   b.tintedColour = colour;

@@ -241,11 +241,7 @@ SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generat
     }
     if (tint != Color32{255, 255, 255, 255}) {
       flipScratch_.resize(pixels_.size());
-      auto times = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); };
-      for (size_t i = 0; i < pixels_.size(); ++i) {
-        const Color32 p = source[i];  // in place when source is the scratch
-        flipScratch_[i] = {times(p.r, tint.r), times(p.g, tint.g), times(p.b, tint.b), times(p.a, tint.a)};
-      }
+      for (size_t i = 0; i < pixels_.size(); ++i) flipScratch_[i] = source[i] * tint;  // in place when source is the scratch
       source = flipScratch_.data();
     }
     const int pitch = width_ * int(sizeof(Color32));
