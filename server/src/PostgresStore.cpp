@@ -5,8 +5,11 @@
 
 #include <cerrno>
 
+#include <optional>
+
 #include "ConnectionPool.h"
 #include "Store.h"
+#include "wire/Text.h"
 
 namespace qb::server {
 namespace {
@@ -63,7 +66,11 @@ class Result {
   Result& operator=(const Result&) = delete;
   int rows() const { return PQntuples(r_); }
   std::string at(int row, int column) const { return PQgetvalue(r_, row, column); }
-  int number(int row, int column) const { return std::stoi(at(row, column)); }
+  int number(int row, int column) const {  // an integer column's value, which holds nothing else
+    const std::optional<int> value = wire::ReadInteger<int>(at(row, column));
+    if (!value) throw StoreError("postgresql: not an integer: '" + wire::Printable(at(row, column)) + "'");
+    return *value;
+  }
   std::string affected() const { return PQcmdTuples(r_); }
   PGresult* raw() const { return r_; }
 

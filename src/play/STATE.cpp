@@ -2,7 +2,6 @@
 #include "play/STATE.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +27,7 @@
 #include "touch/UIButtonFactory.h"
 #include "ui/DrawTextures.h"
 #include "ui/SlidingMessage.h"
+#include "wire/Text.h"
 
 namespace qb {
 
@@ -310,9 +310,8 @@ void STATE::ProcessAvailableUserintent(int x, int y, std::string_view userintent
 platform::Color32 STATE::ParseHexTripletToColor(std::string_view s) {
   auto pair = [&](size_t at) -> uint8_t {
     if (s.size() < at + 2) return 0;
-    unsigned value = 0;
-    auto [end, error] = std::from_chars(s.data() + at, s.data() + at + 2, value, 16);
-    return error == std::errc() && end == s.data() + at + 2 ? static_cast<uint8_t>(value) : 0;
+    const int high = wire::HexDigit(s[at]), low = wire::HexDigit(s[at + 1]);
+    return high < 0 || low < 0 ? 0 : static_cast<uint8_t>(16 * high + low);
   };
   return {pair(0), pair(2), pair(4), 255};
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "bridge/dispatcher1.h"
 #include "platform/device/Screen.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "play/STATE.h"
+#include "wire/Text.h"
 
 namespace qb {
 namespace {
@@ -22,13 +24,9 @@ namespace NativeLibrary = platform::NativeLibrary;
 // The number after prefix, or fallback when the answer has another shape.
 int ParseCount(const std::string& answer, std::string_view prefix, int fallback) {
   if (!answer.starts_with(prefix)) return fallback;
-  try {
-    size_t used = 0;
-    int n = std::stoi(answer.substr(prefix.size()), &used);
-    return used == answer.size() - prefix.size() && n >= 0 ? n : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
+  const std::string_view rest = std::string_view(answer).substr(prefix.size());
+  const std::optional<int> n = wire::ReadInteger<int>(rest, wire::kLeadingSpaceAndSign);
+  return n && *n >= 0 ? *n : fallback;
 }
 
 // The first resolution of the list, read as the catalogue reads it, that fits the colour buffer; the

@@ -27,14 +27,18 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-// The whole text as a number, else 0 (an integer out of range counts as not parsing).
-template <class T>
-T ParseOrZero(std::string_view text) {
+// The whole text as a whole number with an optional sign, else 0 (out of range counts as not parsing).
+int IntOrZero(std::string_view text) {
+  return wire::ReadInteger<int>(TrimSpaces(text), {"", false, true}).value_or(0);
+}
+
+// The whole text as a number, else 0.
+float FloatOrZero(std::string_view text) {
   text = TrimSpaces(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  T value{};
+  float value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : T{};
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 }  // namespace
@@ -56,11 +60,11 @@ GlobalHighScoreEntry GlobalHighScoreEntry::FromWire(std::string modeID, const st
     if (pair.size() != 2) continue;
     const std::string_view key = pair[0], value = pair[1];
     if (key == kScore)
-      entry.Score = ParseOrZero<int>(value);
+      entry.Score = IntOrZero(value);
     else if (key == kWave)
-      entry.Wave = ParseOrZero<int>(value);
+      entry.Wave = IntOrZero(value);
     else if (key == kTime)
-      entry.Time = ParseOrZero<float>(value);
+      entry.Time = FloatOrZero(value);
     else if (key == kExtra)
       entry.Extra = value;
     else if (key == kComment)

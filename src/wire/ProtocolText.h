@@ -4,12 +4,13 @@
 // online readers and the server's options.
 #pragma once
 
-#include <charconv>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "wire/Text.h"
 
 namespace qb::protocol {
 
@@ -46,12 +47,7 @@ inline size_t SplitViews(std::string_view text, char separator, std::span<std::s
 }
 
 // The whole text as a decimal int (optional "-"), or nothing: no spaces, no "+", no trailing characters.
-inline std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+inline std::optional<int> ParseInt(std::string_view text) { return wire::ReadInteger<int>(text); }
 
 // Characters, not bytes: UTF-8 continuation bytes are not counted.
 inline size_t CountCharacters(std::string_view utf8) {

@@ -1,9 +1,12 @@
 // Text.h -- the small text helpers the platform's readers and writers, the online clients and the server share:
-// trimming a settings line, reading a hexadecimal digit, checking UTF-8, writing a float as its shortest exact decimal,
-// and making outside text safe for a log line (the shell's log and the server's request lines).
+// trimming a settings line, reading a hexadecimal digit or a decimal integer, checking UTF-8, writing a float as
+// its shortest exact decimal, and making outside text safe for a log line (the shell's log and the server's).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +25,32 @@ inline int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// What ReadInteger lets pass beside the digits. The default is the strict form of the library's answers and of
+// recorded input: an optional "-" (signed types only) and digits, nothing else.
+struct IntegerLeniency {
+  std::string_view spaces;      // characters skipped before the number, and after it when trailingSpaces is set
+  bool trailingSpaces = false;
+  bool plusSign = false;        // a "+" may stand where a "-" can (not both)
+};
+// The C library's reading of a whole word (strtol, stoi): white space before it and either sign.
+constexpr IntegerLeniency kLeadingSpaceAndSign{" \t\n\v\f\r", false, true};
+
+// The whole text as a decimal integer of type Int, or nothing: leading zeros are fine; an empty text, any other
+// character and a value beyond Int's range are not.
+template <std::integral Int>
+std::optional<Int> ReadInteger(std::string_view text, const IntegerLeniency& leniency = {}) {
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(leniency.spaces)));
+  if (leniency.trailingSpaces) text = text.substr(0, text.find_last_not_of(leniency.spaces) + 1);
+  if (leniency.plusSign && text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  Int value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing beyond U+10FFFF, no cut-off character.

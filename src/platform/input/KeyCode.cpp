@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <optional>
+
+#include "wire/Text.h"
 
 namespace qb::platform {
 namespace {
@@ -219,11 +221,10 @@ KeyCode KeyCodeFromName(std::string_view text) {
   for (const KeyInfo& k : kKeys) {
     if (Normalise(k.name) == wanted) return k.code;
   }
-  // Digits only, so from_chars reads all of them; a number too large for an int is simply no key.
+  // Digits only; a number too large for an int is simply no key.
   if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; }) && wanted.size() > 1) {
-    int code = 0;
-    auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), code);
-    if (ec == std::errc() && code < kKeyCodeCount && Find(code)) return K(code);
+    const std::optional<int> code = wire::ReadInteger<int>(wanted);
+    if (code && *code < kKeyCodeCount && Find(*code)) return K(*code);
   }
   return KeyCode::None;
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "wire/Text.h"
 #include "platform/device/Device.h"
@@ -143,8 +144,9 @@ bool SplitWords(std::string_view line, Words& words, std::string& error) {
 
 template <typename Int>
 bool ReadInt(const std::string& word, Int& out) {
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && end == word.data() + word.size();
+  const std::optional<Int> value = wire::ReadInteger<Int>(word);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 bool ReadFloat(const std::string& word, float& out) {

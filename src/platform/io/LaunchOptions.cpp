@@ -1,12 +1,12 @@
 // LaunchOptions.cpp -- the flag table and its parser.
 #include "platform/io/LaunchOptions.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/io/AppSettings.h"
 #include "platform/scene/StaticState.h"
+#include "wire/Text.h"
 
 namespace qb::platform {
 namespace {
@@ -15,10 +15,9 @@ LaunchOptions g_current;
 [[maybe_unused]] const bool g_registered = RegisterStaticReset([] { g_current = LaunchOptions{}; });
 
 bool ParseInt(const std::string& text, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || value < 0 || value > 1'000'000'000) return false;
-  out = int(value);
+  const std::optional<int> value = wire::ReadInteger<int>(text, wire::kLeadingSpaceAndSign);
+  if (!value || *value < 0 || *value > 1'000'000'000) return false;
+  out = *value;
   return true;
 }
 
@@ -42,10 +41,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 bool ParseSeed(const std::string& text, std::optional<uint64_t>& out) {
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-  if (text.empty() || text[0] < '0' || text[0] > '9' || *end || errno == ERANGE) return false;
+  const std::optional<uint64_t> value = wire::ReadInteger<uint64_t>(text);
+  if (!value) return false;
   out = value;
   return true;
 }
