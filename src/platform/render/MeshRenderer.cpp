@@ -233,6 +233,20 @@ void Draw(SDL_Renderer* renderer) {
   for (const PreparedMesh& p : g_frame.meshes) DrawMesh(renderer, p, g_frame);
 }
 
+std::optional<SDL_Rect> OpaqueCover() {
+  std::optional<SDL_Rect> cover;
+  for (const PreparedMesh& p : g_frame.meshes) {
+    if (!p.texture || p.blend != SDL_BLENDMODE_NONE || p.indexCount != 6) continue;
+    const auto plan = PlanCopy(p.texture.get(), g_frame.vertices.data() + p.firstVertex, g_frame.indices.data() + p.firstIndex);
+    if (!plan) continue;
+    const int x0 = static_cast<int>(std::ceil(plan->dst.x)) + 1, y0 = static_cast<int>(std::ceil(plan->dst.y)) + 1;
+    const int x1 = static_cast<int>(std::floor(plan->dst.x + plan->dst.w)) - 1;
+    const int y1 = static_cast<int>(std::floor(plan->dst.y + plan->dst.h)) - 1;
+    if (x1 > x0 && y1 > y0 && (!cover || (x1 - x0) * (y1 - y0) > cover->w * cover->h)) cover = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+  return cover;
+}
+
 void Clear() { g_frame = PreparedFrame{}; }
 
 }  // namespace WorldRenderer

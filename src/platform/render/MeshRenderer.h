@@ -3,6 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include <SDL_rect.h>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -31,6 +34,10 @@ namespace WorldRenderer {
 void Prepare(const Camera& camera, FrameRecord& record);
 // Puts the prepared frame on renderer (uploading changed textures first). Call after Prepare in the same frame.
 void Draw(SDL_Renderer* renderer);
+// A screen rectangle, in whole pixels, that one of the prepared frame's opaque picture copies (a game's picture)
+// overwrites entirely, a pixel in from its edges against rounding; nullopt when there is none. The engine's clear
+// leaves it out. Call after Prepare.
+std::optional<SDL_Rect> OpaqueCover();
 // Drops the prepared frame and the textures it holds (engine shutdown).
 void Clear();
 

@@ -475,6 +475,8 @@ void Engine::DrawFrame(std::optional<SDL_Rect> part) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &*part);  // a clear would ignore the clip
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else if (const std::optional<SDL_Rect> cover = worldPrepared_ ? WorldRenderer::OpaqueCover() : std::nullopt) {
+    ClearAround(*cover);
   } else {
     SDL_RenderClear(renderer_);
   }
@@ -484,6 +486,20 @@ void Engine::DrawFrame(std::optional<SDL_Rect> part) {
   presented_.Swap(record_);
   presentDue_ = false;
   presentedGeneration_ = RenderContext::Generation();
+}
+
+// Clears the screen but cover, which the world's opaque picture overwrites anyway: the four bands around it.
+void Engine::ClearAround(const SDL_Rect& cover) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect bands[4] = {{0, 0, w, cover.y},
+                             {0, cover.y + cover.h, w, h - cover.y - cover.h},
+                             {0, cover.y, cover.x, cover.h},
+                             {cover.x + cover.w, cover.y, w - cover.x - cover.w, cover.h}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& band : bands)
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // The run's final screenshot is read before the present: a window's back buffer is undefined after it. Returns

@@ -107,6 +107,7 @@ class Engine {
   bool CreateAcceleratedRenderer();
   bool Render();
   void DrawFrame(std::optional<SDL_Rect> part = std::nullopt);
+  void ClearAround(const SDL_Rect& cover);
   bool TakeFinalScreenshotNow();
   void Present();
   bool WritePng(const std::string& path);
