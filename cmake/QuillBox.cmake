@@ -24,8 +24,6 @@ function(qb_add_test name folder)
   if(NOT qb_testsupport IN_LIST ARGN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  # GoogleTest is parsed once per test binary instead of once per source.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   target_compile_definitions(${name} PRIVATE
     QB_TEST_RESOURCES_DIR="${QB_RESOURCES_DIR}"
     QB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
