@@ -136,7 +136,7 @@ TEST(Layering, EverySourceFolderHasAPlace) {
 
 // A small tree with the same order, where each way of writing an include up, across or out is planted once.
 TEST(Layering, FindsAnUpwardIncludeHoweverItIsWritten) {
-  const fs::path root = fs::path(testing::TempDir()) / "layering-tree";
+  const fs::path root = fs::path(::testing::TempDir()) / "layering-tree";
   fs::remove_all(root);
   auto write = [&](const std::string& file, const std::string& text) {
     fs::create_directories((root / file).parent_path());
