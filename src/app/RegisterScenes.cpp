@@ -14,6 +14,9 @@
 #include "screens/quitapp.h"
 #include "screens/zeroscene.h"
 #include "screens/ztestonly_native_interop.h"
+#include "screens/ztestonly_presentation_surface.h"
+#include "screens/ztestonly_presentation_surface2.h"
+#include "screens/ztestonly_sound_audition.h"
 
 namespace qb::app {
 
@@ -30,6 +33,9 @@ void RegisterScenes() {
   Register(quitapp::kSceneName, quitapp::BuildScene);
   Register(criticalerror::kSceneName, criticalerror::BuildScene);
   Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
+  Register(ztestonly_presentation_surface::kSceneName, ztestonly_presentation_surface::BuildScene);
+  Register(ztestonly_presentation_surface2::kSceneName, ztestonly_presentation_surface2::BuildScene);
+  Register(ztestonly_sound_audition::kSceneName, ztestonly_sound_audition::BuildScene);
 }
 
 }  // namespace qb::app
