@@ -16,6 +16,7 @@
 #include "platform/io/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "screens/Escape.h"
+#include "screens/detail/DeveloperSceneLayout.h"
 #include "screens/options.h"
 #include "ui/ColorSchemes.h"
 #include "ui/MR.h"
@@ -29,15 +30,14 @@ using platform::Rect;
 
 namespace {
 
+using devscene::Margin;
+using devscene::RowRect;
+using devscene::SH;
+using devscene::SW;
 using Kind = ztestonly_sound_audition::Entry::Kind;
 
-float SW() { return static_cast<float>(platform::Screen::width()); }
-float SH() { return static_cast<float>(platform::Screen::height()); }
-float Margin() { return std::max(4.0f, std::min(SW(), SH()) * 0.015f); }
 float ButtonHeight() { return std::max(24.0f, std::min(SW(), SH()) * 0.06f); }
 
-// The BACK button's row; the scene's buttons follow it to the right.
-Rect RowRect(int slot) { return MR::FR(0.01f + 0.18f * static_cast<float>(slot), 0.01f, 0.16f, 0.08f); }
 float GridTop() {
   const Rect row = RowRect(0);
   return row.y + row.height + 4 * Margin() + 3 * OurStyles::PixelSize(10) * 1.3f;

@@ -18,6 +18,7 @@
 #include "play/test1.h"
 #include "presentation/PresentationSurfaceBase.h"
 #include "screens/Escape.h"
+#include "screens/detail/DeveloperSceneLayout.h"
 #include "screens/options.h"
 #include "ui/ColorSchemes.h"
 #include "ui/DrawTextures.h"
@@ -35,15 +36,14 @@ using platform::Vector3;
 
 namespace {
 
+using devscene::Margin;
+using devscene::RowRect;
+using devscene::SH;
+using devscene::SW;
 constexpr float kCameraDistance = 10;
 constexpr int kFontSize = 10;
 
-float SW() { return static_cast<float>(platform::Screen::width()); }
-float SH() { return static_cast<float>(platform::Screen::height()); }
-float Margin() { return std::max(4.0f, std::min(SW(), SH()) * 0.015f); }
 
-// The BACK button's row; the scene's own buttons follow it to the right.
-Rect RowRect(int slot) { return MR::FR(0.01f + 0.18f * static_cast<float>(slot), 0.01f, 0.16f, 0.08f); }
 
 // The answer without its "appevent:" items (see the header).
 std::string WithoutAppEvents(std::string_view answer) {
