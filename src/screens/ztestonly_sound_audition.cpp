@@ -75,7 +75,7 @@ std::vector<ztestonly_sound_audition::Entry> ztestonly_sound_audition::ListEntri
 
 void ztestonly_sound_audition::Start() {
   sceneObject()->AddComponent<Escape>();
-  Escape::destination = options::kSceneName;
+  Escape::SetDestination(options::kSceneName);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
   entries_ = ListEntries(platform::Resources::List(AUDIO::dirname_base));
 }

@@ -60,7 +60,7 @@ std::string WithoutAppEvents(std::string_view answer) {
 
 void ztestonly_surface_scene::Start() {
   sceneObject()->AddComponent<Escape>();
-  Escape::destination = options::kSceneName;
+  Escape::SetDestination(options::kSceneName);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
   keycodemapping::LoadKeyCodes();
   StartGame();

@@ -1,4 +1,4 @@
-// ZtestonlySoundAuditionTest.cpp -- the sound audition: which sounds it lists from the Sounds folder, and the
+// ztestonly_sound_auditionTest.cpp -- the sound audition: which sounds it lists from the Sounds folder, and the
 // scene reached from the options screen in debug mode playing one on a click and on the keys, paging, and BACK.
 #include "screens/ztestonly_sound_audition.h"
 

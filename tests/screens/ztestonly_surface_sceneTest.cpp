@@ -1,4 +1,4 @@
-// ZtestonlySurfaceSceneTest.cpp -- the two presentation-surface developer scenes, reached from the options
+// ztestonly_surface_sceneTest.cpp -- the two presentation-surface developer scenes, reached from the options
 // screen in debug mode: the current game's frames upright in the framed picture, the settings panel, the
 // answers carried out without their events, NEXT GAME, ZOOM and BACK.
 #include <gtest/gtest.h>
