@@ -12,6 +12,14 @@ function(qb_glob_tree var folder)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
+# qb_quiet_gcc12_array_bounds(target): g++ below 13 reports std::string code as out of bounds or overflowing in sources built
+# with a precompiled header (a false positive of that release, as -Wrestrict is); off for that target alone.
+function(qb_quiet_gcc12_array_bounds target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
+
 # qb_add_test(name folder libs...): one GoogleTest binary from a test folder and its subfolders, registered with CTest.
 function(qb_add_test name folder)
   qb_glob_tree(sources ${folder})
@@ -24,6 +32,9 @@ function(qb_add_test name folder)
   if(NOT qb_testsupport IN_LIST ARGN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # GoogleTest is parsed once per test binary instead of once per source.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  qb_quiet_gcc12_array_bounds(${name})
   target_compile_definitions(${name} PRIVATE
     QB_TEST_RESOURCES_DIR="${QB_RESOURCES_DIR}"
     QB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
