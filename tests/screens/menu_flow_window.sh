@@ -26,6 +26,7 @@ scene gameoptions 1
 scene test1 1
 sleep 1
 key Escape                  # the pause menu
+logged "PAUSE: menu over glim" 1  # a player presses Q once the menu shows; a slow frame may not have shown it yet
 key q                       # quit to the game list
 scene mainmenu 2
 key Escape
