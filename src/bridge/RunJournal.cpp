@@ -1,12 +1,14 @@
 // RunJournal.cpp -- recording the library calls of a play session, the journal format, and its replay.
 #include "bridge/RunJournal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "bridge/D1Opcodes.h"
+#include "bridge/FinishEvent.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/NativeLibrary.h"
@@ -122,23 +124,15 @@ bool ParseCalls(std::string_view bytes, std::vector<RunJournal::Call>& calls) {
   return !c.truncated;
 }
 
-// The game-over line's number after key ("score=" ...), 0 when it has none.
-int FieldOf(std::string_view line, std::string_view key) {
-  const size_t at = line.find(key);
-  if (at == std::string_view::npos) return 0;
-  std::string_view rest = line.substr(at + key.size());
-  rest = rest.substr(0, rest.find(','));
-  return protocol::ParseInt(rest).value_or(0);
-}
-
 void NoteGameOver(std::string_view answer, RunOutcome& outcome) {
   for (size_t start = 0; start <= answer.size();) {
     const size_t end = std::min(answer.find(';', start), answer.size());
     const std::string_view command = answer.substr(start, end - start);
     if (command.starts_with("appevent:finishgame")) {
+      const FinishEvent event = ReadFinishEvent(command);
       outcome.gameOverLine = std::string(command);
-      outcome.score = FieldOf(command, "score=");
-      outcome.wave = FieldOf(command, "wave=");
+      outcome.score = std::max(event.score, 0);
+      outcome.wave = std::max(event.wave, 0);
     }
     start = end + 1;
   }
@@ -270,7 +264,7 @@ std::string RunJournal::BestRunScoreKey(const std::string& sku) { return "BestRu
 
 bool RunJournal::KeepIfBest(std::string_view finishEvent) {
   if (!g.on || g.header.sku.empty()) return false;
-  const int score = FieldOf(finishEvent, "score=");
+  const int score = std::max(ReadFinishEvent(finishEvent).score, 0);  // a finish without a score counts as 0
   const std::string key = BestRunScoreKey(g.header.sku);
   if (platform::Prefs::HasKey(key) && score <= platform::Prefs::GetInt(key, 0)) return false;
   if (!platform::DataFolder::WriteAllText(BestRunFileName(g.header.sku), Encoded())) return false;

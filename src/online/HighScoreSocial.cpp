@@ -2,8 +2,7 @@
 // platform leaderboard.
 #include "online/HighScoreSocial.h"
 
-#include <vector>
-
+#include "bridge/FinishEvent.h"
 #include "wire/ProtocolText.h"
 #include "wire/GlobalHighScoreEntry.h"
 #include "online/GlobalHighScoreTable.h"
@@ -18,40 +17,16 @@ namespace qb {
 namespace {
 
 namespace Log = platform::Log;
-using protocol::ParseInt;
 using protocol::Split;
 
 bool OnIOS() { return platform::Device::platformKind() == platform::PlatformKind::IPhonePlayer; }
-
-struct FinishEvent {
-  std::string sku;
-  int score = -1, wave = -1, minreport = 0;
-};
-
-FinishEvent ReadFinishEvent(const std::string& s) {
-  FinishEvent event;
-  for (const std::string& part : Split(s, ',')) {
-    Log::Info("Part: '" + Log::Printable(part) + "'");
-    const std::vector<std::string> pair = Split(part, '=');
-    if (pair.size() != 2) continue;
-    const std::string& key = pair[0];
-    if (key == "sku")
-      event.sku = pair[1];
-    else if (key == "score")
-      event.score = ParseInt(pair[1]).value_or(-1);
-    else if (key == "wave")
-      event.wave = ParseInt(pair[1]).value_or(-1);
-    else if (key == "minreport")
-      event.minreport = ParseInt(pair[1]).value_or(0);
-  }
-  return event;
-}
 
 }  // namespace
 
 void HighScoreSocial::ReportNativeFinishgameEvent(const std::string& s) {
   Log::Info("HighScoreSocial.ReportNativeFinishgameEvent('" + Log::Printable(s) + "');");
-  const FinishEvent event = ReadFinishEvent(s);
+  const FinishEvent event =
+      ReadFinishEvent(s, [](std::string_view part) { Log::Info("Part: '" + Log::Printable(part) + "'"); });
   if (event.sku.empty()) {
     Log::Warning("HighScoreSocial.ReportNativeFinishgameEvent(): no sku parsed.");
     return;
