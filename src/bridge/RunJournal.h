@@ -11,40 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/RunJournalFormat.h"
+
 namespace qb {
 
-// What a journal says about the run it holds.
-struct RunJournalHeader {
-  std::string libraryBuild;  // LibraryBuild() of the library that played it
-  std::string shellVersion;
-  std::string device;        // "pc", "tv" or "touch"
-  int width = 0, height = 0;  // the screen
-  std::string sku;
-};
-
-// What a replayed run came to.
-struct RunOutcome {
-  int score = 0;
-  int wave = 0;                // wave or level, as the game-over line says
-  int frames = 0;              // game steps (ONEFRAME calls)
-  std::string gameOverLine;    // the last "appevent:finishgame..." command; "" when the run never ended
-  uint64_t pictureHash = 0;    // FNV-1a of the 8-bit picture after the last call
-};
-
-/*
- * The format (all integers unsigned LEB128 varints, signed ones zigzagged first; texts a length then bytes):
- *   "QBRJ", version byte, header texts (library build, shell version, device, SKU), width, height;
- *   then step records: repeat count (at least 1), byte length, the step's calls; a repeat count of 0 ends them;
- *   then the FNV-1a 32 of every byte before it, 4 bytes little-endian.
- * A step is the calls up to and including a ONEFRAME; identical steps in a row are one record with a count,
- * so a player holding still costs a few bytes a second. A call is a tag byte, then its argument: tags below
- * 128 are entrypoint1's opcode with a zigzag int, 128 + n entrypoint2's opcode 1000 + n with a text, and
- * 192 + n the same with a null argument.
- */
+// The format is wire/RunJournalFormat.h's, which the score server's verification workers read too.
 class RunJournal {
  public:
-  static constexpr uint8_t kVersion = 1;
-  static constexpr size_t kMaxBytes = 4u << 20;  // a journal larger than this is refused (about 16 hours)
+  static constexpr uint8_t kVersion = journal::kVersion;
+  static constexpr size_t kMaxBytes = journal::kMaxBytes;  // a journal larger than this is refused
 
   // Recording: one at a time. Begin replaces any recording; the calls come from dispatcher1's entry points.
   static void Begin(RunJournalHeader header);
@@ -55,19 +30,9 @@ class RunJournal {
   static std::string Encoded();  // the recording so far as a whole journal; "" when none runs
 
   // Reading: the journal's header and steps, or nullopt with the reason in error.
-  struct Call {
-    uint8_t tag = 0;
-    int argument = 0;   // entrypoint1's
-    std::string text;   // entrypoint2's (not for a null argument)
-  };
-  struct Step {
-    uint32_t repeat = 1;
-    std::vector<Call> calls;
-  };
-  struct Parsed {
-    RunJournalHeader header;
-    std::vector<Step> steps;
-  };
+  using Call = journal::Call;
+  using Step = journal::Step;
+  using Parsed = journal::Parsed;
   static std::optional<Parsed> Parse(std::string_view bytes, std::string& error);
 
   // Replays a parsed journal through the loaded library and says what the run came to. The caller checks

@@ -2,7 +2,7 @@
 // platform leaderboard.
 #include "online/HighScoreSocial.h"
 
-#include "bridge/FinishEvent.h"
+#include "wire/FinishEvent.h"
 #include "wire/ProtocolText.h"
 #include "wire/GlobalHighScoreEntry.h"
 #include "online/GlobalHighScoreTable.h"

@@ -1,5 +1,6 @@
 // FinishEvent.h -- reading the game library's "finishgame" event ("finishgame,sku=lurn,score=1200,wave=3"):
-// one reader for the leaderboards (online/HighScoreSocial) and the kept best runs (RunJournal).
+// one reader for the leaderboards (online/HighScoreSocial), the kept best runs and their replay (RunJournal,
+// the score server's verification workers).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // FinishEventTest.cpp -- the finish event's text read into its fields, the same for the leaderboards and the
 // kept best runs.
-#include "bridge/FinishEvent.h"
+#include "wire/FinishEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // FinishEvent.cpp -- the finish event's parts read into its fields.
-#include "bridge/FinishEvent.h"
+#include "wire/FinishEvent.h"
 
 #include <array>
 
