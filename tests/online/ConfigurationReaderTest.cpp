@@ -24,13 +24,17 @@ class ConfigurationReaderTest : public ::testing::Test {
   // A long frame step, so hours of the reader's waits pass in a few thousand frames.
   ConfigurationReaderTest() : h({.width = 64, .height = 64, .fixedDt = 1.0f / 3}) { testing::UseServer(server.Base()); }
   int Fetches() { return server.Count("/quillbox/config_170.txt"); }
-  // Game seconds from the reader's handling of its last answer (its wait begins then) until it asks again.
+  // Game seconds from the reader's handling of its last answer (its wait begins then) until it starts its next
+  // request. The server's seeing that request is awaited too, but not counted: it takes real time, which a
+  // loaded machine stretches into many frames of game time.
   float SecondsUntilNextFetch() {
-    const int before = Fetches();
     EXPECT_TRUE(StepUntil(h, HttpIdle));
+    const int before = Fetches();
     const float start = platform::Time::time();
+    EXPECT_TRUE(StepUntil(h, [] { return !HttpIdle(); }, 120));
+    const float wait = platform::Time::time() - start;
     EXPECT_TRUE(StepUntil(h, [&] { return Fetches() > before; }, 30));
-    return platform::Time::time() - start;
+    return wait;
   }
   ScriptedServer server;
   Harness h;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,15 @@ std::string Form(const std::string& gameid, const std::string& appevent, const s
   return "gameid=" + httplib::detail::encode_query_param(gameid) +
          "&platform=LinuxPlayer%281280x720x96%29&builddate=20260101-1200&userid=u1&appevent=" +
          httplib::detail::encode_query_param(appevent) + extra;
+}
+
+// Polls holds() every 20 ms for up to 30 s: for what the server does in its own time (its writer's rounds, its
+// next look at the store), which a loaded machine can delay by seconds.
+bool Eventually(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (; !holds(); std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  return true;
 }
 
 class ReferenceServerTest : public ServerFixture {};
@@ -316,12 +327,7 @@ TEST_F(ReferenceServerTest, ServersSharingAStoreSeeEachOthersScores) {
   httplib::Client otherClient("127.0.0.1", otherPort);
   EXPECT_EQ(otherClient.Get("/getbestx?gameid=g")->body, "");
   ASSERT_EQ(Post("/logscore", Form("g", "Score:321"))->status, 200);
-  std::string best;
-  for (int i = 0; i < 300 && best.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    best = otherClient.Get("/getbestx?gameid=g")->body;
-  }
-  EXPECT_EQ(best, "Score:321");
+  EXPECT_TRUE(Eventually([&] { return otherClient.Get("/getbestx?gameid=g")->body == "Score:321"; }));
 }
 
 // A store that holds its lock past the deadline: posts are answered 503 within it, further ones at once once the
@@ -349,10 +355,8 @@ TEST_F(ReferenceServerTest, LockedStoreAnswers503WhileContentIsServed) {
   EXPECT_EQ(unavailable, 4);
   sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(locker);
-  int status = 0;  // the writer may still be in its wait for the lock, and refuses posts at once meanwhile
-  for (int i = 0; i < 500 && status != 200; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-    status = Post("/logscore", Form("g", "Score:9"))->status;
-  EXPECT_EQ(status, 200);
+  // The writer may still be in its wait for the lock, and refuses posts at once meanwhile.
+  EXPECT_TRUE(Eventually([&] { return Post("/logscore", Form("g", "Score:9"))->status == 200; }));
   EXPECT_EQ(Get("/getbestx?gameid=g")->body, "Score:9");
 }
 
@@ -367,12 +371,10 @@ TEST_F(ReferenceServerTest, RetentionForgetsOldRows) {
   ReferenceServer::Options options;
   options.retention = {30, 30};
   Start(options, /*keepStore=*/true);
-  std::string best;
-  for (int i = 0; i < 500 && best != "Score:40"; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    best = Get("/getbestx?gameid=g")->body;
-  }
-  EXPECT_EQ(best, "Score:40");
+  // The writer forgets the old scores and then the old events, each in its own statement: wait for both.
+  EXPECT_TRUE(Eventually([&] {
+    return Get("/getbestx?gameid=g")->body == "Score:40" && store().Events(10).size() == 1;
+  }));
   const std::vector<EventRecord> events = store().Events(10);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].appevent, "New");
