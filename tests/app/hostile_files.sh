@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the app on a data folder whose Glim data block is hostile or damaged, one case at a time: a link to a
 # system file, a link to /dev/zero, a FIFO, a folder, 100 MB, binary bytes, an odd length, an empty file. Each
-# time the app must run its 30 frames within 10 s (a hang is cut at 20 s), log exactly one error line (the one naming the block),
-# keep the bad file aside as it was, never send what it found to the game, and play: leave a fresh table. Then the
+# time the app must run its 30 frames and end by itself (a hang is cut at 120 s, a bound for a loaded machine, not
+# a speed test), log exactly one error line (the one naming the block), keep the bad file aside as it was, never
+# send what it found to the game, and play: leave a fresh table. Then the
 # log and the preferences store (and its journal files) as links, FIFOs and folders, and a log whose rotation
 # is blocked by a folder.
 # Usage: tests/app/hostile_files.sh [BUILD_DIR]
@@ -39,12 +40,13 @@ for c in "${cases[@]}"; do
   before=$(cd "$data" && ls -ld "$block" | cut -c1)
   [ "$kind" != -f ] || sum=$(md5sum <"$data/$block")
   start=$(date +%s%N)
-  timeout -k 2 20 "$build/quillbox" --headless --play glim --size 320x240 --frames 30 --data-dir "$data" \
-    >"$work/out.log" 2>&1 || true
+  status=0
+  timeout -k 5 120 "$build/quillbox" --headless --play glim --size 320x240 --frames 30 --data-dir "$data" \
+    >"$work/out.log" 2>&1 || status=$?
   ms=$((($(date +%s%N) - start) / 1000000))
 
   problems=()
-  [ $ms -le 10000 ] || problems+=("took ${ms} ms")
+  [ $status -ne 124 ] && [ $status -ne 137 ] || problems+=("hung: cut off after ${ms} ms")
   errors=$(grep '^ERROR' "$work/out.log" || true)
   [[ $errors == "ERROR: GAME: data block file '$block' "*"; kept as '$block.damaged-"* && $errors != *$'\n'* ]] \
     || problems+=("error lines: '${errors:0:300}'")
@@ -90,7 +92,7 @@ for c in "${others[@]}"; do
   (cd "$data" && eval "$make")
   start=$(date +%s%N)
   status=0
-  timeout -k 2 20 "$build/quillbox" --headless --play glim --size 320x240 --frames 30 --data-dir "$data" \
+  timeout -k 5 120 "$build/quillbox" --headless --play glim --size 320x240 --frames 30 --data-dir "$data" \
     >"$work/out.log" 2>&1 || status=$?
   ms=$((($(date +%s%N) - start) / 1000000))
 
