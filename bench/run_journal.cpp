@@ -6,9 +6,8 @@
 #include <string>
 
 #include "bridge/RunJournal.h"
-#include "bridge/dispatcher1.h"
 #include "platform/io/NativeLibrary.h"
-#include "wire/ProtocolText.h"
+#include "support/JournalSession.h"
 
 namespace qb {
 namespace {
@@ -17,16 +16,7 @@ constexpr int kSteps = 30 * 60 * 3;
 
 // Records game n played from its title with held keys that change every six steps.
 std::string RecordSession(int n) {
-  dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
-  RunJournalHeader header;
-  header.libraryBuild = RunJournal::LibraryBuild();
-  header.sku = "game" + std::to_string(n);
-  RunJournal::Begin(header);
-  dispatcher1::entrypoint2(D1OP2::TESTING1, "bench");
-  dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
-  dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
-  dispatcher1::entrypoint1(D1OP1::RESET, 1);
-  dispatcher1::entrypoint1(D1OP1::GAIN, 0);
+  testing::JournalSession session(n, "bench");
   uint32_t rng = 777u + static_cast<uint32_t>(n);
   int keys = 0;
   for (int step = 0; step < kSteps; ++step) {
@@ -34,13 +24,9 @@ std::string RecordSession(int n) {
       rng = rng * 1664525u + 1013904223u;
       keys = step % 96 < 6 ? HARDKEY::FIRE1 : static_cast<int>(rng >> 24) & 0x7E;
     }
-    dispatcher1::entrypoint1(D1OP1::TOUCHINFO, -1);
-    dispatcher1::entrypoint1(D1OP1::HARDKEYS, keys);
-    dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
+    session.Step(keys);
   }
-  std::string bytes = RunJournal::Encoded();
-  RunJournal::End();
-  return bytes;
+  return session.End();
 }
 
 void BM_RunJournal(benchmark::State& state) {

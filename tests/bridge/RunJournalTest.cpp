@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "bridge/RunJournal.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/StaticState.h"
+#include "support/JournalSession.h"
 #include "wire/ProtocolText.h"
 
 namespace qb {
@@ -81,37 +83,22 @@ class RunJournalRealLibrary : public RunJournalTest {
     RunJournalTest::SetUp();
     ASSERT_TRUE(platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH)) << platform::NativeLibrary::Error();
   }
-  // Plays game number n for at most maxSteps steps or to its game over, recording. Returns what it came to.
-  RunOutcome PlayRecorded(int n, int maxSteps) {
-    dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
-    const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);  // the table both runs start from
-    RunJournalHeader header;
-    header.libraryBuild = RunJournal::LibraryBuild();
-    header.sku = "game" + std::to_string(n);
-    RunJournal::Begin(header);
-    dispatcher1::entrypoint2(D1OP2::TESTING1, "journal");
-    dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
-    dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
-    dispatcher1::entrypoint1(D1OP1::RESET, 1);
-    dispatcher1::entrypoint1(D1OP1::REWINDDATA, 0);
-    for (size_t i = 0; i + 1 < block.size(); i += 2)
-      dispatcher1::entrypoint1(D1OP1::WRITE1DATA, (block[i] - 'A') * 16 + (block[i + 1] - 'a'));
-    dispatcher1::entrypoint1(D1OP1::GAIN, 0);
+  // Plays game number n for at most maxSteps steps or to its game over, recording. Returns the journal's bytes
+  // and what the run came to.
+  std::pair<std::string, RunOutcome> PlayRecorded(int n, int maxSteps) {
+    testing::JournalSession session(n, "journal");
     RunOutcome live;
     uint32_t rng = 12345u + static_cast<uint32_t>(n);
     for (int step = 0; step < maxSteps && live.gameOverLine.empty(); ++step) {
       rng = rng * 1664525u + 1013904223u;
       const int keys = step % 16 < 2 ? HARDKEY::FIRE1 : static_cast<int>(rng >> 24) & 0x7E;
       if (step % 64 == 0) dispatcher1::entrypoint1(D1OP1::UNICODE, 13);
-      dispatcher1::entrypoint1(D1OP1::TOUCHINFO, step % 32 == 0 ? 40 + 50 * 1000 : -1);
-      dispatcher1::entrypoint1(D1OP1::HARDKEYS, keys);
-      const std::string answer = dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
+      const std::string answer = session.Step(keys, step % 32 == 0 ? 40 + 50 * 1000 : -1);
       ++live.frames;
       for (const std::string& command : protocol::Split(answer, ';'))
         if (command.starts_with("appevent:finishgame")) live.gameOverLine = command;
     }
-    RunJournal::End();
-    return live;
+    return {session.End(), live};
   }
 };
 
@@ -120,8 +107,7 @@ TEST_F(RunJournalRealLibrary, EveryGamesRunReplaysFromItsJournalToTheSameOutcome
   ASSERT_GT(games, 0);
   int gameOvers = 0;
   for (int n = 0; n < games; ++n) {
-    const RunOutcome live = PlayRecorded(n, 30 * 60 * 3);
-    const std::string bytes = RunJournal::Encoded();
+    const auto [bytes, live] = PlayRecorded(n, 30 * 60 * 3);
     std::string error;
     const auto journal = RunJournal::Parse(bytes, error);
     ASSERT_TRUE(journal) << "game " << n << ": " << error;
