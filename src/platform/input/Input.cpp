@@ -15,6 +15,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/StaticState.h"
+#include "wire/Text.h"
 
 namespace qb::platform::Input {
 namespace {
@@ -479,7 +480,12 @@ void KeyUp(int code) {
 }
 
 void Text(std::string_view utf8) {
-  // SDL splits long text into several events of at most 31 bytes; we do the same, on character bounds.
+  // SDL splits long text into several events of at most 31 bytes; we do the same, on character bounds. Only
+  // well-formed UTF-8 has a bound within every 31 bytes: stray continuation bytes would cut nothing, for ever.
+  if (!wire::IsWellFormedUtf8(utf8)) {
+    Log::Warning("INPUT: typed text '" + Log::Printable(utf8) + "' is not UTF-8; dropped");
+    return;
+  }
   while (!utf8.empty()) {
     size_t n = std::min(utf8.size(), sizeof(SDL_TextInputEvent::text) - 1);
     while (n < utf8.size() && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;

@@ -112,6 +112,19 @@ TEST_F(InputTest, LongTypedTextSurvivesSplittingIntoEvents) {
   EXPECT_EQ(Input::inputString(), text);
 }
 
+// Text that is not UTF-8 has no character bound to cut at: it is dropped with a line, and what follows is typed.
+TEST_F(InputTest, TypedTextThatIsNotUtf8IsDroppedWhole) {
+  for (const std::string& bad : {std::string(40, '\x80'), std::string("ok\xff"), std::string(40, 'a') + "\xc3"}) {
+    Log::Capture log;
+    Frame([&] {
+      Inject::Text(bad);
+      Inject::Text("ü");
+    });
+    EXPECT_EQ(Input::inputString(), "ü") << Log::Printable(bad);
+    EXPECT_TRUE(log.Contains("is not UTF-8; dropped")) << Log::Printable(bad);
+  }
+}
+
 TEST_F(InputTest, PointerHasItsOriginAtTheBottomLeft) {
   Frame([] {
     SDL_Event e{};
