@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "play/STATE.h"
+#include "screens/detail/TestRunAnswers.h"
 #include "wire/Text.h"
 
 namespace qb {
@@ -76,7 +77,8 @@ void ztestonly_native_interop::ProbeLibrary() {
   FirstResolution(dispatcher1::entrypoint1(D1OP1::GETRESOLUTIONS, 0), frameWidth_, frameHeight_);
 }
 
-// The attract demo's set-up: the scene only watches the game, so no data block and no input.
+// The attract demo's set-up: the scene only watches the game, so no data block and no input; and as the game
+// starts on a fresh table, its answers are carried out without their app events (detail/TestRunAnswers.h).
 void ztestonly_native_interop::StartGameZero() {
   dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
   dispatcher1::entrypoint1(D1OP1::RESET, 1);
@@ -100,8 +102,7 @@ void ztestonly_native_interop::Update() {
 }
 
 void ztestonly_native_interop::Step() {
-  std::string results = dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
-  STATE::process_oneframe_results(results);
+  STATE::process_oneframe_results(devscene::WithoutAppEvents(dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0)));
   try {
     dispatcher1::PinTextureAndCallNativeRenderColor(*frame_, dispatcher1::kColourSpan, false);
   } catch (const std::exception& e) {

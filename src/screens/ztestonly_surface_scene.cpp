@@ -19,13 +19,13 @@
 #include "presentation/PresentationSurfaceBase.h"
 #include "screens/Escape.h"
 #include "screens/detail/DeveloperSceneLayout.h"
+#include "screens/detail/TestRunAnswers.h"
 #include "screens/options.h"
 #include "ui/ColorSchemes.h"
 #include "ui/DrawTextures.h"
 #include "ui/LAZY.h"
 #include "ui/MR.h"
 #include "ui/OurStyles.h"
-#include "wire/ProtocolText.h"
 
 namespace qb {
 
@@ -40,21 +40,9 @@ using devscene::Margin;
 using devscene::RowRect;
 using devscene::SH;
 using devscene::SW;
+using devscene::WithoutAppEvents;
 constexpr float kCameraDistance = 10;
 constexpr int kFontSize = 10;
-
-
-
-// The answer without its "appevent:" items (see the header).
-std::string WithoutAppEvents(std::string_view answer) {
-  std::string kept;
-  for (const std::string& item : protocol::Split(answer, ';')) {
-    if (item.starts_with("appevent:")) continue;
-    if (!kept.empty()) kept += ';';
-    kept += item;
-  }
-  return kept;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/dispatcher1.h"
+#include "online/ScoreQueue.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
@@ -122,6 +123,23 @@ TEST_F(NativeInteropSceneTest, ShowsTheLoaderErrorWhenTheLibraryIsMissing) {
   EXPECT_EQ(scene->steps(), 0);
   EXPECT_TRUE(ShowsLabel("/nonexistent/libdozadud.so"));
   EXPECT_TRUE(ShowsLabel("could not be loaded"));
+}
+
+// Game 0 runs on a fresh table, so its game over must not reach the player's data: the finish event is not
+// carried out (no score queued, nothing counted or saved), while the answer's other items are.
+TEST(NativeInteropSceneRun, AGameOverInTheSceneTouchesNoStoredData) {
+  testing::Harness harness({.width = 400, .height = 600});
+  FakeGameLibrary fake;
+  fake.Answer(D1OP1::GETMAXGAMES, "max:1");
+  fake.Answer(D1OP1::ONEFRAME, "appevent:startgame;appevent:finishgame,sku=glim,score=50,wave=1;log:still here");
+  platform::Log::Capture log;
+  platform::SceneRegistry::Register(ztestonly_native_interop::kSceneName, ztestonly_native_interop::BuildScene);
+  harness.LoadScene(ztestonly_native_interop::kSceneName);
+  harness.Step(6);
+  ASSERT_GE(fake.CountOf(D1OP1::ONEFRAME), 2);
+  EXPECT_TRUE(log.Contains("log:still here"));
+  EXPECT_FALSE(log.Contains("finishgame"));
+  EXPECT_TRUE(ScoreQueue::Pending().empty());
 }
 
 // The whole scene in the headless engine: the frame is drawn upright, game row 0 at the picture's top edge.
