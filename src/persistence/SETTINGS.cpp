@@ -35,6 +35,9 @@ int SETTINGS::VolumeLevel() {
 
 void SETTINGS::SetVolumeLevel(int level) { Prefs::SetInt(s_VolumeLevelKey, level); }
 
+bool SETTINGS::RandomDemoAlways() { return Prefs::GetInt(s_RandomDemoKey, 0) != 0; }
+void SETTINGS::SetRandomDemoAlways(bool random) { Prefs::SetInt(s_RandomDemoKey, random ? 1 : 0); }
+
 int SETTINGS::DefaultBGColorNo() {
   const configure* device = configure::Instance();
   return device && device->TV ? kBGColorCount - 1 : 0;

@@ -1,6 +1,6 @@
 // SETTINGS.h -- the shell's global settings: volume level, background colour scheme, the stored remote
-// configuration (store-backed, read on every access) and the main menu's details mode (memory only).
-// Used by the audio, the options and main menu screens, the colour schemes and the remote configuration.
+// configuration and the demo choice (store-backed, read on every access), and the main menu's details mode
+// (memory only). Used by the audio, the options and main menu screens, the colour schemes and remote configuration.
 #pragma once
 
 #include <string>
@@ -33,6 +33,12 @@ struct SETTINGS {
   static void ConstrainBGColorNo(int& colorNo);
   static int BGColorNo();
   static void SetBGColorNo(int colorNo);
+
+  // The main menu's demo plays the player's best run of a game where one is kept, unless this says random
+  // presses always (the options screen's DEMO button).
+  static constexpr const char* s_RandomDemoKey = "AttractRandomAlways";
+  static bool RandomDemoAlways();
+  static void SetRandomDemoAlways(bool random);
 
   static std::string SouthpawString(bool southPaw);  // "SWAP:YES" / "SWAP:NO"
 

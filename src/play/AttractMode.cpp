@@ -4,7 +4,9 @@
 #include <exception>
 #include <string>
 
+#include "bridge/BestRun.h"
 #include "bridge/dispatcher1.h"
+#include "persistence/SETTINGS.h"
 #include "platform/io/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Random.h"
@@ -51,11 +53,15 @@ void AttractMode::Update() {
   time += platform::Time::deltaTime();
   if (time < frameTime) return;
   time -= frameTime;  // one step a frame at most
-  STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
-  ++moveFrame;
-  ++fireFrame;
-  ChooseInput();
-  STATE::DispatchOP1AndProcessResults(D1OP1::HARDKEYS, HardKeys);
+  if (ShowsBestRun()) {
+    StepBestRun();
+  } else {
+    STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
+    ++moveFrame;
+    ++fireFrame;
+    ChooseInput();
+    STATE::DispatchOP1AndProcessResults(D1OP1::HARDKEYS, HardKeys);
+  }
   try {
     dispatcher1::PinTextureAndCallNativeRenderColor(*ps->t2d(), dispatcher1::kColourSpan, false);
   } catch (const std::exception& e) {
@@ -78,21 +84,54 @@ void AttractMode::CheckForGameChange() {
   gameindex = index;
   if (ps) platform::Destroy(ps->sceneObject());
   ps = nullptr;
-  if (dispatcher1::GetGameByIndex(gameindex)) SelectGame();
+  bestRunPlayer.reset();
+  bestRun.reset();
+  if (Zelk2DGame* game = dispatcher1::GetGameByIndex(gameindex)) {
+    if (!SelectBestRun(*game)) SelectGame();
+  }
+}
+
+// The surface for the game at the resolution the demo plays it in; the menu draws its texture itself.
+void AttractMode::CreateSurface(platform::Vector2 resolution) {
+  CurrentGameResolution = resolution;
+  ps = PresentationSurface2::Create(static_cast<int>(resolution.x), static_cast<int>(resolution.y));
+  // The TV backdrop copy would show through the menu's gaps.
+  ps->SetRenderersEnabled(false);
+  if (ps->mrls) ps->mrls->SetEnabled(false);
+  if (ps->mrdim) ps->mrdim->SetEnabled(false);
+  ps->SetTextureFilterMode(platform::FilterMode::Bilinear);
+}
+
+/*
+ * The best run's journal holds the whole start of its round (game number, resolution, RESET, the table it
+ * started from, the parameters), so its first step selects the game as the player had it; the demo then only
+ * feeds it one step per demo step. The random demo's start is not sent at all.
+ */
+bool AttractMode::SelectBestRun(const Zelk2DGame& game) {
+  if (SETTINGS::RandomDemoAlways()) return false;
+  bestRun = BestRun::Load(game.appsku);
+  if (!bestRun) return false;
+  bestRunPlayer.emplace(*bestRun);
+  bestRunLabel = "YOUR BEST: " + std::to_string(BestRun::Score(game.appsku));
+  StepBestRun();
+  const size_t r = static_cast<size_t>(bestRunPlayer->Resolution());
+  CreateSurface(r < game.resolutions.size() ? game.resolutions[r] : dispatcher1::currentgameresolution());
+  time = 0;
+  frameTime = kStepSeconds;
+  return true;
+}
+
+// When the run has played out it starts again from its first step.
+void AttractMode::StepBestRun() {
+  if (bestRunPlayer->Done()) bestRunPlayer->Rewind();
+  if (const std::optional<std::string_view> answer = bestRunPlayer->Step()) STATE::process_oneframe_results(*answer);
 }
 
 void AttractMode::SelectGame() {
   Zelk2DGame* game = dispatcher1::GetGameByIndex(gameindex);
   dispatcher1::entrypoint1(D1OP1::SETGAMENO, game->gameno());
   platform::Log::Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
-  CurrentGameResolution = dispatcher1::currentgameresolution();
-  ps = PresentationSurface2::Create(static_cast<int>(CurrentGameResolution.x),
-                                    static_cast<int>(CurrentGameResolution.y));
-  // The menu draws the texture itself; the TV backdrop copy would show through the menu's gaps.
-  ps->SetRenderersEnabled(false);
-  if (ps->mrls) ps->mrls->SetEnabled(false);
-  if (ps->mrdim) ps->mrdim->SetEnabled(false);
-  ps->SetTextureFilterMode(platform::FilterMode::Bilinear);
+  CreateSurface(dispatcher1::currentgameresolution());
   STATE::DispatchOP1AndProcessResults(D1OP1::RESET, 1);
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
   dispatcher1::ResetScreenTouchPosition();

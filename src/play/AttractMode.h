@@ -1,14 +1,20 @@
 // AttractMode.h -- the main menu's live demo: the game under the menu cursor reset in the library and run
-// silently at 30 steps a second with made-up input, into a single-texture surface the menu draws in its
-// details panel. While one exists the frame results drop sounds, messages and events (STATE).
+// silently at 30 steps a second, into a single-texture surface the menu draws in its details panel. Where the
+// player has a best run of the game it replays that run's journal, over and over; else made-up input. While
+// one exists the frame results drop sounds, messages and events (STATE).
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "bridge/RunJournalPlayer.h"
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
 
 namespace qb {
 
 class PresentationSurface2;
+class Zelk2DGame;
 
 class AttractMode : public platform::Component {
  public:
@@ -33,6 +39,12 @@ class AttractMode : public platform::Component {
   float time = 0;                    // step-timing accumulator
   float frameTime = kStepSeconds;
 
+  // The player's best run being shown, one step per demo step; empty for the random demo.
+  std::optional<RunJournal::Parsed> bestRun;
+  std::optional<RunJournalPlayer> bestRunPlayer;  // plays bestRun
+  std::string bestRunLabel;                        // the panel's "YOUR BEST: N", made once a game change
+  bool ShowsBestRun() const { return bestRunPlayer.has_value(); }
+
   void Awake() override;
   void Update() override;
   void OnDisable() override;  // the menu closes: LOSE, answer processed
@@ -41,6 +53,9 @@ class AttractMode : public platform::Component {
  private:
   void CheckForGameChange();
   void SelectGame();
+  void CreateSurface(platform::Vector2 resolution);
+  bool SelectBestRun(const Zelk2DGame& game);  // false when the game has no best run to show
+  void StepBestRun();
   void ChooseInput();
   void Move(int frameCap);
   void Fire(int frameCap);

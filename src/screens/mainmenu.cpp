@@ -401,9 +401,11 @@ void mainmenu::GuiDetails() {
   const float sh = ScreenHeight();
   if (SETTINGS::GetDetailsType() == DetailsType::ATTRACT) {
     if (attractMode && attractMode->ps) {
-      if (platform::Time::time() - std::floor(platform::Time::time()) < 0.5f)
-        Gui::Label({r_appdetailtext.x, r_appdetailtext.y, r_appdetailtext.width, 0.05f * sh}, "Attract Mode",
-                   OurStyles::LABELCJ(12));
+      const Rect label{r_appdetailtext.x, r_appdetailtext.y, r_appdetailtext.width, 0.05f * sh};
+      if (attractMode->ShowsBestRun())
+        Gui::Label(label, attractMode->bestRunLabel, OurStyles::LABELCJ(12));
+      else if (platform::Time::time() - std::floor(platform::Time::time()) < 0.5f)
+        Gui::Label(label, "Attract Mode", OurStyles::LABELCJ(12));
       Rect picture = r_appdetailtext;
       picture.y += 0.06f * sh;
       // Widened on a landscape screen, but never past the details panel's right edge onto the margin.

@@ -69,6 +69,11 @@ void options::DoBackgroundCycle() {
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
 }
 
+void options::DoDemoChoice() {
+  AUDIO::PlayAccept();
+  SETTINGS::SetRandomDemoAlways(!SETTINGS::RandomDemoAlways());
+}
+
 void options::Start() {
   sceneObject()->AddComponent<Escape>();
   BuildDate::AddIfNotPresent();
@@ -81,6 +86,7 @@ void options::Update() {
   if (platform::Input::GetKeyDown(KeyCode::K)) DoKeyboard();
   if (platform::Input::GetKeyDown(KeyCode::C)) DoCredits();
   if (platform::Input::GetKeyDown(KeyCode::B)) DoBackgroundCycle();
+  if (platform::Input::GetKeyDown(KeyCode::D)) DoDemoChoice();
 }
 
 void options::OnGUI() {
@@ -117,6 +123,7 @@ void options::GuiButtonColumn() {
   if (platform::Device::isDesktop() && next("KEYBOARD", 20)) DoKeyboard();
   if (next("CREDITS", 20)) DoCredits();
   if (next("BG COLOR", 20)) DoBackgroundCycle();
+  if (next(SETTINGS::RandomDemoAlways() ? "DEMO: RANDOM" : "DEMO: MY BEST", 20)) DoDemoChoice();
   if (!STATE::DebugModeEnabled) return;
   for (const DeveloperScene& scene : kDeveloperScenes) {
     if (!next(scene.label, 18)) continue;

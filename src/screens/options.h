@@ -15,6 +15,7 @@ class options : public platform::Component {
   static void DoKeyboard();  // to the remapping screen, which comes back here
   static void DoCredits();
   static void DoBackgroundCycle();  // the next of the background colours, shown at once
+  static void DoDemoChoice();       // the menu's demo: the player's best runs, or random presses always
 
   void Start() override;
   void Update() override;

@@ -10,11 +10,13 @@
 
 #include "app/RegisterScenes.h"
 #include "bridge/ControlSchemes.h"
+#include "bridge/RunJournal.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "online/MOTDStrings.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -24,6 +26,7 @@
 #include "support/AllocationCounter.h"
 #include "support/Harness.h"
 #include "support/HarnessInput.h"
+#include "support/RecordedJournal.h"
 
 namespace qb {
 namespace {
@@ -118,6 +121,23 @@ TEST_F(FrameAllocations, NoneInTheMainMenuWithItsDemo) {
   h.Step(static_cast<int>(MOTDStrings::motd().size() + 1) * 13 * 30);
   ASSERT_TRUE(AttractMode::IsRunning());
   EXPECT_EQ(AllocatingFrames(h, 1200), "");
+}
+
+TEST_F(FrameAllocations, NoneInTheMainMenuShowingABestRun) {
+  ChooseGame("glim");
+  const testing::RecordedJournal run =
+      testing::RecordJournal(dispatcher1::currentgame()->gameno(), "glim", 160, 200, 1500);
+  ASSERT_TRUE(platform::DataFolder::WriteAllText(RunJournal::BestRunFileName("glim"), run.bytes));
+  app::RegisterScenes();
+  h.LoadScene("mainmenu");
+  for (int i = 0; i < 900 && MOTDStrings::motd().empty(); ++i) h.Step(1);
+  h.Step(static_cast<int>(MOTDStrings::motd().size() + 1) * 13 * 30);  // as above: every message shown once
+  ASSERT_TRUE(AttractMode::IsRunning() && AttractMode::state.running->ShowsBestRun());
+  // Measured inside one pass of the run: its start again (RESET) makes the library allocate its first frame,
+  // as a game change of the demo does.
+  const RunJournalPlayer& player = *AttractMode::state.running->bestRunPlayer;
+  if (player.Steps() - player.StepsPlayed() < 700) h.Step(player.Steps() - player.StepsPlayed() + 5);
+  EXPECT_EQ(AllocatingFrames(h, 600), "");
 }
 
 // The input lab in a round on an upright phone with the busiest layout, the floating stick and two fire buttons:

@@ -11,20 +11,13 @@
 #include "bridge/dispatcher1.h"
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/StaticState.h"
+#include "support/RecordedJournal.h"
 
 namespace qb {
 namespace {
 
 constexpr int kGlim = 0;  // the library's first game, at its first resolution: 160 x 200
-constexpr size_t kPictureBytes = 160u * 200u;
 constexpr int kSteps = 400;
-
-uint64_t PictureHash() {
-  const unsigned char* picture = platform::NativeLibrary::CallGetKpWorkBuf();
-  uint64_t h = 14695981039346656037ull;
-  for (size_t i = 0; picture && i < kPictureBytes; ++i) h = (h ^ picture[i]) * 1099511628211ull;
-  return h;
-}
 
 class RunJournalPlayerTest : public ::testing::Test {
  protected:
@@ -33,26 +26,11 @@ class RunJournalPlayerTest : public ::testing::Test {
     ASSERT_TRUE(platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH)) << platform::NativeLibrary::Error();
   }
   void TearDown() override { platform::ResetStaticStateForTests(); }
-
-  // A run of game 0 started from its title, with keys held for stretches (so steps fold) and the picture
-  // hash of every step; returns the journal's bytes.
-  std::string Record(std::vector<uint64_t>& pictures) {
-    RunJournalHeader header;
-    header.libraryBuild = RunJournal::LibraryBuild();
-    header.sku = "glim";
-    RunJournal::Begin(header);
-    dispatcher1::entrypoint1(D1OP1::SETGAMENO, kGlim);
-    dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
-    dispatcher1::entrypoint1(D1OP1::RESET, 1);
-    dispatcher1::entrypoint1(D1OP1::GAIN, 0);
-    for (int step = 0; step < kSteps; ++step) {
-      dispatcher1::entrypoint1(D1OP1::HARDKEYS, step % 40 < 20 ? HARDKEY::LEFT | HARDKEY::FIRE1 : HARDKEY::RIGHT);
-      dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
-      pictures.push_back(PictureHash());
-    }
-    std::string bytes = RunJournal::Encoded();
-    RunJournal::End();
-    return bytes;
+  static uint64_t PictureHash() { return testing::WorkBufferHash(160, 200); }
+  static std::string Record(std::vector<uint64_t>& pictures) {
+    testing::RecordedJournal run = testing::RecordJournal(kGlim, "glim", 160, 200, kSteps);
+    pictures = run.pictures;
+    return run.bytes;
   }
 };
 

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "MainMenuFixture.h"
+#include "bridge/RunJournal.h"
+#include "platform/io/DataFolder.h"
+#include "support/RecordedJournal.h"
 #include "persistence/SETTINGS.h"
 #include "platform/gui/Gui.h"
 #include "persistence/Statistics.h"
@@ -278,6 +282,85 @@ TEST_F(MainMenu, ArrowsPointToNewGamesOnlyWhenNoneIsInView) {
     EXPECT_EQ(up, c.up) << "current " << c.current;
     EXPECT_EQ(down, c.down) << "current " << c.current;
   }
+}
+
+// ---- The demo of the player's best run ----
+
+// The real library's Glim under the cursor, with this kept as its best run (and its score in the store).
+class MainMenuBestRun : public MainMenu {
+ protected:
+  static constexpr int kSteps = 150;
+  void SetUp() override {
+    Boot({});
+    UseRealLibrary();
+    dispatcher1::ReloadGameList();
+    for (int i = 0; i < dispatcher1::MaxGames(); ++i)
+      if (dispatcher1::GetGameByIndex(i)->appsku == "glim") dispatcher1::set_currentgameindex(i);
+    glim = dispatcher1::currentgame();
+    ASSERT_TRUE(glim && glim->appsku == "glim");
+  }
+  void KeepBestRun(const std::string& bytes, int score) {
+    ASSERT_TRUE(platform::DataFolder::WriteAllText(RunJournal::BestRunFileName("glim"), bytes));
+    platform::Prefs::SetInt(RunJournal::BestRunScoreKey("glim"), score);
+  }
+  AttractMode& demo() { return *menu().attractMode; }
+  Zelk2DGame* glim = nullptr;
+};
+
+TEST_F(MainMenuBestRun, ThePanelReplaysThePlayersRunStepForStepAndAgainWithItsScore) {
+  const testing::RecordedJournal run = testing::RecordJournal(glim->gameno(), "glim", 160, 200, kSteps);
+  KeepBestRun(run.bytes, 1234);
+  h().LoadScene("mainmenu");
+  ASSERT_TRUE(demo().ShowsBestRun());
+  int compared = 0, last = -1;
+  for (int frame = 0; frame < 2 * (kSteps + 20); ++frame) {
+    const int played = demo().bestRunPlayer->StepsPlayed();
+    if (played != last && played > 0) {
+      ASSERT_EQ(testing::WorkBufferHash(160, 200), run.pictures[played - 1]) << "step " << played;
+      ++compared;
+    }
+    last = played;
+    h().Step(1);
+  }
+  EXPECT_GT(compared, kSteps + 5) << "the run played out and started again";
+  EXPECT_TRUE(testing::FindLabel(h(), "YOUR BEST: 1234"));
+  EXPECT_FALSE(testing::FindLabel(h(), "Attract Mode"));
+}
+
+TEST_F(MainMenuBestRun, ADamagedRunIsKeptAsideWithOneLineAndTheDemoPlaysAtRandom) {
+  std::string bytes = testing::RecordJournal(glim->gameno(), "glim", 160, 200, kSteps).bytes;
+  bytes[bytes.size() / 2] ^= 0x40;
+  KeepBestRun(bytes, 1234);
+  platform::Log::Capture capture;
+  h().LoadScene("mainmenu");
+  h().Step(2);
+  EXPECT_FALSE(demo().ShowsBestRun());
+  EXPECT_TRUE(demo().ps) << "the random demo";
+  EXPECT_EQ(capture.Count("best run file 'appprefs_bestrun_glim.qbrj' is damaged"), 1);
+  EXPECT_FALSE(platform::DataFolder::Exists(RunJournal::BestRunFileName("glim")));
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::DataFolder::Path()))
+    keptAside |= entry.path().filename().string().starts_with("appprefs_bestrun_glim.qbrj.damaged-");
+  EXPECT_TRUE(keptAside);
+  EXPECT_FALSE(platform::Prefs::HasKey(RunJournal::BestRunScoreKey("glim"))) << "the next game over keeps a new best";
+}
+
+TEST_F(MainMenuBestRun, TheRandomDemoSettingAndAnotherLibrarysRunKeepTheRandomDemo) {
+  const testing::RecordedJournal run = testing::RecordJournal(glim->gameno(), "glim", 160, 200, kSteps);
+  KeepBestRun(run.bytes, 1234);
+  SETTINGS::SetRandomDemoAlways(true);
+  h().LoadScene("mainmenu");
+  EXPECT_FALSE(demo().ShowsBestRun());
+  EXPECT_FALSE(testing::FindLabel(h(), "YOUR BEST: 1234"));
+  SETTINGS::SetRandomDemoAlways(false);
+  // The same run, its header naming another build: the records without their end mark and checksum, finished again.
+  std::string foreign = run.bytes.substr(0, run.bytes.size() - 5);
+  const std::string build = RunJournal::LibraryBuild();
+  foreign.replace(foreign.find(build), build.size(), std::string(build.size(), '0'));
+  KeepBestRun(journal::Finished(foreign), 1234);
+  h().LoadScene("mainmenu");
+  EXPECT_FALSE(demo().ShowsBestRun());
+  EXPECT_TRUE(platform::DataFolder::Exists(RunJournal::BestRunFileName("glim"))) << "not damaged: left alone";
 }
 
 // ---- TV ----

@@ -60,6 +60,16 @@ TEST_F(Options, TheVolumeStepsAndTheBackgroundCyclesBackAfterFivePressesOfB) {
   EXPECT_EQ(SETTINGS::BGColorNo(), (start + 1) % 5);
 }
 
+TEST_F(Options, TheDemoButtonAndDSwitchBetweenTheBestRunsAndRandomPressesAndItIsKept) {
+  OpenScene(options::kSceneName);
+  ASSERT_TRUE(Tap("DEMO: MY BEST"));
+  EXPECT_TRUE(SETTINGS::RandomDemoAlways());
+  EXPECT_TRUE(testing::FindButton(h(), "DEMO: RANDOM"));
+  EXPECT_EQ(platform::Prefs::GetInt(SETTINGS::s_RandomDemoKey, 0), 1);
+  Key(KeyCode::D);
+  EXPECT_FALSE(SETTINGS::RandomDemoAlways());
+}
+
 TEST_F(Options, BackLeadsFromOptionsToTheMenuFromCreditsAndTheKeyboardToOptions) {
   OpenScene(options::kSceneName);
   Key(KeyCode::C);

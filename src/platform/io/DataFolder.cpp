@@ -149,7 +149,7 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
-ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why) {
+ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why, size_t maxBytes) {
   out.clear();
   why.clear();
   if (!IsPlainFileName(name)) {
@@ -163,7 +163,7 @@ ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string
     why = errno == ELOOP ? "is a symbolic link" : std::string("cannot be opened: ") + std::strerror(errno);
     return ReadResult::Refused;
   }
-  why = ReadRegularFile(fd, kMaxReadBytes, out);
+  why = ReadRegularFile(fd, maxBytes, out);
   ::close(fd);
   if (why.empty()) return ReadResult::Read;
   out.clear();

@@ -34,8 +34,10 @@ constexpr size_t kMaxReadBytes = 256 * 1024;
 enum class ReadResult { Read, Missing, Refused };
 
 // Whole file into out (cleared first). Missing: nothing under the name. Refused: why says what was found
-// ("is a symbolic link", "is 104857600 bytes, more than ..."); nothing is logged, the caller decides.
-ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why);
+// ("is a symbolic link", "is 104857600 bytes, more than ..."); nothing is logged, the caller decides. A file
+// that may be larger than a data block (a run journal) names its own cap.
+ReadResult ReadStoredFile(const std::string& name, std::string& out, std::string& why,
+                          size_t maxBytes = kMaxReadBytes);
 
 // The same guarded read of a file the user named (a --replay file) anywhere, links followed, with its own cap.
 ReadResult ReadFileAt(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
