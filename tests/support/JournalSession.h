@@ -12,13 +12,13 @@ namespace qb::testing {
 class JournalSession {
  public:
   // Begins the journal and starts game n at its title on the table the game holds (resolution 0, sound off);
-  // label is the test hook's text, the first call recorded.
-  JournalSession(int n, const char* label) {
+  // label is the test hook's text, the first call recorded; the header names the game sku ("game" + n if empty).
+  JournalSession(int n, const char* label, const std::string& sku = {}) {
     dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);
     const std::string block = dispatcher1::entrypoint1(D1OP1::GETDATA, 0);
     RunJournalHeader header;
     header.libraryBuild = RunJournal::LibraryBuild();
-    header.sku = "game" + std::to_string(n);
+    header.sku = sku.empty() ? "game" + std::to_string(n) : sku;
     RunJournal::Begin(header);
     dispatcher1::entrypoint2(D1OP2::TESTING1, label);
     dispatcher1::entrypoint1(D1OP1::SETGAMENO, n);

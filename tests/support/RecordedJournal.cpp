@@ -1,9 +1,8 @@
 // RecordedJournal.cpp -- recording a short real run for the journal players' tests.
 #include "support/RecordedJournal.h"
 
-#include "bridge/RunJournal.h"
-#include "bridge/dispatcher1.h"
 #include "platform/io/NativeLibrary.h"
+#include "support/JournalSession.h"
 
 namespace qb::testing {
 
@@ -16,22 +15,13 @@ uint64_t WorkBufferHash(int w, int h) {
 }
 
 RecordedJournal RecordJournal(int gameno, const std::string& sku, int w, int h, int steps) {
-  RunJournalHeader header;
-  header.libraryBuild = RunJournal::LibraryBuild();
-  header.sku = sku;
-  RunJournal::Begin(header);
-  dispatcher1::entrypoint1(D1OP1::SETGAMENO, gameno);
-  dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, 0);
-  dispatcher1::entrypoint1(D1OP1::RESET, 1);
-  dispatcher1::entrypoint1(D1OP1::GAIN, 0);
+  JournalSession session(gameno, "journal", sku);
   RecordedJournal run;
   for (int step = 0; step < steps; ++step) {
-    dispatcher1::entrypoint1(D1OP1::HARDKEYS, step % 40 < 20 ? HARDKEY::LEFT | HARDKEY::FIRE1 : HARDKEY::RIGHT);
-    dispatcher1::entrypoint1(D1OP1::ONEFRAME, 0);
+    session.Step(step % 40 < 20 ? HARDKEY::LEFT | HARDKEY::FIRE1 : HARDKEY::RIGHT);
     run.pictures.push_back(WorkBufferHash(w, h));
   }
-  run.bytes = RunJournal::Encoded();
-  RunJournal::End();
+  run.bytes = session.End();
   return run;
 }
 
