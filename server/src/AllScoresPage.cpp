@@ -44,7 +44,7 @@ std::string Row(const ScoreRow& row) {
   return "<tr>" + Cell(std::to_string(row.place), true) + Cell(std::to_string(entry.Score), true) +
          Cell(entry.Wave >= 1 ? std::to_string(entry.Wave) : "", true) +
          Cell(entry.Time != 0 ? wire::ShortestDecimal(entry.Time) : "", true) + Cell(entry.Extra) + Cell(entry.Comment) +
-         Cell(row.platform) + Cell(row.received) + "</tr>\n";
+         Cell(row.platform) + Cell(row.received) + Cell(row.check.empty() ? "no run" : row.check) + "</tr>\n";
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string AllScoresPage(const std::vector<ScoreRow>& rows) {
     if (i == 0 || rows[i].gameid != rows[i - 1].gameid) {
       if (i > 0) page += "</table>\n";
       page += "<h2>" + EscapeHtml(rows[i].gameid) + "</h2>\n<table>\n<tr><th>#</th><th>Score</th><th>Wave</th>"
-              "<th>Time</th><th>Extra</th><th>Comment</th><th>Platform</th><th>Received (UTC)</th></tr>\n";
+              "<th>Time</th><th>Extra</th><th>Comment</th><th>Platform</th><th>Received (UTC)</th><th>Run</th></tr>\n";
     }
     page += Row(rows[i]);
   }

@@ -70,9 +70,10 @@ class DeadlineStream : public httplib::Stream {
     return false;
   }
 
-  void BeginRequest(Clock::time_point deadline, size_t bytes) {
+  void BeginRequest(Clock::time_point deadline, size_t headerBytes, size_t bodyBytes) {
     deadline_ = deadline;
-    budget_ = bytes;
+    budget_ = headerBytes;
+    bodyBudget_ = bodyBytes;
     header_ = RangeFilter{};
   }
 
@@ -88,9 +89,11 @@ class DeadlineStream : public httplib::Stream {
     }
     const size_t n = std::min({size, size_ - offset_, budget_});
     std::memcpy(ptr, buffer_ + offset_, n);
+    const bool inHeader = !header_.ended;
     for (size_t i = 0; i < n && !header_.ended; ++i) ptr[i] = header_.Pass(ptr[i]);
     offset_ += n;
     budget_ -= n;
+    if (inHeader && header_.ended) budget_ = bodyBudget_;  // the body's own budget from here
     return static_cast<ssize_t>(n);
   }
 
@@ -159,7 +162,8 @@ class DeadlineStream : public httplib::Stream {
 
   const socket_t sock_;
   Clock::time_point deadline_ = Clock::now();
-  size_t budget_ = 0;
+  size_t budget_ = 0;      // bytes left to read of the header, then of the body
+  size_t bodyBudget_ = 0;
   bool ended_ = false;
   RangeFilter header_;
   char buffer_[4096];
@@ -177,7 +181,7 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
     const auto serving = [this] { return svr_sock_ != INVALID_SOCKET; };  // stop() clears it first
     for (size_t left = keep_alive_max_count_; left > 0; --left) {
       if (!stream.WaitForRequest(limits_.idleWait, serving)) break;
-      stream.BeginRequest(Clock::now() + limits_.requestDeadline, limits_.requestBytes);
+      stream.BeginRequest(Clock::now() + limits_.requestDeadline, limits_.requestBytes, limits_.bodyBytes);
       bool closed = false;
       if (!process_request(stream, left == 1, closed, nullptr) || closed) break;
     }

@@ -16,8 +16,8 @@ namespace qb::server {
  * The library reads a request through a Stream whose only limit is a wait per read, so a client that sends its
  * header a byte every two seconds holds a worker thread for as long as it likes, and one that sends headers
  * without end is buffered without end. Each connection here is read through a stream of our own instead: a
- * request must arrive whole, and its answer go out, within requestDeadline of its first byte; a request of more
- * than requestBytes (request line, header and body) ends its connection; a kept-alive connection waits idleWait
+ * request must arrive whole, and its answer go out, within requestDeadline of its first byte; a request line and
+ * header of more than requestBytes, or a body of more than bodyBytes, ends its connection; a kept-alive connection waits idleWait
  * at most for its next request. An address holding perAddress connections has further ones closed at once, so a
  * few clients cannot take every worker. A request for several ranges gets the first one only, which is allowed,
  * instead of an answer many times the file's size.
@@ -28,6 +28,7 @@ class BoundedServer : public httplib::Server {
     std::chrono::milliseconds requestDeadline{10000};
     std::chrono::milliseconds idleWait{5000};
     size_t requestBytes = 64 * 1024;
+    size_t bodyBytes = 64 * 1024;
     int perAddress = 16;  // 0: no cap (behind a front, every connection comes from the front's address)
   };
 

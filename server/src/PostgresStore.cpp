@@ -25,6 +25,17 @@ CREATE TABLE IF NOT EXISTS events (
   id BIGSERIAL PRIMARY KEY,
   gameid TEXT NOT NULL, appevent TEXT NOT NULL,
   platform TEXT NOT NULL, builddate TEXT NOT NULL, userid TEXT NOT NULL, received TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS runs (
+  id BIGSERIAL PRIMARY KEY,
+  score_id BIGINT NOT NULL UNIQUE, gameid TEXT NOT NULL, score INTEGER NOT NULL,
+  gameover TEXT NOT NULL, journal TEXT NOT NULL,
+  state TEXT NOT NULL DEFAULT 'waiting', detail TEXT NOT NULL DEFAULT '',
+  lease_owner TEXT, lease_until BIGINT NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0,
+  checked BIGINT, received TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS runs_waiting ON runs (id) WHERE state = 'waiting';
+CREATE INDEX IF NOT EXISTS runs_verified ON runs (gameid, score DESC, score_id) WHERE state = 'verified';
+CREATE INDEX IF NOT EXISTS runs_checked ON runs (checked);
+CREATE SEQUENCE IF NOT EXISTS runs_checks;
 )sql";
 // Servers starting together would race to make the tables; a session lock lets one go first.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_lock(8470)";
@@ -35,10 +46,19 @@ constexpr const char* kAddScore =
     "VALUES ($1, $2::integer, $3, $4, $5, $6, $7, $8) ON CONFLICT (userid, entryid) DO NOTHING";
 // Each game's table walks the scores_best index and stops after perGame rows, whatever the table holds.
 constexpr const char* kTop =
-    "SELECT g.gameid, s.score, s.wire, s.platform, s.received"
+    "SELECT g.gameid, s.score, s.wire, s.platform, s.received, COALESCE(r.state, '')"
     " FROM unnest($1::text[]) WITH ORDINALITY AS g(gameid, n) CROSS JOIN LATERAL"
     " (SELECT score, wire, platform, received, id FROM scores WHERE scores.gameid = g.gameid"
     "  ORDER BY score DESC, id LIMIT $2::integer) AS s"
+    " LEFT JOIN runs r ON r.score_id = s.id"
+    " ORDER BY g.n, s.score DESC, s.id";
+// Only verified scores: each game's walk of the verified runs' index.
+constexpr const char* kVerifiedTop =
+    "SELECT g.gameid, s.score, s.wire, s.platform, s.received, v.state"
+    " FROM unnest($1::text[]) WITH ORDINALITY AS g(gameid, n) CROSS JOIN LATERAL"
+    " (SELECT score_id, state FROM runs WHERE runs.gameid = g.gameid AND runs.state = 'verified'"
+    "  ORDER BY score DESC, score_id LIMIT $2::integer) AS v"
+    " JOIN scores s ON s.id = v.score_id"
     " ORDER BY g.n, s.score DESC, s.id";
 constexpr const char* kNewestId = "SELECT COALESCE(MAX(id), 0) FROM scores";
 // Old rows have the lowest ids, so the oldest first is a walk of the primary key that stops at the limit.
@@ -46,6 +66,29 @@ constexpr const char* kForgetScores =
     "DELETE FROM scores WHERE id IN (SELECT id FROM scores WHERE received < $1 ORDER BY id LIMIT $2::integer)";
 constexpr const char* kForgetEvents =
     "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE received < $1 ORDER BY id LIMIT $2::integer)";
+constexpr const char* kAddRun =
+    "INSERT INTO runs (score_id, gameid, score, gameover, journal, received)"
+    " SELECT id, gameid, score, $1, $2, $3 FROM scores WHERE userid = $4 AND entryid = $5"
+    " ON CONFLICT (score_id) DO NOTHING";
+constexpr const char* kScoreOfEntry = "SELECT COUNT(*) FROM scores WHERE userid = $1 AND entryid = $2";
+// The oldest free job, skipping those another worker is leasing at this moment, leased in the same statement.
+constexpr const char* kLease =
+    "WITH leased AS (UPDATE runs SET lease_owner = $1, lease_until = extract(epoch FROM now())::bigint + $2::integer,"
+    "  attempts = attempts + 1"
+    "  WHERE id = (SELECT id FROM runs WHERE state = 'waiting' AND lease_until < extract(epoch FROM now())::bigint"
+    "   ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)"
+    "  RETURNING id, gameid, score, gameover, journal, attempts, score_id)"
+    " SELECT l.id, l.gameid, l.score, s.wire, l.gameover, l.journal, l.attempts FROM leased l"
+    " JOIN scores s ON s.id = l.score_id";
+constexpr const char* kFinishRun =
+    "UPDATE runs SET state = $1, detail = $2, lease_owner = NULL, checked = nextval('runs_checks')"
+    " WHERE id = $3::bigint AND lease_owner = $4 AND state = 'waiting'";
+constexpr const char* kNewestCheck = "SELECT COALESCE(MAX(checked), 0) FROM runs";
+constexpr const char* kWaitingRuns = "SELECT COUNT(*) FROM runs WHERE state = 'waiting'";
+constexpr const char* kRunCheck =
+    "SELECT r.state, r.detail FROM runs r JOIN scores s ON s.id = r.score_id WHERE s.userid = $1 AND s.entryid = $2";
+constexpr const char* kForgetRuns =
+    "DELETE FROM runs WHERE id IN (SELECT id FROM runs WHERE received < $1 ORDER BY id LIMIT $2::integer)";
 constexpr const char* kAddEvent =
     "INSERT INTO events (gameid, appevent, platform, builddate, userid, received) VALUES ($1, $2, $3, $4, $5, $6)";
 constexpr const char* kEvents =
@@ -252,14 +295,17 @@ class PostgresStore : public Store {
     }
   }
 
-  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame) override {
+  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame, bool verifiedOnly) override {
     auto c = pool_.Borrow(deadline_);
     TopScoreTables tables;
-    tables.newestId = std::stoll(c->Run(kNewestId, {})->at(0, 0));  // first: a score stored meanwhile reads as news
-    auto result = c->Run(kTop, {Text(TextArray(gameids)), Text(std::to_string(perGame))});
+    // First: a score stored or a run checked meanwhile reads as news.
+    tables.newestId = std::stoll(c->Run(kNewestId, {})->at(0, 0));
+    tables.newestCheck = std::stoll(c->Run(kNewestCheck, {})->at(0, 0));
+    auto result = c->Run(verifiedOnly ? kVerifiedTop : kTop, {Text(TextArray(gameids)), Text(std::to_string(perGame))});
     for (int i = 0; i < result->rows(); ++i) {
       const int place = i > 0 && tables.rows.back().gameid == result->at(i, 0) ? tables.rows.back().place + 1 : 1;
-      tables.rows.push_back({result->at(i, 0), place, result->number(i, 1), result->at(i, 2), result->at(i, 3), result->at(i, 4)});
+      tables.rows.push_back({result->at(i, 0), place, result->number(i, 1), result->at(i, 2), result->at(i, 3),
+                             result->at(i, 4), result->at(i, 5)});
     }
     return tables;
   }
@@ -272,7 +318,8 @@ class PostgresStore : public Store {
   int Forget(const std::string& scoresBefore, const std::string& eventsBefore, int limit) override {
     auto c = pool_.Borrow(deadline_);
     int deleted = 0;
-    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetEvents, eventsBefore}})
+    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetRuns, scoresBefore},
+                                      std::pair{kForgetEvents, eventsBefore}})
       if (!before.empty()) deleted += std::stoi(c->Run(sql, {Text(before), Text(std::to_string(limit))})->affected());
     return deleted;
   }
@@ -284,6 +331,47 @@ class PostgresStore : public Store {
     for (int i = 0; i < result->rows(); ++i)
       events.push_back({result->at(i, 0), result->at(i, 1), result->at(i, 2), result->at(i, 3), result->at(i, 4)});
     return events;
+  }
+
+  RunAdded AddRun(const RunRecord& run) override {
+    auto c = pool_.Borrow(deadline_);
+    const auto added =
+        c->Run(kAddRun, {Text(run.gameover), Text(run.journal), Text(NowUtc()), Text(run.userid), Text(run.entryid)});
+    if (added->affected() == "1") return RunAdded::Stored;
+    return c->Run(kScoreOfEntry, {Text(run.userid), Text(run.entryid)})->at(0, 0) == "0" ? RunAdded::NoScore
+                                                                                         : RunAdded::Duplicate;
+  }
+
+  std::optional<RunJob> LeaseRun(const std::string& worker, int leaseSeconds) override {
+    auto c = pool_.Borrow(deadline_);
+    const auto r = c->Run(kLease, {Text(worker), Text(std::to_string(leaseSeconds))});
+    if (r->rows() == 0) return std::nullopt;
+    return RunJob{std::stoll(r->at(0, 0)), r->at(0, 1), r->number(0, 2), r->at(0, 3), r->at(0, 4), r->at(0, 5),
+                  r->number(0, 6)};
+  }
+
+  bool FinishRun(long long id, const std::string& worker, const std::string& verdict,
+                 const std::string& detail) override {
+    auto c = pool_.Borrow(deadline_);
+    return c->Run(kFinishRun, {Text(verdict), Text(detail), Text(std::to_string(id)), Text(worker)})->affected() == "1";
+  }
+
+  long long NewestCheck() override {
+    auto c = pool_.Borrow(deadline_);
+    return std::stoll(c->Run(kNewestCheck, {})->at(0, 0));
+  }
+
+  long long WaitingRuns() override {
+    auto c = pool_.Borrow(deadline_);
+    return std::stoll(c->Run(kWaitingRuns, {})->at(0, 0));
+  }
+
+  std::optional<std::pair<std::string, std::string>> RunCheck(const std::string& userid,
+                                                              const std::string& entryid) override {
+    auto c = pool_.Borrow(deadline_);
+    const auto r = c->Run(kRunCheck, {Text(userid), Text(entryid)});
+    if (r->rows() == 0) return std::nullopt;
+    return std::pair{r->at(0, 0), r->at(0, 1)};
   }
 
  private:

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "AllScoresPage.h"
+#include "wire/Base64.h"
 #include "wire/GlobalHighScoreEntry.h"
 #include "wire/Text.h"
 
@@ -40,6 +41,10 @@ constexpr Field kScoreFields[] = {{"gameid", 128, true},   {"appevent", 512, tru
 constexpr Field kEventFields[] = {{"gameid", 128, true},   {"appevent", 4096, true, true}, {"platform", 128, false},
                                   {"builddate", 64, false}, {"userid", 128, false}};
 constexpr Field kBestFields[] = {{"gameid", 128, true}};
+constexpr Field kRunFields[] = {{"userid", 128, true},
+                                {"entryid", 64, true},
+                                {"gameover", 256, true},
+                                {"journal", ReferenceServer::kMaxJournalText, true}};
 
 bool IsLineControl(unsigned char c) { return c == '\n' || c == '\r' || c == '\t'; }
 
@@ -78,14 +83,15 @@ std::optional<std::string> ReadFields(const httplib::Params& params, const Field
   return std::nullopt;
 }
 
-// The query's fields and, for a URL-encoded form, the body's (nullopt: a body over the limit). The body is read
+// The query's fields and, for a URL-encoded form, the body's (nullopt: a body over limit bytes). The body is read
 // here, whatever the answer will be, so that a refused request leaves no bytes behind on a kept-alive connection;
 // the library's own form reader has a limit of its own, half the one documented.
-std::optional<httplib::Params> FormOf(const httplib::Request& req, const httplib::ContentReader& body) {
+std::optional<httplib::Params> FormOf(const httplib::Request& req, const httplib::ContentReader& body,
+                                      size_t limit = ReferenceServer::kMaxBody) {
   std::string text;
   const bool whole = body([&](const char* data, size_t length) {
     text.append(data, length);
-    return true;
+    return text.size() <= limit;
   });
   if (!whole) return std::nullopt;
   httplib::Params params = req.params;
@@ -97,6 +103,11 @@ std::optional<httplib::Params> FormOf(const httplib::Request& req, const httplib
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
   res.status = status;
   res.set_content(reason + "\n", kText);
+}
+
+// Reads a body to its end and keeps none of it, so the connection stays in step with the client.
+void Drain(const httplib::ContentReader& body) {
+  body([](const char*, size_t) { return true; });
 }
 
 void TooMany(httplib::Response& res) {
@@ -116,7 +127,8 @@ std::vector<std::string> KnownGames(const ReferenceServer::Options& options) {
   return ReadGameList(options.contentDir + "/games.txt");
 }
 
-// RAII for one of the store routes' threads; taken only while fewer than the cap are.
+// RAII for one of cap slots (the store routes' threads, the runs read at once); taken only while fewer than the
+// cap are.
 class StoreCall {
  public:
   StoreCall(std::atomic<int>& calls, int cap) : calls_(calls), taken_(calls.fetch_add(1) < cap) {}
@@ -130,22 +142,28 @@ class StoreCall {
   const bool taken_;
 };
 
+// A request's body may be as large as the largest route takes (a run); each route keeps to its own limit.
+BoundedServer::Limits WithRunBodies(BoundedServer::Limits limits) {
+  limits.bodyBytes = std::max(limits.bodyBytes, ReferenceServer::kMaxRunBody);
+  return limits;
+}
+
 }  // namespace
 
 ReferenceServer::ReferenceServer(const Options& options)
     : options_(options),
       store_(OpenStore(options.store, options.connections, options.storeDeadline)),
-      board_(*store_, KnownGames(options), kTopPerGame, options.storeDeadline),
+      board_(*store_, KnownGames(options), kTopPerGame, options.storeDeadline, options.rankVerifiedOnly),
       writer_(*store_, options.storeDeadline, options.retention, [this] { board_.Changed(); }),
       content_(options.contentDir),
       flood_(options.floodRate, options.floodBurst),
       logLimit_(1, 30),
-      http_(options.limits) {
+      http_(WithRunBodies(options.limits)) {
   if (options_.storeThreads <= 0) options_.storeThreads = std::max(1, options_.threads * 2 / 3);
   if (board_.games().empty()) Log("", "no game is known, so every score is refused (see --games)");
   const int threads = options_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  http_.set_payload_max_length(kMaxBody);
+  http_.set_payload_max_length(kMaxRunBody);  // each route keeps to its own limit (FormOf)
   http_.set_keep_alive_max_count(1000);
   http_.set_tcp_nodelay(true);  // an answer goes out in two writes; waiting for the ACK of the first costs 40 ms
   http_.set_default_headers(kSafetyHeaders);
@@ -173,6 +191,7 @@ void ReferenceServer::InstallRoutes() {
   http_.Get("/getbestx", [this](const auto& req, auto& res) { GetBest(req, res); });
   http_.Get("/getallum", [this](const auto& req, auto& res) { GetAll(req, res); });
   http_.Post("/logevent", [this](const auto& req, auto& res, const auto& body) { LogEvent(req, res, body); });
+  http_.Post("/logrun", [this](const auto& req, auto& res, const auto& body) { LogRun(req, res, body); });
 }
 
 void ReferenceServer::Log(const std::string& address, const std::string& line) {
@@ -242,6 +261,31 @@ void ReferenceServer::LogEvent(const httplib::Request& req, httplib::Response& r
     res.set_content("stored\n", kText);
   });
 }
+// A run is a large body, so only kMaxRunUploads are read at once; one past them is read to its end unkept and
+// answered 503, which the app keeps for later.
+void ReferenceServer::LogRun(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body) {
+  const StoreCall upload(runUploads_, kMaxRunUploads);
+  if (!upload.taken()) {
+    Drain(body);
+    return Refuse(res, 503, "too many runs arriving");
+  }
+  const std::optional<httplib::Params> params = FormOf(req, body, kMaxRunBody);
+  if (!params) return Refuse(res, 413, "body over " + std::to_string(kMaxRunBody) + " bytes");
+  if (!flood_.Allow(req.remote_addr)) return TooMany(res);
+  std::map<std::string, std::string> f;
+  if (auto reason = ReadFields(*params, kRunFields, f)) return Refuse(res, 400, *reason);
+  if (!IsEntryId(f["entryid"])) return Refuse(res, 400, "entryid is not letters, digits and hyphens");
+  if (!f["gameover"].starts_with("finishgame")) return Refuse(res, 400, "gameover is not a finishgame line");
+  if (!wire::Base64UrlDecode(f["journal"])) return Refuse(res, 400, "journal is not base64url");
+  WithStore(res, [&] {
+    switch (store_->AddRun({f["userid"], f["entryid"], f["gameover"], f["journal"]})) {
+      case Store::RunAdded::Stored: return res.set_content("stored\n", kText);
+      case Store::RunAdded::Duplicate: return res.set_content("already stored\n", kText);
+      case Store::RunAdded::NoScore: return Refuse(res, 404, "no score with that userid and entryid");
+    }
+  });
+}
+
 void ReferenceServer::LogToStderr(const std::string& line) { std::fprintf(stderr, "quillbox-server: %s\n", line.c_str()); }
 
 bool ReferenceServer::Bind(const std::string& host, int port) {

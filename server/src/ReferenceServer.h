@@ -15,6 +15,7 @@
 #include "GroupCommit.h"
 #include "ScoreBoard.h"
 #include "Store.h"
+#include "wire/RunJournalFormat.h"
 
 namespace qb::server {
 
@@ -27,6 +28,11 @@ namespace qb::server {
  *   GET  /getbestx?gameid=ID   the best score of that game as a wire representation; "" when it has none
  *   GET  /getallum   every known game's best kTopPerGame scores as an HTML page
  *   POST /logevent   form: gameid, appevent (any event text, lines and tabs included), platform, builddate, userid
+ *   POST /logrun     form: userid, entryid (a stored score's), gameover (the game-over line the app saw), journal
+ *                    (the run journal, base64url, at most journal::kMaxBytes before encoding); kept once per score
+ *                    as a job for the verification workers (quillbox-verify). An addition of ours: a peer that
+ *                    posts only logscore loses nothing, and getbestx and getallum mark what the workers found
+ *                    in ways the score format's readers skip.
  *
  * What a client sends is checked before anything is stored: a body over kMaxBody bytes is refused (413); a
  * post without its required fields, with a field twice, over its size, with control characters or bytes
@@ -45,6 +51,9 @@ namespace qb::server {
 class ReferenceServer {
  public:
   static constexpr size_t kMaxBody = 16 * 1024;
+  static constexpr size_t kMaxJournalText = (journal::kMaxBytes + 2) / 3 * 4;  // base64url of the largest journal
+  static constexpr size_t kMaxRunBody = kMaxJournalText + 2048;              // with the other logrun fields
+  static constexpr int kMaxRunUploads = 4;                                    // logrun bodies read at once
   static constexpr int kTopPerGame = 50;
 
   struct Options {
@@ -57,6 +66,7 @@ class ReferenceServer {
     int storeThreads = 0;  // of those, how many the store routes may hold at once; 0: two thirds
     int connections = 8;   // database connections
     std::chrono::milliseconds storeDeadline{2000};
+    bool rankVerifiedOnly = false;  // getbestx and getallum rank only the scores whose run was verified
     BoundedServer::Limits limits;
     GroupCommit::Retention retention;
     std::function<void(const std::string& line)> log = LogToStderr;  // refusals and store failures
@@ -84,6 +94,7 @@ class ReferenceServer {
   void GetBest(const httplib::Request& req, httplib::Response& res);
   void GetAll(const httplib::Request& req, httplib::Response& res);
   void LogEvent(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body);
+  void LogRun(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body);
 
   Options options_;
   std::unique_ptr<Store> store_;
@@ -93,6 +104,7 @@ class ReferenceServer {
   FloodLimit flood_;
   FloodLimit logLimit_;  // log lines per address (and for the store), so a flood cannot fill the log
   std::atomic<int> storeCalls_{0};
+  std::atomic<int> runUploads_{0};
   BoundedServer http_;
   int listeningSocket_ = -1;  // the last socket the library set up: the listening one, once bound
 };

@@ -7,8 +7,9 @@
 
 namespace qb::server {
 
-ScoreBoard::ScoreBoard(Store& store, std::vector<std::string> games, int perGame, std::chrono::milliseconds deadline)
-    : store_(store), games_(std::move(games)), perGame_(perGame), deadline_(deadline) {}
+ScoreBoard::ScoreBoard(Store& store, std::vector<std::string> games, int perGame, std::chrono::milliseconds deadline,
+                       bool verifiedOnly)
+    : store_(store), games_(std::move(games)), perGame_(perGame), deadline_(deadline), verifiedOnly_(verifiedOnly) {}
 
 bool ScoreBoard::Knows(const std::string& gameid) const {
   return std::find(games_.begin(), games_.end(), gameid) != games_.end();
@@ -45,7 +46,7 @@ std::shared_ptr<const ScoreBoard::Board> ScoreBoard::Current() {
   if (fresh(board) && recent(board)) return board;
   const unsigned long long generation = generation_.load();
   std::shared_ptr<const Board> next;
-  if (fresh(board) && store_.NewestScoreId() == board->newestId) {
+  if (fresh(board) && store_.NewestScoreId() == board->newestId && store_.NewestCheck() == board->newestCheck) {
     auto rechecked = std::make_shared<Board>(*board);
     rechecked->checked = Clock::now();
     next = rechecked;
@@ -61,10 +62,11 @@ std::shared_ptr<const ScoreBoard::Board> ScoreBoard::Build(unsigned long long ge
   auto board = std::make_shared<Board>();
   board->generation = generation;
   board->checked = Clock::now();
-  TopScoreTables tables = store_.TopScores(games_, perGame_);
+  TopScoreTables tables = store_.TopScores(games_, perGame_, verifiedOnly_);
   board->newestId = tables.newestId;
+  board->newestCheck = tables.newestCheck;
   for (const ScoreRow& row : tables.rows)
-    if (row.place == 1) board->best[row.gameid] = row.wire;
+    if (row.place == 1) board->best[row.gameid] = row.wire + (row.check == RunVerdict::kVerified ? " | Verified:yes" : "");
   board->page = std::make_shared<const std::string>(AllScoresPage(tables.rows));
   return board;
 }

@@ -22,6 +22,16 @@ CREATE TABLE IF NOT EXISTS events (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   gameid TEXT NOT NULL, appevent TEXT NOT NULL,
   platform TEXT NOT NULL, builddate TEXT NOT NULL, userid TEXT NOT NULL, received TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS runs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  score_id INTEGER NOT NULL UNIQUE, gameid TEXT NOT NULL, score INTEGER NOT NULL,
+  gameover TEXT NOT NULL, journal TEXT NOT NULL,
+  state TEXT NOT NULL DEFAULT 'waiting', detail TEXT NOT NULL DEFAULT '',
+  lease_owner TEXT, lease_until INTEGER NOT NULL DEFAULT 0, attempts INTEGER NOT NULL DEFAULT 0,
+  checked INTEGER, received TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS runs_waiting ON runs (id) WHERE state = 'waiting';
+CREATE INDEX IF NOT EXISTS runs_verified ON runs (gameid, score DESC, score_id) WHERE state = 'verified';
+CREATE INDEX IF NOT EXISTS runs_checked ON runs (checked);
 )sql";
 
 constexpr const char* kAddScore =
@@ -29,13 +39,41 @@ constexpr const char* kAddScore =
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (userid, entryid) DO NOTHING";
 // One game's table walks the scores_best index and stops after perGame rows, whatever the table holds.
 constexpr const char* kTopOfGame =
-    "SELECT score, wire, platform, received FROM scores WHERE gameid = ? ORDER BY score DESC, id LIMIT ?";
+    "SELECT s.score, s.wire, s.platform, s.received, COALESCE(r.state, '') FROM scores s"
+    " LEFT JOIN runs r ON r.score_id = s.id WHERE s.gameid = ? ORDER BY s.score DESC, s.id LIMIT ?";
+// Only verified scores: a walk of the verified runs' index.
+constexpr const char* kVerifiedTopOfGame =
+    "SELECT s.score, s.wire, s.platform, s.received, r.state FROM runs r JOIN scores s ON s.id = r.score_id"
+    " WHERE r.gameid = ? AND r.state = 'verified' ORDER BY r.score DESC, r.score_id LIMIT ?";
 constexpr const char* kNewestId = "SELECT COALESCE(MAX(id), 0) FROM scores";
 // Old rows have the lowest ids, so the oldest first is a walk of the primary key that stops at the limit.
 constexpr const char* kForgetScores =
     "DELETE FROM scores WHERE id IN (SELECT id FROM scores WHERE received < ? ORDER BY id LIMIT ?)";
 constexpr const char* kForgetEvents =
     "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE received < ? ORDER BY id LIMIT ?)";
+constexpr const char* kAddRun =
+    "INSERT INTO runs (score_id, gameid, score, gameover, journal, received)"
+    " SELECT id, gameid, score, ?, ?, ? FROM scores WHERE userid = ? AND entryid = ?"
+    " ON CONFLICT (score_id) DO NOTHING";
+constexpr const char* kScoreOfEntry = "SELECT 1 FROM scores WHERE userid = ? AND entryid = ?";
+// The waiting runs' index in id order, past the few that are leased: the oldest free job.
+constexpr const char* kFreeRun =
+    "SELECT r.id, r.gameid, r.score, s.wire, r.gameover, r.journal, r.attempts + 1 FROM runs r"
+    " JOIN scores s ON s.id = r.score_id"
+    " WHERE r.state = 'waiting' AND r.lease_until < CAST(strftime('%s', 'now') AS INTEGER) ORDER BY r.id LIMIT 1";
+constexpr const char* kLease =
+    "UPDATE runs SET lease_owner = ?, lease_until = CAST(strftime('%s', 'now') AS INTEGER) + ?,"
+    " attempts = attempts + 1 WHERE id = ?";
+constexpr const char* kFinishRun =
+    "UPDATE runs SET state = ?, detail = ?, lease_owner = NULL,"
+    " checked = (SELECT COALESCE(MAX(checked), 0) + 1 FROM runs)"
+    " WHERE id = ? AND lease_owner = ? AND state = 'waiting'";
+constexpr const char* kNewestCheck = "SELECT COALESCE(MAX(checked), 0) FROM runs";
+constexpr const char* kWaitingRuns = "SELECT COUNT(*) FROM runs WHERE state = 'waiting'";
+constexpr const char* kRunCheck =
+    "SELECT r.state, r.detail FROM runs r JOIN scores s ON s.id = r.score_id WHERE s.userid = ? AND s.entryid = ?";
+constexpr const char* kForgetRuns =
+    "DELETE FROM runs WHERE id IN (SELECT id FROM runs WHERE received < ? ORDER BY id LIMIT ?)";
 constexpr const char* kAddEvent =
     "INSERT INTO events (gameid, appevent, platform, builddate, userid, received) VALUES (?, ?, ?, ?, ?, ?)";
 constexpr const char* kEvents =
@@ -173,16 +211,18 @@ class SqliteStore : public Store {
     return added;
   }
 
-  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame) override {
+  TopScoreTables TopScores(const std::vector<std::string>& gameids, int perGame, bool verifiedOnly) override {
     auto c = pool_.Borrow(deadline_);
     Transaction snapshot(*c, "BEGIN");
     TopScoreTables tables;
     for (const std::string& gameid : gameids) {
-      auto s = c->Bind(kTopOfGame, {Text(gameid), Int(perGame)});
+      auto s = c->Bind(verifiedOnly ? kVerifiedTopOfGame : kTopOfGame, {Text(gameid), Int(perGame)});
       for (int place = 1; c->StepRow(s); ++place)
-        tables.rows.push_back({gameid, place, sqlite3_column_int(s, 0), Column(s, 1), Column(s, 2), Column(s, 3)});
+        tables.rows.push_back(
+            {gameid, place, sqlite3_column_int(s, 0), Column(s, 1), Column(s, 2), Column(s, 3), Column(s, 4)});
     }
     tables.newestId = NewestId(*c);
+    tables.newestCheck = Single(*c, kNewestCheck, {});
     snapshot.Commit();
     return tables;
   }
@@ -195,7 +235,8 @@ class SqliteStore : public Store {
   int Forget(const std::string& scoresBefore, const std::string& eventsBefore, int limit) override {
     auto c = pool_.Borrow(deadline_);
     int deleted = 0;
-    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetEvents, eventsBefore}}) {
+    for (const auto& [sql, before] : {std::pair{kForgetScores, scoresBefore}, std::pair{kForgetRuns, scoresBefore},
+                                      std::pair{kForgetEvents, eventsBefore}}) {
       if (before.empty()) continue;
       c->StepRow(c->Bind(sql, {Text(before), Int(limit)}));
       deleted += c->Changes();
@@ -211,9 +252,62 @@ class SqliteStore : public Store {
     return events;
   }
 
+  RunAdded AddRun(const RunRecord& run) override {
+    auto c = pool_.Borrow(deadline_);
+    Transaction transaction(*c, "BEGIN IMMEDIATE");
+    c->StepRow(c->Bind(kAddRun, {Text(run.gameover), Text(run.journal), Text(NowUtc()), Text(run.userid),
+                                 Text(run.entryid)}));
+    const bool stored = c->Changes() == 1;
+    const bool scored = stored || Single(*c, kScoreOfEntry, {Text(run.userid), Text(run.entryid)}) == 1;
+    transaction.Commit();
+    return stored ? RunAdded::Stored : scored ? RunAdded::Duplicate : RunAdded::NoScore;
+  }
+
+  std::optional<RunJob> LeaseRun(const std::string& worker, int leaseSeconds) override {
+    auto c = pool_.Borrow(deadline_);
+    Transaction transaction(*c, "BEGIN IMMEDIATE");
+    std::optional<RunJob> job;
+    {
+      auto s = c->Bind(kFreeRun, {});
+      if (!c->StepRow(s)) return std::nullopt;
+      job = RunJob{sqlite3_column_int64(s, 0), Column(s, 1), sqlite3_column_int(s, 2), Column(s, 3),
+                   Column(s, 4), Column(s, 5), sqlite3_column_int(s, 6)};
+    }
+    c->StepRow(c->Bind(kLease, {Text(worker), Int(leaseSeconds), Int(job->id)}));
+    transaction.Commit();
+    return job;
+  }
+
+  bool FinishRun(long long id, const std::string& worker, const std::string& verdict,
+                 const std::string& detail) override {
+    auto c = pool_.Borrow(deadline_);
+    c->StepRow(c->Bind(kFinishRun, {Text(verdict), Text(detail), Int(id), Text(worker)}));
+    return c->Changes() == 1;
+  }
+
+  long long NewestCheck() override {
+    auto c = pool_.Borrow(deadline_);
+    return Single(*c, kNewestCheck, {});
+  }
+
+  long long WaitingRuns() override {
+    auto c = pool_.Borrow(deadline_);
+    return Single(*c, kWaitingRuns, {});
+  }
+
+  std::optional<std::pair<std::string, std::string>> RunCheck(const std::string& userid,
+                                                              const std::string& entryid) override {
+    auto c = pool_.Borrow(deadline_);
+    auto s = c->Bind(kRunCheck, {Text(userid), Text(entryid)});
+    if (!c->StepRow(s)) return std::nullopt;
+    return std::pair{Column(s, 0), Column(s, 1)};
+  }
+
  private:
-  static long long NewestId(Connection& c) {
-    auto s = c.Bind(kNewestId, {});
+  static long long NewestId(Connection& c) { return Single(c, kNewestId, {}); }
+  // The first column of the first row of sql, 0 when it has none.
+  static long long Single(Connection& c, const char* sql, const std::vector<Param>& params) {
+    auto s = c.Bind(sql, params);
     return c.StepRow(s) ? sqlite3_column_int64(s, 0) : 0;
   }
 

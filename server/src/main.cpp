@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "  --store-ms N        every store call's deadline in milliseconds (then 503), default 2000\n"
     "  --keep-scores-days N, --keep-events-days N\n"
     "                      scores or events received longer ago are deleted; 0 (the default) keeps them\n"
+    "  --rank all|verified getbestx and getallum rank every score (default) or only those whose run a\n"
+    "                      verification worker (quillbox-verify) replayed to the score posted\n"
     "  --help              print this text\n";
 
 ReferenceServer* g_server = nullptr;
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
       ok = ParseWhole(value, storeMs, 1, 600000);
     else if (flag == "--keep-scores-days")
       ok = ParseWhole(value, options.retention.scoreDays, 0, 1 << 20);
+    else if (flag == "--rank") {
+      ok = value == "all" || value == "verified";
+      options.rankVerifiedOnly = value == "verified";
+    }
     else if (flag == "--keep-events-days")
       ok = ParseWhole(value, options.retention.eventDays, 0, 1 << 20);
     else

@@ -33,7 +33,7 @@ inline std::string FreshStore(const std::string& folder) {
   if (!url || !*url) return folder + "/scores.sqlite3";
   OpenStore(url, 1, std::chrono::seconds(2));  // makes the tables when they are missing
   PGconn* conn = PQconnectdb(url);
-  PQclear(PQexec(conn, "TRUNCATE scores, events"));
+  PQclear(PQexec(conn, "TRUNCATE scores, events, runs"));
   PQfinish(conn);
   return url;
 }
