@@ -142,9 +142,10 @@ class StoreCall {
   const bool taken_;
 };
 
-// A request's body may be as large as the largest route takes (a run); each route keeps to its own limit.
+// A request's body may be as large as the largest route takes (a run), and a little more, so one just over that
+// is still read to its end and answered 413; each route keeps to its own limit.
 BoundedServer::Limits WithRunBodies(BoundedServer::Limits limits) {
-  limits.bodyBytes = std::max(limits.bodyBytes, ReferenceServer::kMaxRunBody);
+  limits.bodyBytes = std::max(limits.bodyBytes, ReferenceServer::kMaxRunBody + 64 * 1024);
   return limits;
 }
 

@@ -51,7 +51,8 @@ namespace qb::server {
 class ReferenceServer {
  public:
   static constexpr size_t kMaxBody = 16 * 1024;
-  static constexpr size_t kMaxJournalText = (journal::kMaxBytes + 2) / 3 * 4;  // base64url of the largest journal
+  static constexpr size_t kMaxJournalText =  // base64url of the largest journal
+      journal::kMaxBytes / 3 * 4 + (journal::kMaxBytes % 3 == 0 ? 0 : journal::kMaxBytes % 3 + 1);
   static constexpr size_t kMaxRunBody = kMaxJournalText + 2048;              // with the other logrun fields
   static constexpr int kMaxRunUploads = 4;                                    // logrun bodies read at once
   static constexpr int kTopPerGame = 50;

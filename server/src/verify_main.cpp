@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -27,7 +29,8 @@ constexpr const char* kUsage =
     "  --memory-mb N       address space of one replay, default 512\n"
     "  --wall-seconds N    wall-clock time of one replay before it is killed, default 10\n"
     "  --once              stop once no run waits (else wait for more)\n"
-    "  --help              print this text\n";
+    "  --help              print this text\n"
+    "quillbox-verify --build-id FILE prints the build id of a game library file (its name in DIR)\n";
 
 std::atomic<bool> g_stop{false};
 void StopOnSignal(int) { g_stop = true; }
@@ -55,7 +58,18 @@ std::string ThisProgram() {
   return n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : "";
 }
 
-// Waits about a second in short steps, so a signal ends the worker at once.
+int PrintBuildId(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "quillbox-verify: cannot read '%s'\n", path.c_str());
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::printf("%s\n", qb::journal::LibraryBuildOf(bytes).c_str());
+  return 0;
+}
+
+// Waits in short steps, so a signal ends the worker at once.
 void Pause(std::chrono::milliseconds total) {
   for (auto slept = std::chrono::milliseconds(0); slept < total && !g_stop; slept += std::chrono::milliseconds(50))
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -66,6 +80,7 @@ void Pause(std::chrono::milliseconds total) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--replay-child") return ReplayChildMain(args[1], args[2]);
+  if (args.size() == 2 && args[0] == "--build-id") return PrintBuildId(args[1]);
   std::string store;
   RunVerifier::Options options;
   options.log = Log;

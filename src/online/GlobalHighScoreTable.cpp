@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "online/AppEventIdentifier.h"
 #include "online/HtmlAnswer.h"
 #include "online/ReportFields.h"
 #include "online/ScoreQueue.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/StaticState.h"
+#include "wire/Base64.h"
 
 namespace qb {
 namespace {
@@ -26,7 +28,8 @@ struct State {
   GlobalHighScoreTable* component = nullptr;  // set by ghst() on first use, cleared by its OnDestroy
   GlobalHighScoreTable::BestsMap bests;  // filled by GetGlobalHighScore's answers; an entry goes when a post
                                          // for its game settles
-  std::set<std::string> inFlight;  // entry ids of posts on their way: added by ReportScore and SendQueued,
+  std::set<std::string> inFlight;  // entry ids of posts on their way ("run:" + id for a run): added by
+                                   // ReportScore, PostScore and SendQueued,
                                    // removed when the post ends or the component goes
   bool sendingQueued = false;      // set while a SendQueued pass runs, cleared at its end or by OnDestroy
 };
@@ -36,6 +39,41 @@ State g;
 [[maybe_unused]] const bool g_registered = platform::RegisterStaticReset([] { g = State{}; });
 
 std::string ScoreServer() { return platform::AppSettings::Get("ScoreServerBaseURL"); }
+
+// The run's form as it goes to "logrun"; nullopt when its journal is gone (then it is dropped).
+std::optional<HttpForm> RunForm(const HttpForm& queued) {
+  const std::string entryId = ScoreQueue::EntryIdOf(queued);
+  const std::optional<std::string> journal = ScoreQueue::RunJournalOf(entryId);
+  if (!journal) {
+    ScoreQueue::RemoveRun(entryId);
+    return std::nullopt;
+  }
+  return HttpForm{{"userid", AppEventIdentifier::MyGUID()},
+                  {ScoreQueue::kEntryIdField, entryId},
+                  {ScoreQueue::kGameOverField, Http::FieldOf(queued, ScoreQueue::kGameOverField)},
+                  {"journal", wire::Base64UrlEncode(*journal)}};
+}
+
+// After a run's answer: delivered or finally refused, it leaves the queue with its journal; else it waits.
+ScoreQueue::Outcome SettleRun(const platform::HttpRequest& request, const std::string& entryId) {
+  g.inFlight.erase("run:" + entryId);
+  const ScoreQueue::Outcome outcome = ScoreQueue::OutcomeOf(request);
+  if (outcome == ScoreQueue::Outcome::StaysQueued) {
+    Log::Info("GlobalHighScoreTable: run " + entryId + " not delivered (" + ScoreQueue::WhyNotDelivered(request) +
+              "); it waits in the queue");
+    return outcome;
+  }
+  if (outcome == ScoreQueue::Outcome::Refused)
+    Log::Warning("GlobalHighScoreTable: the server refused run " + entryId + " (" + request.error() + "); dropped");
+  ScoreQueue::RemoveRun(entryId);
+  return outcome;
+}
+
+bool RunWaitsForScore(const std::string& entryId) {
+  for (const HttpForm& score : ScoreQueue::Pending())
+    if (ScoreQueue::EntryIdOf(score) == entryId) return true;
+  return false;
+}
 
 // After an answer: a delivered or finally refused post leaves the queue; any other stays (see ScoreQueue).
 ScoreQueue::Outcome Settle(const platform::HttpRequest& request, const HttpForm& fields) {
@@ -48,8 +86,10 @@ ScoreQueue::Outcome Settle(const platform::HttpRequest& request, const HttpForm&
               "); it waits in the queue");
     return outcome;
   }
-  if (outcome == ScoreQueue::Outcome::Refused)
+  if (outcome == ScoreQueue::Outcome::Refused) {
     Log::Warning("GlobalHighScoreTable: the server refused score " + entryId + " (" + request.error() + "); dropped");
+    ScoreQueue::RemoveRun(entryId);
+  }
   ScoreQueue::Remove(entryId);
   return outcome;
 }
@@ -77,24 +117,44 @@ void GlobalHighScoreTable::OnDestroy() {
   g.sendingQueued = false;
 }
 
-void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& ghse) {
+void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& ghse) { Report(ghse, nullptr); }
+
+void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& ghse, const FinishedRun& run) { Report(ghse, &run); }
+
+// The run is queued before its score, so a score in the queue always has its run beside it.
+void GlobalHighScoreTable::Report(const GlobalHighScoreEntry& ghse, const FinishedRun* run) {
   if (ghse.Score <= 0 || platform::Device::isEditor()) return;
   HttpForm fields = ReportFields::Make(MakeGameID(ghse.ModeID), ghse.GetWireRepresentation());
   const std::string entryId = platform::Random::NewGuid();
   fields.emplace_back(ScoreQueue::kEntryIdField, entryId);
+  if (run && !ScoreQueue::AddRun(entryId, run->gameOver, run->journal))
+    Log::Warning("GlobalHighScoreTable: the run of score " + entryId + " could not be kept; the score goes alone");
   ScoreQueue::Add(fields);
   g.inFlight.insert(entryId);
   ghst()->StartTask(ghst()->PostScore(std::move(fields)));
 }
 
+// A delivered score's run follows at once on the same task.
 platform::Task GlobalHighScoreTable::PostScore(HttpForm fields) {
   auto request = Http::PostForm(ScoreServer() + "logscore", fields);
   co_await request;
-  Settle(*request, fields);
+  if (Settle(*request, fields) != ScoreQueue::Outcome::Delivered) co_return;
+  const std::string entryId = ScoreQueue::EntryIdOf(fields);
+  for (const HttpForm& queued : ScoreQueue::PendingRuns()) {
+    if (ScoreQueue::EntryIdOf(queued) != entryId || g.inFlight.contains("run:" + entryId)) continue;
+    const std::optional<HttpForm> form = RunForm(queued);
+    if (!form) co_return;
+    g.inFlight.insert("run:" + entryId);
+    auto runRequest = Http::PostForm(ScoreServer() + "logrun", *form);
+    co_await runRequest;
+    SettleRun(*runRequest, entryId);
+    co_return;
+  }
 }
 
 void GlobalHighScoreTable::SendQueuedScores() {
-  if (g.sendingQueued || ScoreQueue::Pending().empty() || platform::Device::isEditor()) return;
+  if (g.sendingQueued || platform::Device::isEditor()) return;
+  if (ScoreQueue::Pending().empty() && ScoreQueue::PendingRuns().empty()) return;
   g.sendingQueued = true;
   ghst()->StartTask(ghst()->SendQueued());
 }
@@ -107,8 +167,24 @@ platform::Task GlobalHighScoreTable::SendQueued() {
     auto request = Http::PostForm(ScoreServer() + "logscore", fields);
     co_await request;
     const ScoreQueue::Outcome outcome = Settle(*request, fields);
-    if (outcome == ScoreQueue::Outcome::StaysQueued) break;
+    if (outcome == ScoreQueue::Outcome::StaysQueued) {
+      g.sendingQueued = false;
+      co_return;
+    }
     if (outcome == ScoreQueue::Outcome::Delivered) Log::Info("GlobalHighScoreTable: sent queued score " + entryId);
+  }
+  // Then the runs whose score has gone.
+  for (const HttpForm& queued : ScoreQueue::PendingRuns()) {
+    const std::string entryId = ScoreQueue::EntryIdOf(queued);
+    if (g.inFlight.contains("run:" + entryId) || g.inFlight.contains(entryId) || RunWaitsForScore(entryId)) continue;
+    const std::optional<HttpForm> form = RunForm(queued);
+    if (!form) continue;
+    g.inFlight.insert("run:" + entryId);
+    auto request = Http::PostForm(ScoreServer() + "logrun", *form);
+    co_await request;
+    const ScoreQueue::Outcome outcome = SettleRun(*request, entryId);
+    if (outcome == ScoreQueue::Outcome::StaysQueued) break;
+    if (outcome == ScoreQueue::Outcome::Delivered) Log::Info("GlobalHighScoreTable: sent queued run " + entryId);
   }
   g.sendingQueued = false;
 }

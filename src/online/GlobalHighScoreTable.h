@@ -29,6 +29,13 @@ class GlobalHighScoreTable : public platform::Component {
   // outcome, the game's cached best is dropped so the next GetGlobalHighScore asks again. Inside the
   // development editor nothing is sent and the cache stays.
   static void ReportScore(const GlobalHighScoreEntry& ghse);
+  // The same with the run that made the score: its journal follows the score, under the same entry id, to
+  // "logrun" (an addition of ours that the server replays to verify the score), through the queue as well.
+  struct FinishedRun {
+    std::string journal;   // RunJournal::Encoded() at the game over
+    std::string gameOver;  // the finish event ("finishgame,sku=glim,score=1200,wave=3")
+  };
+  static void ReportScore(const GlobalHighScoreEntry& ghse, const FinishedRun& run);
   // The cached best of ghse.ModeID, or nothing; the first call for a game starts its one fetch. A fetch that
   // fails leaves nothing cached and none is tried again until the next post for that game.
   static std::optional<GlobalHighScoreEntry> GetGlobalHighScore(const GlobalHighScoreEntry& ghse);
@@ -41,12 +48,13 @@ class GlobalHighScoreTable : public platform::Component {
   // Sends the queued posts again, oldest first, skipping those already on their way; stops at the first that
   // finds no server, so the rest wait for the next try. One pass at a time. Called at start and at each
   // main menu start.
-  static void SendQueuedScores();
+  static void SendQueuedScores();  // and the queued runs whose score went
 
   void OnDestroy() override;
 
  private:
   static GlobalHighScoreTable* ghst();  // made on first use, and again after it was destroyed
+  static void Report(const GlobalHighScoreEntry& ghse, const FinishedRun* run);
   platform::Task PostScore(platform::HttpForm fields);
   platform::Task GetBest(GlobalHighScoreEntry ghse, Callback callback);
   platform::Task SendQueued();

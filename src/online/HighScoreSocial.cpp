@@ -5,6 +5,7 @@
 #include "wire/FinishEvent.h"
 #include "wire/ProtocolText.h"
 #include "wire/GlobalHighScoreEntry.h"
+#include "bridge/RunJournal.h"
 #include "online/GlobalHighScoreTable.h"
 #include "online/PlayerServices.h"
 #include "wire/Text.h"
@@ -35,8 +36,15 @@ void HighScoreSocial::ReportNativeFinishgameEvent(const std::string& s) {
     Log::Warning("HighScoreSocial.ReportNativeFinishgameEvent(): no score parsed.");
     return;
   }
-  if (event.minreport == 0 || event.score >= event.minreport)
-    ReportToGlobalHighScoreTable(event.sku, event.score, event.wave, 0);
+  // The journal of the play session so far ends with this game over: the run that made the score, which the
+  // server replays to verify it. A run played with cheats goes as it was played, its cheat keys in it.
+  if (event.minreport == 0 || event.score >= event.minreport) {
+    if (RunJournal::Recording())
+      GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry(event.sku, event.score, event.wave, 0),
+                                        {RunJournal::Encoded(), s});
+    else
+      ReportToGlobalHighScoreTable(event.sku, event.score, event.wave, 0);
+  }
   if (std::optional<std::string> id = SKUToLeaderboardID(event.sku)) {
     SetLastLeaderboardID(*id);
     AuthenticateAndReportScore(event.score, *id);

@@ -5,6 +5,8 @@
 
 #include "online/HtmlAnswer.h"
 #include "wire/ProtocolText.h"
+#include "wire/RunJournalFormat.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Prefs.h"
 
@@ -15,16 +17,16 @@ namespace Prefs = platform::Prefs;
 using platform::HttpForm;
 namespace Http = platform::Http;
 
-std::vector<std::string> StoredLines() {
-  std::vector<std::string> lines = protocol::Split(Prefs::GetString(ScoreQueue::s_Key), '\n');
+std::vector<std::string> StoredLines(const char* key = ScoreQueue::s_Key) {
+  std::vector<std::string> lines = protocol::Split(Prefs::GetString(key), '\n');
   std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   return lines;
 }
 
-void Store(const std::vector<std::string>& lines) {
+void Store(const std::vector<std::string>& lines, const char* key = ScoreQueue::s_Key) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  Prefs::SetString(ScoreQueue::s_Key, text);
+  Prefs::SetString(key, text);
   Prefs::Save();
 }
 
@@ -51,6 +53,44 @@ std::vector<HttpForm> ScoreQueue::Pending() {
   std::vector<HttpForm> forms;
   for (const std::string& line : StoredLines()) forms.push_back(Http::DecodeForm(line));
   return forms;
+}
+
+std::string ScoreQueue::RunFileName(const std::string& entryId) { return "appprefs_run_" + entryId + ".qbrj"; }
+
+bool ScoreQueue::AddRun(const std::string& entryId, const std::string& gameOver, const std::string& journal) {
+  if (!platform::DataFolder::WriteAllText(RunFileName(entryId), journal)) return false;
+  std::vector<std::string> lines = StoredLines(s_RunKey);
+  while (lines.size() >= kCapacity) {
+    const std::string oldest = EntryIdOf(Http::DecodeForm(lines.front()));
+    platform::Log::Warning("ScoreQueue: full, dropping the oldest unsent run " + oldest);
+    platform::DataFolder::Delete(RunFileName(oldest));
+    lines.erase(lines.begin());
+  }
+  lines.push_back(Http::EncodeForm({{kEntryIdField, entryId}, {kGameOverField, gameOver}}));
+  Store(lines, s_RunKey);
+  return true;
+}
+
+void ScoreQueue::RemoveRun(const std::string& entryId) {
+  std::vector<std::string> lines = StoredLines(s_RunKey);
+  std::erase_if(lines, [&](const std::string& line) { return EntryIdOf(Http::DecodeForm(line)) == entryId; });
+  Store(lines, s_RunKey);
+  platform::DataFolder::Delete(RunFileName(entryId));
+}
+
+std::vector<HttpForm> ScoreQueue::PendingRuns() {
+  std::vector<HttpForm> forms;
+  for (const std::string& line : StoredLines(s_RunKey)) forms.push_back(Http::DecodeForm(line));
+  return forms;
+}
+
+std::optional<std::string> ScoreQueue::RunJournalOf(const std::string& entryId) {
+  std::string bytes, why;
+  using platform::DataFolder::ReadResult;
+  const ReadResult read = platform::DataFolder::ReadStoredFile(RunFileName(entryId), bytes, why, journal::kMaxBytes);
+  if (read == ReadResult::Refused) platform::Log::Warning("ScoreQueue: run " + entryId + " " + why + "; dropped");
+  if (read != ReadResult::Read) return std::nullopt;
+  return bytes;
 }
 
 std::string ScoreQueue::EntryIdOf(const HttpForm& fields) { return Http::FieldOf(fields, kEntryIdField); }

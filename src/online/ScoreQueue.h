@@ -3,6 +3,7 @@
 // server answered; what is left goes again at the next start and at each main menu start.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ struct ScoreQueue {
   static void Remove(const std::string& entryId);     // no-op when absent
   static std::vector<platform::HttpForm> Pending();   // oldest first
   static std::string EntryIdOf(const platform::HttpForm& fields);  // "" when it has none
+
+  /*
+   * Runs waiting to follow their score to "logrun": one form a line under s_RunKey (the score's entry id and
+   * the game-over line), and the run's journal in the data folder as RunFileName(entry id), written before
+   * its line. A run goes once its score has left the queue delivered, and goes with it when the score is
+   * refused or pushed out. At most kCapacity runs wait; every change is saved at once.
+   */
+  static constexpr const char* s_RunKey = "PendingRunPosts";
+  static constexpr const char* kGameOverField = "gameover";
+  static bool AddRun(const std::string& entryId, const std::string& gameOver, const std::string& journal);
+  static void RemoveRun(const std::string& entryId);  // and its journal; no-op when absent
+  static std::vector<platform::HttpForm> PendingRuns();  // oldest first
+  static std::string RunFileName(const std::string& entryId);  // "appprefs_run_" + entry id + ".qbrj"
+  static std::optional<std::string> RunJournalOf(const std::string& entryId);  // nullopt: unreadable or gone
 
   /*
    * What a finished post's answer means. Delivered only on the server's acknowledgement: a 2xx answer that is
