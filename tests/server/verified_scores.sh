@@ -12,9 +12,8 @@ build=$(cd "${1:?usage: verified_scores.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb-verified-XXXXXX")
 source "$here/../support/reference_server.sh"
-worker_pid=""
 cleanup() {
-  [ -z "$worker_pid" ] || { kill "$worker_pid" 2>/dev/null; wait "$worker_pid" 2>/dev/null || true; }
+  stop_verifiers
   stop_reference_server
   rm -rf "$work"
 }
@@ -23,7 +22,7 @@ trap cleanup EXIT
 fail() {
   echo "verified_scores: FAIL: $*" >&2
   echo "--- worker" >&2
-  cat "$work/worker.err" >&2 || true
+  cat "$work/verify1.err" >&2 || true
   echo "--- app log (last 20 lines)" >&2
   tail -n 20 "$work/data/quillbox.log" >&2 || true
   exit 1
@@ -32,12 +31,10 @@ fail() {
 cp -r "$here/../../server/content" "$work/content"
 printf 'disable:brov\n' >"$work/content/quillbox/config_170.txt"  # the recorded menu path expects Brov gone
 : >"$work/content/promos/promos.txt"
-mkdir -p "$work/data" "$work/libraries"
-cp "$build/libdozadud.so" "$work/libraries/$("$build/quillbox-verify" --build-id "$build/libdozadud.so").so"
+mkdir -p "$work/data"
 start_reference_server "$build" "$work/server" --content "$work/content" --store "$work/server.sqlite3" ||
   fail "the server did not start"
-"$build/quillbox-verify" --store "$work/server.sqlite3" --libraries "$work/libraries" 2>"$work/worker.err" &
-worker_pid=$!
+start_verifiers "$build" "$work" "$work/server.sqlite3" 1
 
 app() {
   "$build/quillbox" --headless --data-dir "$work/data" --set "ScoreServerBaseURL=$server_base" \

@@ -3,6 +3,7 @@
 # port is unset or 0; the port found is kept there, so a restart gets the same one), writing its output to OUT.out
 # and OUT.err. Once its address line came (within 10 s) it sets server_pid, port and server_base (its
 # http://127.0.0.1:PORT/); else it prints the server's errors and returns 1. stop_reference_server ends it.
+# start_verifiers (below) starts verification workers beside it.
 start_reference_server() {
   local build=$1 out=$2
   "$build/quillbox-server" --port "${port:-0}" "${@:3}" >"$out.out" 2>"$out.err" &
@@ -21,3 +22,26 @@ stop_reference_server() {
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
 }
+
+# start_verifiers BUILD FOLDER STORE COUNT [WORKER ARGS...] files BUILD's game library in FOLDER/libraries under
+# its build id (the trusted builds) and starts COUNT quillbox-verify workers on STORE, each writing to
+# FOLDER/verifyN.err; it sets verifier_pids. stop_verifiers ends them.
+start_verifiers() {
+  local build=$1 folder=$2 store=$3 count=$4 i
+  mkdir -p "$folder/libraries"
+  cp "$build/libdozadud.so" "$folder/libraries/$("$build/quillbox-verify" --build-id "$build/libdozadud.so").so"
+  verifier_pids=()
+  for i in $(seq "$count"); do
+    "$build/quillbox-verify" --store "$store" --libraries "$folder/libraries" "${@:5}" 2>"$folder/verify$i.err" &
+    verifier_pids+=($!)
+  done
+}
+stop_verifiers() {
+  local pid
+  for pid in "${verifier_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  verifier_pids=()
+}
+verifier_pids=()
