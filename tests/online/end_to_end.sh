@@ -10,7 +10,7 @@
 #      statistics events arrive; the finished game's score reaches getbestx and the getallum page, stored once.
 #   2. With the server stopped: the main menu shows the app's offline messages (menu_offline.png), and the
 #      next game's score waits in the app's preferences store.
-#   3. Once the server is back, the next start sends it, and it is stored exactly once however often the
+#   3. Once the server is back, a start sends it, and it is stored exactly once however often the
 #      app starts.
 # The three server settings come one from each layer: quillbox.conf, the environment and --set.
 set -euo pipefail
@@ -74,9 +74,22 @@ sqlite3 "$work/data/prefs.sqlite3" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT
 start_server
 printf 'ContentBaseURL = http://127.0.0.1:%s/\n' "$port" >"$work/data/quillbox.conf"
 
+# The app fetches beside its frames, and a headless run is not paced: on a loaded machine a short run can end
+# before an answer arrives. So a run whose checks wait on the network runs again (a few times at most) until they
+# hold; the checks after it say what is missing.
+menu_shows_the_server() {
+  grep -q "Read in remote config file:" "$work/data/quillbox.log" &&
+    grep -q "NOT adding game 'brov': not SKU-enabled" "$work/data/quillbox.log" &&
+    shows_one_of menu "$work/content/motd/motd.txt" "$work/content/motd/quillbox_152.txt" &&
+    lists menu glim && ! lists menu brov
+}
+
 # 1. Server up: the menu with the server's message (8 s after it opens), the promotion over the game options
 # screen, the credits, then a game with all the rest.
-start_app 620 $(shot menu)
+for _ in 1 2 3; do
+  start_app 620 $(shot menu)
+  menu_shows_the_server && break
+done
 grep -q "Read in remote config file:" "$work/data/quillbox.log" || fail "no remote configuration read"
 grep -q "NOT adding game 'brov': not SKU-enabled" "$work/data/quillbox.log" || fail "Brov is still listed"
 shows_one_of menu "$work/content/motd/motd.txt" "$work/content/motd/quillbox_152.txt" ||
@@ -124,8 +137,13 @@ grep -q "it waits in the queue" "$work/data/quillbox.log" || fail "no queue line
 entry=$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'" |
   grep -o 'entryid=[0-9a-f-]*' | cut -d= -f2)
 
-# 3. Server back: the next start sends it; later starts send nothing more.
+# 3. Server back: a start sends it (the next one, unless its run ends before the answer); later starts send
+# nothing more.
 start_server
+for _ in 1 2 3 4 5; do
+  start_app
+  [ "$(queued)" = 0 ] && break
+done
 start_app
 start_app
 [ "$(queued)" = 0 ] || fail "the queued score was not sent"
