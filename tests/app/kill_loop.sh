@@ -39,11 +39,11 @@ for ((i = 1; i <= kills; i++)); do
   "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" \
     --set ScoreServerBaseURL=http://127.0.0.1:9/ >"$work/run.log" 2>&1 &
   pid=$!
-  # A sanitizer build under load takes well over 30 s to the game over.
-  deadline=$((SECONDS + 120))
+  # A sanitizer build under load takes well over 30 s to the game over; the bound is for a stuck run.
+  deadline=$((SECONDS + 300))
   until [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; do
     kill -0 "$pid" 2>/dev/null || fail "run $i ended before its game over (see its log below)" "$(cat "$work/run.log")"
-    [ $SECONDS -lt $deadline ] || fail "run $i: no game over within 120 s"
+    [ $SECONDS -lt $deadline ] || fail "run $i: no game over within 300 s"
     sleep 0.002
   done
   gameOver=$(<"$data/$block")

@@ -16,20 +16,20 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Waits up to 10 s for a line matching pattern in the run's log.
+# Waits up to 60 s (a bound for a stuck run, not a slow one) for a line matching pattern in the run's log.
 wait_for_log() {
   local log=$1 pattern=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -q -- "$pattern" "$log" 2>/dev/null && return 0
     sleep 0.1
   done
   return 1
 }
 
-# Waits up to 10 s for the app to exit; sets status to its exit status, or to "running".
+# Waits up to 60 s for the app to exit; sets status to its exit status, or to "running".
 wait_for_exit() {
   status=running
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
       wait "$app_pid"
       status=$?

@@ -20,10 +20,10 @@ click() {
   xdotool mouseup 1
   sleep 0.2
 }
-# Waits (at most 5 s) until the store holds VALUE under KEY ("" for none).
+# Waits (at most 30 s) until the store holds VALUE under KEY ("" for none).
 stored() {
   local name=$1 value=$2
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     [ "$(pref "$name")" = "$value" ] && return 0
     sleep 0.1
   done

@@ -6,14 +6,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # start_private_xvfb WORK SCREEN starts Xvfb on a free display with screen 0 of geometry SCREEN (e.g. 1280x1024x24),
 # writing the display number into WORK/display, and exports DISPLAY for it. It sets xvfb_pid for the caller's
-# cleanup and fails when no display came within 10 s.
+# cleanup and fails when no display came within 30 s.
 start_private_xvfb() {
   local work=$1 screen=$2
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(cat "$work/display")"
 }

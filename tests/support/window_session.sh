@@ -42,21 +42,21 @@ fail() {
 
 # Waits for the app's visible window and gives it the focus. The window shows once the app has started, which
 # under the sanitizer build on a busy machine takes seconds; a window that goes again before it takes the
-# focus is looked for anew.
+# focus is looked for anew. The waits here are bounds for a run that is stuck, not for a slow one.
 find_window() {
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     win=$(xdotool search --onlyvisible --name QuillBox 2>/dev/null | head -1 || true)
     [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null && return 0
     win=""
     sleep 0.1
   done
-  fail "no QuillBox window took the focus in 30 s"
+  fail "no QuillBox window took the focus in 120 s"
 }
 
-# Waits (at most 10 s) until the log holds TEXT COUNT times.
+# Waits (at most 60 s) until the log holds TEXT COUNT times.
 logged() {
   local text=$1 count=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(grep -cF "$text" "$log" || true)" -ge "$count" ] && return 0
     sleep 0.1
   done
