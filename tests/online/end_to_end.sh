@@ -10,7 +10,7 @@
 #      statistics events arrive; the finished game's score reaches getbestx and the getallum page, stored once.
 #   2. With the server stopped: the main menu shows the app's offline messages (menu_offline.png), and the
 #      next game's score waits in the app's preferences store.
-#   3. Once the server is back, a start sends it, and it is stored exactly once however often the
+#   3. Once the server is back, the next start sends it, and it is stored exactly once however often the
 #      app starts.
 # The three server settings come one from each layer: quillbox.conf, the environment and --set.
 set -euo pipefail
@@ -32,10 +32,13 @@ fail() {
   exit 1
 }
 
-# The server on any free port at first, which is then kept for the restart.
+# The server on any free port, and the app's configuration file pointed at it. A restart takes a fresh port too:
+# the old one may have gone meanwhile to another program's connection, on a machine busy with other tests.
 start_server() {
+  port=0
   start_reference_server "$build" "$work/server" --content "$work/content" --store "$work/server.sqlite3" ||
     fail "the server did not start"
+  printf 'ContentBaseURL = http://127.0.0.1:%s/\n' "$port" >"$work/data/quillbox.conf"
 }
 
 # One run of the app from the menu towards Glim's game over, with the given seed (each seed gives other ids),
@@ -51,6 +54,24 @@ start_app() {
   QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
     "$build/quillbox" --headless --frames "${1:-120}" --data-dir "$work/data" --size 640x480 \
     --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" >/dev/null 2>&1
+}
+# A run like start_app that lasts until the log says TEXT once more than before it (at most 60 s), then ends as
+# closing the window does (SIGTERM): for what waits on the network, which a run of so many frames, not paced,
+# can end before on a loaded machine.
+start_app_until() {
+  local text=$1 before status=0
+  before=$(grep -cF -- "$text" "$work/data/quillbox.log" || true)
+  QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
+    "$build/quillbox" --headless --frames 100000000 --data-dir "$work/data" --size 640x480 \
+    --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 600); do
+    [ "$(grep -cF -- "$text" "$work/data/quillbox.log" || true)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "a run waiting for '$text' ended with status $status"
 }
 # Shoots the run's last frame as NAME.png and its GUI texts as NAME.txt; shows(NAME, TEXT) looks for a text.
 shot() { echo --screenshot "$pictures/$1.png" --gui-texts "$work/$1.txt"; }
@@ -72,11 +93,11 @@ mkdir -p "$work/data" "$pictures"
 sqlite3 "$work/data/prefs.sqlite3" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);
   INSERT INTO prefs VALUES ('PromoCounter', 0, 9)"
 start_server
-printf 'ContentBaseURL = http://127.0.0.1:%s/\n' "$port" >"$work/data/quillbox.conf"
 
 # The app fetches beside its frames, and a headless run is not paced: on a loaded machine a short run can end
-# before an answer arrives. So a run whose checks wait on the network runs again (a few times at most) until they
-# hold; the checks after it say what is missing.
+# before an answer arrives. The menu's picture must come from a run of fixed length (the message shows 8 s after
+# the menu opens), so that run goes again (a few times at most) until its checks hold; the checks after it say
+# what is missing.
 menu_shows_the_server() {
   grep -q "Read in remote config file:" "$work/data/quillbox.log" &&
     grep -q "NOT adding game 'brov': not SKU-enabled" "$work/data/quillbox.log" &&
@@ -101,12 +122,9 @@ grep -q "ShowPromoCoRo(); started" "$work/data/quillbox.log" || fail "no promoti
 shows promo "Welcome to QuillBox!" || fail "the promotion's title is not shown"
 [ "$(events 'PromoDisplayed:welcome.txt')" = 1 ] || fail "no promotion event"
 # The options screen fetches the credits beside the frames, and a headless run is not paced: a run may reach the
-# credits screen before they arrive (it then shows the app's own). So runs on the options screen first, until one
-# has stored them (a few at most), and then the run that opens the credits screen, which shows the stored text.
-for _ in 1 2 3 4 5; do
-  start_app 300 --scene options
-  grep -q "bytes of credits text" "$work/data/quillbox.log" && break
-done
+# credits screen before they arrive (it then shows the app's own). So a run on the options screen first, until it
+# has stored them, and then the run that opens the credits screen, which shows the stored text.
+start_app_until "bytes of credits text" --scene options
 grep -q "bytes of credits text" "$work/data/quillbox.log" || fail "no credits fetched"
 printf 'quillbox-input 1\nsize 640x480\ndevice pc\nplatform linux\nseed 7\nscene options\nframe 1 dt 0.016666668
 frame 240 key down c\nframe 242 key up c\n' >"$work/options_to_credits.txt"
@@ -137,13 +155,9 @@ grep -q "it waits in the queue" "$work/data/quillbox.log" || fail "no queue line
 entry=$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingScorePosts'" |
   grep -o 'entryid=[0-9a-f-]*' | cut -d= -f2)
 
-# 3. Server back: a start sends it (the next one, unless its run ends before the answer); later starts send
-# nothing more.
+# 3. Server back: the next start sends it; later starts send nothing more.
 start_server
-for _ in 1 2 3 4 5; do
-  start_app
-  [ "$(queued)" = 0 ] && break
-done
+start_app_until "GlobalHighScoreTable: sent queued score $entry"
 start_app
 start_app
 [ "$(queued)" = 0 ] || fail "the queued score was not sent"
