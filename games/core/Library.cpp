@@ -152,7 +152,7 @@ void Library::OneFrame() {
   out.Clear();
   game->Step(in, ctx_, out);
   ++ctx_.frame;
-  game->Draw(canvas_, ctx_);
+  if (!fastForward_) game->Draw(canvas_, ctx_);
   if (game->TakePaletteDirty()) out.Add("setpalette:", PaletteCommandText(game->Palette()));
   answer_.assign(out.Text());
 }
@@ -259,6 +259,10 @@ const char* Library::Call2(int opcode, const char* argument) {
       size_t eq = arg.find('=');
       if (eq == std::string::npos || eq == 0) {
         answer_ = "err:SET_PARAM expects key=value";
+      } else if (std::string_view(arg).substr(0, eq) == kFastForwardParam) {
+        fastForward_ = arg.substr(eq + 1) == "1";
+        if (!fastForward_ && game) game->Draw(canvas_, ctx_);
+        answer_ = "param:" + arg.substr(0, eq);
       } else if (ctx_.params.size() >= kMaxParams && !ctx_.params.count(arg.substr(0, eq))) {
         answer_ = "err:too many parameters";
       } else {

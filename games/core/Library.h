@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -23,6 +24,11 @@ enum class Op1 {
 enum class Op2 { GETVERSION = 1001, TESTING1 = 1002, CLEAR_PARAMS = 1003, SET_PARAM = 1004, SET_CONTROLS = 1005, MAXIMUM = 1006 };
 
 constexpr const char* kLibraryVersion = "1.0.0";
+
+// SET_PARAM "journal.fastforward=1" makes the steps that follow skip their drawing (a replayed journal needs
+// only its last picture, and drawing is nearly all of a step's cost); "=0" draws the current state at once and
+// draws every step again. The core keeps this flag itself: games never see it among their parameters.
+constexpr std::string_view kFastForwardParam = "journal.fastforward";
 
 class Library {
  public:
@@ -64,6 +70,7 @@ class Library {
   // may enter the score table; the table as it was before the demo comes back when the demo ends,
   // so a first play (which uploads no block) saves only the player's own scores.
   bool playStarting_ = false;
+  bool fastForward_ = false;  // set and cleared by SET_PARAM kFastForwardParam: steps skip their drawing
   std::optional<Bytes> beforeDemo_;
   std::string answer_;
   // A step's input and commands, kept between steps so their buffers are reused and a step allocates nothing.

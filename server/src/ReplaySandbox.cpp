@@ -162,7 +162,7 @@ int ReplayChildMain(const std::string& libraryPath, const std::string& network) 
   char buffer[65536];
   for (ssize_t n; (n = read(0, buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || bytes.size() > journal::kMaxBytes + (64u << 10)) return 4;
+    if (n < 0 || bytes.size() > journal::kMaxFileBytes) return 4;
     bytes.append(buffer, static_cast<size_t>(n));
   }
   Limit(RLIMIT_NOFILE, 3, 3);  // the three streams are fds 0 to 2: no file or socket can be opened from here on

@@ -13,20 +13,15 @@ namespace qb::app {
 int VerifyRun(const std::string& path) {
   std::string bytes, why;
   using platform::DataFolder::ReadResult;
-  if (platform::DataFolder::ReadFileAt(path, RunJournal::kMaxBytes + (64u << 10), bytes, why) != ReadResult::Read) {
+  if (platform::DataFolder::ReadFileAt(path, RunJournal::kMaxFileBytes, bytes, why) != ReadResult::Read) {
     std::fprintf(stderr, "quillbox: run journal '%s' %s\n", path.c_str(), why.empty() ? "cannot be read" : why.c_str());
     return 1;
   }
+  if (!LoadGameLibrary()) return 1;
   std::string error;
-  const std::optional<RunJournal::Parsed> journal = RunJournal::Parse(bytes, error);
+  const std::optional<RunJournal::Parsed> journal = RunJournal::ParsePlayable(bytes, {}, error);
   if (!journal) {
     std::fprintf(stderr, "quillbox: run journal '%s' %s\n", path.c_str(), error.c_str());
-    return 1;
-  }
-  if (!LoadGameLibrary()) return 1;
-  if (journal->header.libraryBuild != RunJournal::LibraryBuild()) {
-    std::fprintf(stderr, "quillbox: run journal '%s' was played with library build %s, not this one (%s)\n",
-                 path.c_str(), journal->header.libraryBuild.c_str(), RunJournal::LibraryBuild().c_str());
     return 1;
   }
   const RunOutcome outcome = RunJournal::Replay(*journal);

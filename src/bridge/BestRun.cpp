@@ -29,7 +29,7 @@ std::optional<RunJournal::Parsed> BestRun::Load(const std::string& sku) {
   const std::string file = RunJournal::BestRunFileName(sku);
   if (!DataFolder::IsPlainFileName(file)) return std::nullopt;
   std::string bytes, why;
-  switch (DataFolder::ReadStoredFile(file, bytes, why, RunJournal::kMaxBytes + (64u << 10))) {
+  switch (DataFolder::ReadStoredFile(file, bytes, why, RunJournal::kMaxFileBytes)) {
     case DataFolder::ReadResult::Missing: return std::nullopt;
     case DataFolder::ReadResult::Refused: KeepAside(sku, file, why); return std::nullopt;
     case DataFolder::ReadResult::Read: break;
@@ -39,14 +39,9 @@ std::optional<RunJournal::Parsed> BestRun::Load(const std::string& sku) {
     KeepAside(sku, file, why);
     return std::nullopt;
   }
-  if (journal->header.sku != sku) {
-    Log::Warning("JOURNAL: best run file '" + file + "' holds a run of '" + Log::Printable(journal->header.sku) +
-                 "'; it is not shown");
-    return std::nullopt;
-  }
-  if (journal->header.libraryBuild != RunJournal::LibraryBuild()) {
-    Log::Info("JOURNAL: best run file '" + file +
-              "' was played with another build of the game library; it is not shown");
+  // Another game's run, or one of another library build, is not damaged: it is left where it is, and not shown.
+  if (const std::string unplayable = RunJournal::Unplayable(journal->header, sku); !unplayable.empty()) {
+    Log::Info("JOURNAL: best run file '" + file + "' " + unplayable + "; it is not shown");
     return std::nullopt;
   }
   return journal;

@@ -25,6 +25,7 @@ constexpr size_t kReserve = 256u << 10;  // a long session's worth, so a step ne
 struct SessionRecording {
   bool on = false;
   RunJournalHeader header;
+  std::string headerBytes;  // the header as written, made once so encoding allocates nothing
   std::string records;   // finished step records
   std::string step;      // the calls of the step in progress
   std::string lastStep;  // the last finished step, not yet written: the next may repeat it
@@ -46,6 +47,8 @@ static_assert(journal::kOneFrame == static_cast<int>(D1OP1::ONEFRAME) &&
               journal::kSetResolution == static_cast<int>(D1OP1::SETRESOLUTION) &&
               journal::kGetResolutions == static_cast<int>(D1OP1::GETRESOLUTIONS) &&
               journal::kCheatKey == static_cast<int>(D1OP1::CHEATKEY) &&
+              journal::kGain == static_cast<int>(D1OP1::GAIN) &&
+              journal::kSetParam == static_cast<int>(D1OP2::SET_PARAM) &&
               journal::kLastTextOpcode == static_cast<int>(D1OP2::MAXIMUM) - 1,
               "the journal's opcodes are the protocol's");
 
@@ -55,6 +58,7 @@ void RunJournal::Begin(RunJournalHeader header) {
   g = SessionRecording{};
   g.on = true;
   g.header = std::move(header);
+  g.headerBytes = journal::HeaderBytes(g.header);
   g.records.reserve(kReserve);
   g.step.reserve(1024);
   g.lastStep.reserve(1024);
@@ -91,21 +95,60 @@ void RunJournal::RecordCall2(int opcode, const char* argument) {
 }
 
 std::string RunJournal::Encoded() {
-  if (!g.on && g.records.empty() && g.lastRepeat == 0) return {};
-  std::string out = journal::HeaderBytes(g.header);
+  std::string out;
+  EncodeInto(out);
+  return out;
+}
+
+void RunJournal::EncodeInto(std::string& out) {
+  out.clear();
+  if (!g.on && g.records.empty() && g.lastRepeat == 0) return;
+  out += g.headerBytes;
   out += g.records;
   if (g.lastRepeat > 0) PutRecord(out, g.lastRepeat, g.lastStep);
   if (!g.step.empty()) PutRecord(out, 1, g.step);
-  return journal::Finished(std::move(out));
+  out = journal::Finished(std::move(out));  // the same buffer, moved there and back
+}
+
+bool RunJournal::Full() { return g.full; }
+
+void RunJournal::Continue(const Parsed& parsed) {
+  Begin(parsed.header);
+  for (const Step& step : parsed.steps)
+    for (uint32_t r = 0; r < step.repeat; ++r)
+      for (const Call& call : step.calls) {
+        if (call.tag < kTextTag)
+          RecordCall1(call.tag, call.argument);
+        else
+          RecordCall2(1000 + call.tag - (call.tag >= kNullTag ? kNullTag : kTextTag),
+                      call.tag >= kNullTag ? nullptr : call.text.c_str());
+      }
 }
 
 std::optional<RunJournal::Parsed> RunJournal::Parse(std::string_view bytes, std::string& error) {
   return journal::Parse(bytes, error);
 }
 
-RunOutcome RunJournal::Replay(const Parsed& parsed) {
+std::optional<RunJournal::Parsed> RunJournal::ParsePlayable(std::string_view bytes, std::string_view sku,
+                                                             std::string& error) {
+  std::optional<Parsed> parsed = Parse(bytes, error);
+  if (!parsed) return std::nullopt;
+  error = Unplayable(parsed->header, sku);
+  if (!error.empty()) return std::nullopt;
+  return parsed;
+}
+
+std::string RunJournal::Unplayable(const RunJournalHeader& header, std::string_view sku) {
+  if (header.libraryBuild != LibraryBuild())
+    return "was played with library build " + platform::Log::Printable(header.libraryBuild) + ", not this one (" +
+           LibraryBuild() + ")";
+  if (!sku.empty() && header.sku != sku) return "is a run of " + platform::Log::Printable(header.sku) + ", not of " + std::string(sku);
+  return {};
+}
+
+RunOutcome RunJournal::Replay(const Parsed& parsed, void (*onAnswer)(std::string_view answer)) {
   return journal::Replay(parsed, {NativeLibrary::CallEntrypoint1, NativeLibrary::CallEntrypoint2,
-                                  NativeLibrary::CallGetKpWorkBuf});
+                                  NativeLibrary::CallGetKpWorkBuf}, onAnswer);
 }
 
 std::string RunJournal::BestRunFileName(const std::string& sku) { return "appprefs_bestrun_" + sku + ".qbrj"; }

@@ -7,6 +7,7 @@
 
 #include "audio/AUDIO.h"
 #include "audio/SYNTH.h"
+#include "bridge/KeptRound.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/RunJournal.h"
 #include "wire/ProtocolText.h"
@@ -123,7 +124,9 @@ void AppEvent(std::string_view, std::string_view event) {
   } else if (event.starts_with("finishgame")) {
     // The score is queued first, then the finished game's count, play time and table entry go to disk now, not
     // when play ends: a crash loses none of them. The block goes last, so a block on disk with the new entry
-    // means the queued score and the counts are there too.
+    // means the queued score and the counts are there too. The kept round goes first: kept past these writes, it
+    // would replay to just before this game over, count it a second time and save a table without its entry.
+    KeptRound::Clear();
     HighScoreSocial::ReportNativeFinishgameEvent(std::string(event));
     if (game) {
       game->IncrementGameOver();
@@ -223,18 +226,39 @@ void UserIntent(std::string_view, std::string_view arg) {
 struct Command {
   std::string_view prefix;
   bool skippedInAttract;
+  bool lasting;  // sets shell state that outlives its step: carried out again when a kept round is replayed
   void (*run)(std::string_view command, std::string_view arg);
 };
 
 // Tested in this order; the first prefix that matches takes the command.
 constexpr Command kCommands[] = {
-    {"snd:", true, Sound},          {"synth:", true, Synth},           {"keylabel:", false, KeyLabel},
-    {"motion8:", false, Motion8},   {"playing:", false, Playing},      {"url:", false, Url},
-    {"appevent:", true, AppEvent},  {"fps:", false, Fps},              {"err:", false, Error},
-    {"log:", false, Info},          {"msg:", true, Message},           {"msgy:", true, MessageY},
-    {"camera:", true, Camera},      {"wait:", true, Wait},             {"setpalette:", false, SetPalette},
-    {"metaaction:", true, MetaAction}, {"drawtexture:", true, DrawTexture}, {"userintent:", true, UserIntent},
+    {"snd:", true, false, Sound},              {"synth:", true, false, Synth},
+    {"keylabel:", false, true, KeyLabel},      {"motion8:", false, true, Motion8},
+    {"playing:", false, true, Playing},        {"url:", false, false, Url},
+    {"appevent:", true, false, AppEvent},      {"fps:", false, true, Fps},
+    {"err:", false, false, Error},             {"log:", false, false, Info},
+    {"msg:", true, false, Message},            {"msgy:", true, false, MessageY},
+    {"camera:", true, true, Camera},           {"wait:", true, false, Wait},
+    {"setpalette:", false, true, SetPalette},  {"metaaction:", true, false, MetaAction},
+    {"drawtexture:", true, false, DrawTexture}, {"userintent:", true, false, UserIntent},
 };
+
+// The items of one answer between ";", as views, each to the first command whose prefix it starts with: a step's
+// answer is carried out without copies.
+template <typename Run>
+void ForEachCommand(std::string_view results, Run run) {
+  for (size_t start = 0;;) {
+    const size_t end = results.find(';', start);
+    const std::string_view item = results.substr(start, end == std::string_view::npos ? end : end - start);
+    for (const Command& command : kCommands) {
+      if (!item.starts_with(command.prefix)) continue;
+      run(command, item);
+      break;
+    }
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
 
 [[maybe_unused]] const bool registered = platform::RegisterStaticReset([] { STATE::state = {}; });
 
@@ -244,17 +268,15 @@ STATE::State STATE::state;
 
 void STATE::process_oneframe_results(std::string_view results) {
   const bool attract = AttractModeRunning();
-  for (size_t start = 0;;) {  // the items between ";", as views: a step's answer is carried out without copies
-    const size_t end = results.find(';', start);
-    const std::string_view item = results.substr(start, end == std::string_view::npos ? end : end - start);
-    for (const Command& command : kCommands) {
-      if (!item.starts_with(command.prefix)) continue;
-      if (!(attract && command.skippedInAttract)) command.run(item, item.substr(command.prefix.size()));
-      break;
-    }
-    if (end == std::string_view::npos) return;
-    start = end + 1;
-  }
+  ForEachCommand(results, [attract](const Command& command, std::string_view item) {
+    if (!(attract && command.skippedInAttract)) command.run(item, item.substr(command.prefix.size()));
+  });
+}
+
+void STATE::process_lasting_results(std::string_view results) {
+  ForEachCommand(results, [](const Command& command, std::string_view item) {
+    if (command.lasting) command.run(item, item.substr(command.prefix.size()));
+  });
 }
 
 bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }

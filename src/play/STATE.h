@@ -41,6 +41,9 @@ struct STATE : PlayState {
 
   // Carries out the ";"-separated commands of one answer, in order; nothing in it can stop the rest.
   static void process_oneframe_results(std::string_view results);
+  // Only the commands whose effect outlives the step (the playing flag, key labels, motion characters, step rate,
+  // palette, camera): what a replayed kept round leaves the shell in, without its sounds, messages and events.
+  static void process_lasting_results(std::string_view results);
   static bool AttractModeRunning();  // the answer being carried out comes from the menu's demo
   static void DispatchOP1AndProcessResults(D1OP1 op, int arg);
   static void DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg);

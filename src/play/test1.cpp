@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "audio/AUDIO.h"
+#include "bridge/KeptRound.h"
 #include "bridge/dispatcher1.h"
 #include "bridge/RunJournal.h"
 #include "input/MyInput.h"
@@ -87,16 +88,21 @@ void test1::BeginJournal() {
 }
 
 void test1::Start() {
-  BeginJournal();
-  Info("test1: " + dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));  // under the controller's name
   Zelk2DGame* game = dispatcher1::currentgame();
+  // Before any answer is carried out: a kept round's replay labels the keys and moves the camera.
+  UIButtonFactory::ResetKeyLabelsToDefault();
+  dispatcher1::ResetCamera();
+  const bool resumed = game && dispatcher1::IsSuspendable() && GoOnWithKeptRound(game->appsku);
+  if (!resumed) {
+    BeginJournal();
+    Info("test1: " + dispatcher1::entrypoint2(D1OP2::TESTING1, "test1 is testing..."));  // under the controller's name
+  }
   if (!game) {
     platform::Log::Error("PLAY: no current game, so nothing to play");
     STATE::running = false;
     return;
   }
   dispatcher1::entrypoint1(D1OP1::SETLANDSCAPE, ScreenIsLandscape() ? 1 : 0);
-  dispatcher1::ResetCamera();
 
   PendingWaitStateTime = 0;
   keycodemapping::LoadKeyCodes();
@@ -106,23 +112,41 @@ void test1::Start() {
   STATE::running = true;
   // The world pass is unlit, so the white ambient light of the play scene needs nothing here.
 
-  dispatcher1::entrypoint1(D1OP1::SETGAMENO, game->gameno());
-  Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
+  if (!resumed) {
+    dispatcher1::entrypoint1(D1OP1::SETGAMENO, game->gameno());
+    Info(dispatcher1::entrypoint1(D1OP1::SETRESOLUTION, game->whichResolution()));
+  }
 
   BuildPresentationAndCamera();
   numTouches = numTouchesQualifyingForPause = 0;
 
-  ResetAndInitializeAppWithDataAndParameters();
+  if (!resumed) ResetAndInitializeAppWithDataAndParameters();
 
-  UIButtonFactory::ResetKeyLabelsToDefault();
   UIButtonFactory::MakeAppropriateControls();
 
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
+  if (resumed) {
+    PresentPicture();  // the picture the round was left at, held as after the pause menu's resume
+    temporarilyDeactivateTouches = kResumeFreezeSeconds;
+  }
 
   Statistics::TallySingleLaunch(game->appsku);
   ColorSchemes::SetCameraBackground(SETTINGS::BGColorNo());
   if (createSideButtons) t1sb = createSideButtons(*this);
   started_ = true;
+}
+
+// The round left unfinished when this game was last played: the library is given its journal again, headless and
+// without drawing but the last picture, so the game stands at the step it was left at with the same score, lives,
+// positions and random draws; the shell takes up what the answers left (playing, key labels, palette, step rate,
+// camera), and the journal goes on. False when there is no such round (also for one that could not be read).
+bool test1::GoOnWithKeptRound(const std::string& sku) {
+  const std::optional<RunJournal::Parsed> round = KeptRound::Start(sku);
+  if (!round) return false;
+  RunJournal::Continue(*round);
+  const RunOutcome outcome = RunJournal::Replay(*round, STATE::process_lasting_results);
+  Info("JOURNAL: went on with the kept round of " + sku + " at step " + std::to_string(outcome.frames));
+  return true;
 }
 
 /*
@@ -322,6 +346,7 @@ void test1::Update() {
   }
   if (StepDue()) GameStep();
   SaveChangedDataBlock();
+  KeptRound::Tick(platform::Time::unscaledDeltaTime());
 }
 
 // A second of play at most between a change of the game's block (initials entered, progress) and the disk.
@@ -361,13 +386,17 @@ void test1::GameStep() {
     DrawTextures::Instance()->Clear();  // what the game drew lasts one step unless it asks again
     STATE::DispatchOP1AndProcessResults(D1OP1::ONEFRAME, 0);
   }
+  PresentPicture();
+  UpdateCameraFollowing();
+}
+
+void test1::PresentPicture() {
   try {
     if (ps1) ps1->PresentGameFrame(STATE::playing);
     if (ps2) ps2->PresentGameFrame();
   } catch (const std::exception& e) {
     platform::Log::Error(std::string("PLAY: the game's picture could not be fetched: ") + e.what());
   }
-  UpdateCameraFollowing();
 }
 
 // ---- Pausing ----
@@ -414,6 +443,7 @@ void test1::OnApplicationQuit() {
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
   STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
+  KeptRound::KeepNow();    // before LOSE, which abandons the round in the library: the journal ends before it
   RunJournal::End();
   if (!started_ || !enabled()) return;
   FlushPlayTime();

@@ -129,11 +129,14 @@ class test1 : public platform::Component {
   bool EscapePressed() const;
   bool StepDue();  // the step timing and the wait; true when this frame makes a game step
   void GameStep();
+  void PresentPicture();  // the library's picture onto the surface
+  bool GoOnWithKeptRound(const std::string& sku);  // the game's kept round replayed (bridge/KeptRound)
   void UpdateCameraFollowing();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
   void SaveChangedDataBlock();  // once a second of play: the block when it changed, with the play time
 
   static constexpr float kBlockCheckSeconds = 1.0f;
+  static constexpr float kResumeFreezeSeconds = 0.5f;  // a resumed round holds still as long as a resumed pause
   bool started_ = false;   // Start got as far as driving the game
   float blockCheckSeconds_ = 0;  // seconds of running play since the block was last asked for
 };

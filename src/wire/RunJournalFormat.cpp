@@ -124,7 +124,7 @@ std::string Finished(std::string bytes) {
 }
 
 std::optional<Parsed> Parse(std::string_view bytes, std::string& error) {
-  if (bytes.size() > kMaxBytes + (64u << 10)) return error = "is larger than a journal may be", std::nullopt;
+  if (bytes.size() > kMaxFileBytes) return error = "is larger than a journal may be", std::nullopt;
   if (!bytes.starts_with(kMagic) || bytes.size() < kMagic.size() + 1 + 4)
     return error = "is not a run journal", std::nullopt;
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
@@ -154,9 +154,11 @@ std::optional<Parsed> Parse(std::string_view bytes, std::string& error) {
   return parsed;
 }
 
-RunOutcome Replay(const Parsed& journal, const Library& library) {
+RunOutcome Replay(const Parsed& journal, const Library& library, void (*onAnswer)(std::string_view answer)) {
   RunOutcome outcome;
   int resolution = 0;
+  const std::string fastForward(kFastForwardParam);
+  library.entrypoint2(kSetParam, (fastForward + "=1").c_str());
   for (const Step& step : journal.steps) {
     for (uint32_t r = 0; r < step.repeat; ++r) {
       for (const Call& call : step.calls) {
@@ -168,6 +170,7 @@ RunOutcome Replay(const Parsed& journal, const Library& library) {
         const char* answer = library.entrypoint1(call.tag, call.argument);
         if (call.tag == kSetResolution) resolution = call.argument;
         if (call.tag == kCheatKey) ++outcome.cheats;
+        if (onAnswer && answer && (call.tag == kOneFrame || call.tag == kGain)) onAnswer(answer);
         if (call.tag != kOneFrame) continue;
         ++outcome.frames;
         if (answer && std::string_view(answer).find("appevent:finishgame") != std::string_view::npos)
@@ -175,6 +178,7 @@ RunOutcome Replay(const Parsed& journal, const Library& library) {
       }
     }
   }
+  library.entrypoint2(kSetParam, (fastForward + "=0").c_str());
   const auto [w, h] = PictureSize(library, resolution);
   if (const unsigned char* picture = library.workbuf(); picture && w > 0 && h > 0)
     outcome.pictureHash = Fnv64(std::string_view(reinterpret_cast<const char*>(picture),

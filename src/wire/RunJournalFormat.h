@@ -45,12 +45,15 @@ namespace journal {
  */
 inline constexpr std::string_view kMagic = "QBRJ";
 inline constexpr uint8_t kVersion = 1;
-inline constexpr size_t kMaxBytes = 4u << 20;  // a journal larger than this is refused (about 16 hours)
+inline constexpr size_t kMaxBytes = 4u << 20;  // a recording stops growing here (about 16 hours)
+inline constexpr size_t kMaxFileBytes = kMaxBytes + (64u << 10);  // a journal larger than this is refused
 inline constexpr uint8_t kTextTag = 128, kNullTag = 192;
 
 // The library opcodes a replay itself looks at (the protocol's numbers, as the bridge's D1OP1 names them).
-inline constexpr int kGetResolutions = 8, kSetResolution = 11, kCheatKey = 18, kOneFrame = 24;
-inline constexpr int kLastTextOpcode = 1005;
+inline constexpr int kGetResolutions = 8, kSetResolution = 11, kGain = 15, kCheatKey = 18, kOneFrame = 24;
+inline constexpr int kSetParam = 1004, kLastTextOpcode = 1005;
+// The library's parameter that makes steps skip their drawing until it is set back to 0, which draws once.
+inline constexpr std::string_view kFastForwardParam = "journal.fastforward";
 
 struct Call {
   uint8_t tag = 0;
@@ -84,9 +87,11 @@ struct Library {
   const unsigned char* (*workbuf)() = nullptr;
 };
 
-// Replays a parsed journal through library and says what the run came to. The caller checks first that the
-// library is the journal's build.
-RunOutcome Replay(const Parsed& journal, const Library& library);
+// Replays a parsed journal through library and says what the run came to; the library is left in the state the
+// run left it in, its work buffer holding the last picture. The steps skip their drawing (kFastForwardParam), so
+// only the last picture is drawn. onAnswer, when given, sees the answer of every GAIN and ONEFRAME in order (what
+// a shell carries out). The caller checks first that the library is the journal's build.
+RunOutcome Replay(const Parsed& journal, const Library& library, void (*onAnswer)(std::string_view answer) = nullptr);
 
 // FNV-1a hashes: the journal's checksum and a library file's build id.
 uint32_t Fnv32(std::string_view bytes);

@@ -11,6 +11,7 @@
 #include "platform/io/NativeLibrary.h"
 #include "platform/scene/StaticState.h"
 #include "support/JournalSession.h"
+#include "support/RecordedJournal.h"
 #include "wire/ProtocolText.h"
 
 namespace qb {
@@ -49,13 +50,22 @@ TEST_F(RunJournalTest, WhatIsRecordedReadsBackWithRepeatedStepsFolded) {
   EXPECT_EQ(parsed->steps[2].calls[0].argument, -123456789);
 }
 
-TEST_F(RunJournalTest, ADamagedOrForeignJournalIsRefusedWithItsReason) {
-  RunJournal::Begin({.libraryBuild = "b1", .shellVersion = "", .device = "", .width = 0, .height = 0, .sku = "glim"});
+// Ten steps of a journal of sku played with library build.
+std::string TenSteps(const std::string& build, const std::string& sku) {
+  RunJournal::Begin({.libraryBuild = build, .shellVersion = "", .device = "", .width = 0, .height = 0, .sku = sku});
   for (int i = 0; i < 10; ++i) {
     RunJournal::RecordCall1(int(D1OP1::HARDKEYS), i);
     RunJournal::RecordCall1(int(D1OP1::ONEFRAME), 0);
   }
-  const std::string good = RunJournal::Encoded();
+  return RunJournal::Encoded();
+}
+
+TEST_F(RunJournalTest, ADamagedOrForeignJournalIsRefusedWithItsReason) {
+  const std::string good = TenSteps(RunJournal::LibraryBuild(), "glim");
+  {
+    std::string error;
+    ASSERT_TRUE(RunJournal::ParsePlayable(good, "glim", error)) << error;
+  }
   struct Case {
     const char* name;
     std::function<std::string()> make;
@@ -67,11 +77,13 @@ TEST_F(RunJournalTest, ADamagedOrForeignJournalIsRefusedWithItsReason) {
       {"another version", [&] { std::string b = good; b[4] = 9; return b; }, "version 9"},
       {"not a journal", [] { return std::string("quillbox-input 1\nsize 320x240\n"); }, "not a run journal"},
       {"empty", [] { return std::string(); }, "not a run journal"},
-      {"over the cap", [] { return "QBRJ" + std::string(RunJournal::kMaxBytes + (64u << 10), 'x'); }, "larger"},
+      {"over the cap", [] { return "QBRJ" + std::string(RunJournal::kMaxFileBytes, 'x'); }, "larger"},
+      {"another library build", [] { return TenSteps("b1", "glim"); }, "played with library build b1, not this one"},
+      {"another game", [] { return TenSteps(RunJournal::LibraryBuild(), "brov"); }, "a run of brov, not of glim"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(RunJournal::Parse(c.make(), error)) << c.name;
+    EXPECT_FALSE(RunJournal::ParsePlayable(c.make(), "glim", error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
   }
 }
@@ -98,7 +110,16 @@ class RunJournalRealLibrary : public RunJournalTest {
       for (const std::string& command : protocol::Split(answer, ';'))
         if (command.starts_with("appevent:finishgame")) live.gameOverLine = command;
     }
+    live.pictureHash = PictureHash();
     return {session.End(), live};
+  }
+  // The picture as Replay hashes it: the work buffer at the first resolution.
+  static uint64_t PictureHash() {
+    const std::string sizes = dispatcher1::entrypoint1(D1OP1::GETRESOLUTIONS, 0);  // "res:WxH;..."
+    const size_t x = sizes.find('x');
+    const int w = protocol::ParseInt(sizes.substr(4, x - 4)).value_or(0);
+    const int h = protocol::ParseInt(sizes.substr(x + 1, sizes.find(';') - x - 1)).value_or(0);
+    return testing::WorkBufferHash(w, h);
   }
 };
 
@@ -117,6 +138,7 @@ TEST_F(RunJournalRealLibrary, EveryGamesRunReplaysFromItsJournalToTheSameOutcome
     EXPECT_EQ(replayed.frames, live.frames) << "game " << n;
     EXPECT_EQ(replayed.gameOverLine, live.gameOverLine) << "game " << n;
     EXPECT_EQ(replayed.pictureHash, liveAgain.pictureHash) << "game " << n;
+    EXPECT_EQ(replayed.pictureHash, live.pictureHash) << "game " << n << ": drawn at its end only, not as played";
     EXPECT_NE(replayed.pictureHash, 0u) << "game " << n;
     gameOvers += !live.gameOverLine.empty();
   }

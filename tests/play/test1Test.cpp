@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "PlaySceneFixture.h"
+#include "bridge/KeptRound.h"
 #include "persistence/Statistics.h"
 #include "platform/input/KeyCode.h"
 #include "platform/io/Log.h"
@@ -463,6 +464,26 @@ TEST_F(PlayScene, AFinishedGameSavesTheDataBlockAndThePlayTimeAtOnce) {
   EXPECT_EQ(ReadFile(BlockPath()), "BbCc");
   EXPECT_EQ(Statistics::GetNumGameOvers("glim"), 1);
   EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 20.0f / 30, 0.5f / 30);  // steps after the first "playing:1"
+}
+
+// A round under way is kept beside the block and its game over clears it, so the next start is a fresh one.
+TEST_F(PlayScene, AGameOverClearsTheKeptRound) {
+  Boot({});
+  const std::string kept = h().dataDir() + "/" + KeptRound::FileName("glim");
+  fake->Answer(D1OP1::ONEFRAME, "playing:1");
+  Play();
+  h().Step(65);
+  ASSERT_TRUE(std::filesystem::exists(kept)) << "a round under way is kept once a second";
+  fake->Queue(D1OP1::ONEFRAME, "appevent:finishgame,sku=glim,score=120;playing:0");
+  fake->Answer(D1OP1::ONEFRAME, "");
+  h().Step(3);
+  EXPECT_FALSE(std::filesystem::exists(kept)) << "the game over cleared it at once";
+  h().Step(65);
+  h().LoadScene("elsewhere");
+  EXPECT_FALSE(std::filesystem::exists(kept)) << "leaving after the game over keeps nothing";
+  platform::Log::Capture log;
+  Play();
+  EXPECT_FALSE(log.Contains("went on with the kept round"));
 }
 
 // While playing, the game's block is asked for once a second and written only when it changed (initials

@@ -46,7 +46,7 @@ bool EnsureFolder(const std::string& dir) {
   return false;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -218,6 +218,32 @@ bool WriteAllText(const std::string& name, const std::string& text) {
   }
   SyncFolder(dir);
   return true;
+}
+
+bool RewrittenFile::Open(const std::string& name) {
+  path_.clear();
+  if (!CheckName(name, "write")) return false;
+  const std::string dir = Path();
+  if (!EnsureFolder(dir)) return false;
+  path_ = dir + "/" + name;
+  temp_ = path_ + ".tmp-" + std::to_string(::getpid());
+  return true;
+}
+
+int RewrittenFile::Write(std::string_view bytes) {
+  if (path_.empty()) return EINVAL;
+  const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int err = WriteAll(fd, bytes) ? 0 : errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp_.c_str());
+  return err;
+}
+
+int RewrittenFile::Erase() {
+  if (path_.empty()) return EINVAL;
+  return ::unlink(path_.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 std::string MoveAside(const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qb::platform::DataFolder {
 
@@ -49,6 +50,21 @@ std::string ReadAllText(const std::string& name);  // "" when there is nothing t
 // Replaces the file atomically: the text goes to a temporary file in the folder, is synced, and is renamed
 // over the old one, so a reader (or a crash) sees either the old text or the new, never a mix.
 bool WriteAllText(const std::string& name, const std::string& text);
+
+// A file written again and again while the app runs (a kept round, once a second): cheap enough for the frame
+// loop. Its paths are made once, by Open, so a write allocates nothing. A write goes to a temporary file that is
+// renamed over the old one, so a kill leaves the old bytes or the new, never a mix; it is not synced (WriteAllText
+// is), so a crash of the app loses nothing written, and only a power cut may lose the last writes.
+class RewrittenFile {
+ public:
+  bool Open(const std::string& name);  // false (one "DATAFOLDER:" line) for a name that is not a plain file name
+  int Write(std::string_view bytes);   // 0, or the errno of the step that failed
+  int Erase();                         // 0 when the file is gone afterwards, else the errno
+  const std::string& path() const { return path_; }  // "" until Open worked
+
+ private:
+  std::string path_, temp_;
+};
 
 // Keeps a damaged file for the user: whatever sits under the path (file, link, folder) is renamed to
 // path + ".damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3" ... when that is taken), so a new one can be
