@@ -4,7 +4,8 @@
 // colour path (the library renders into the 512 × 512 texture). PlayRound/* is a round under way (qdx in text
 // mode). PlayStepOnly/* leaves the render out: the step's own cost, input to picture upload. PlayPaused/glim is the
 // pause menu over a stopped game. The whole-frame runs report heap allocations per frame, SDL's and the game
-// library's included (steady play and the pause make none).
+// library's included (steady play and the pause make none). PlayRound/*_not_kept is PlayRound/* without the kept
+// round's once-a-second write, so the two show the cost of keeping it beside the same run.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/Wiring.h"
+#include "bridge/KeptRound.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "platform/io/DataFolder.h"
@@ -85,9 +87,10 @@ void PushKey(SDL_Keycode key, bool down) {
 }
 
 // A round under way: Return starts it and Space (a fire button) stays held, so the game shoots, scores and sounds.
-void PlayRound(benchmark::State& state, const std::string& sku) {
+void PlayRound(benchmark::State& state, const std::string& sku, bool kept) {
   PlayRun run(sku);
   if (!run.ok) return state.SkipWithError("no game library or no such game");
+  if (!kept) KeptRound::ResetStaticState();  // nothing is kept from here on
   PushKey(SDLK_RETURN, true);
   run.engine.RunFrame();
   PushKey(SDLK_RETURN, false);
@@ -127,8 +130,10 @@ void PlayStepOnly(benchmark::State& state, const std::string& sku) {
 
 BENCHMARK_CAPTURE(PlayStep, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStep, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlayRound, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlayRound, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayRound, qdx, std::string("qdx"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayRound, glim, std::string("glim"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayRound, qdx_not_kept, std::string("qdx"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayRound, glim_not_kept, std::string("glim"), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayPaused, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStepOnly, qdx, std::string("qdx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayStepOnly, glim, std::string("glim"))->Unit(benchmark::kMicrosecond);
