@@ -13,6 +13,7 @@
 #include "play/test1.h"
 #include "screens/Test1Paused.h"
 #include "screens/Test1SideButtons.h"
+#include "screens/WatchBestControls.h"
 #include "ui/BuildDate.h"
 #include "touch/PlayLink.h"
 #include "screens/loading.h"
@@ -51,6 +52,7 @@ void InstallWiring() {
   BuildDate::libraryVersion = [] { return dispatcher1::libtest1_version; };
   test1::attachPauseMenu = [](platform::SceneObject* playObject) { Test1Paused::Attach(playObject); };
   test1::createSideButtons = CreateSideButtons;
+  test1::attachWatchControls = [](test1& play) { WatchBestControls::Attach(play); };
   ProductConfiguration::reloadGameList = loading::TriggerReloadAllGames;
   PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
   PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;

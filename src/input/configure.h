@@ -32,6 +32,7 @@ class configure : public SingletonComponent {
   // The run's class through the instance: without one, neither a TV nor a PC, but counted as a monitor.
   static bool IsTV() { return Instance() && Instance()->TV; }
   static bool IsPC() { return Instance() && Instance()->PC; }
+  static bool HasTouch() { return Instance() && Instance()->hasTouch(); }
   static bool OnMonitor() { return !Instance() || Instance()->Monitor(); }
 
   struct DeviceClass {

@@ -227,20 +227,21 @@ struct Command {
   std::string_view prefix;
   bool skippedInAttract;
   bool lasting;  // sets shell state that outlives its step: carried out again when a kept round is replayed
+  bool skippedInWatch;  // a watched run counts, posts, saves and opens nothing
   void (*run)(std::string_view command, std::string_view arg);
 };
 
 // Tested in this order; the first prefix that matches takes the command.
 constexpr Command kCommands[] = {
-    {"snd:", true, false, Sound},              {"synth:", true, false, Synth},
-    {"keylabel:", false, true, KeyLabel},      {"motion8:", false, true, Motion8},
-    {"playing:", false, true, Playing},        {"url:", false, false, Url},
-    {"appevent:", true, false, AppEvent},      {"fps:", false, true, Fps},
-    {"err:", false, false, Error},             {"log:", false, false, Info},
-    {"msg:", true, false, Message},            {"msgy:", true, false, MessageY},
-    {"camera:", true, true, Camera},           {"wait:", true, false, Wait},
-    {"setpalette:", false, true, SetPalette},  {"metaaction:", true, false, MetaAction},
-    {"drawtexture:", true, false, DrawTexture}, {"userintent:", true, false, UserIntent},
+    {"snd:", true, false, false, Sound},             {"synth:", true, false, false, Synth},
+    {"keylabel:", false, true, false, KeyLabel},     {"motion8:", false, true, false, Motion8},
+    {"playing:", false, true, false, Playing},       {"url:", false, false, true, Url},
+    {"appevent:", true, false, true, AppEvent},      {"fps:", false, true, false, Fps},
+    {"err:", false, false, false, Error},            {"log:", false, false, false, Info},
+    {"msg:", true, false, false, Message},           {"msgy:", true, false, false, MessageY},
+    {"camera:", true, true, false, Camera},          {"wait:", true, false, false, Wait},
+    {"setpalette:", false, true, false, SetPalette}, {"metaaction:", true, false, false, MetaAction},
+    {"drawtexture:", true, false, false, DrawTexture}, {"userintent:", true, false, false, UserIntent},
 };
 
 // The items of one answer between ";", as views, each to the first command whose prefix it starts with: a step's
@@ -268,8 +269,10 @@ STATE::State STATE::state;
 
 void STATE::process_oneframe_results(std::string_view results) {
   const bool attract = AttractModeRunning();
-  ForEachCommand(results, [attract](const Command& command, std::string_view item) {
-    if (!(attract && command.skippedInAttract)) command.run(item, item.substr(command.prefix.size()));
+  const bool watching = WatchingRun();
+  ForEachCommand(results, [attract, watching](const Command& command, std::string_view item) {
+    if (!(attract && command.skippedInAttract) && !(watching && command.skippedInWatch))
+      command.run(item, item.substr(command.prefix.size()));
   });
 }
 
@@ -280,6 +283,8 @@ void STATE::process_lasting_results(std::string_view results) {
 }
 
 bool STATE::AttractModeRunning() { return AttractMode::IsRunning(); }
+
+bool STATE::WatchingRun() { return currentTest1 && currentTest1->Watching(); }
 
 /*
  * The library's answer lives in its own buffer only until the next call into it, and a command may call it

@@ -45,6 +45,7 @@ struct STATE : PlayState {
   // palette, camera): what a replayed kept round leaves the shell in, without its sounds, messages and events.
   static void process_lasting_results(std::string_view results);
   static bool AttractModeRunning();  // the answer being carried out comes from the menu's demo
+  static bool WatchingRun();         // ... or from a kept run watched on the play screen
   static void DispatchOP1AndProcessResults(D1OP1 op, int arg);
   static void DispatchOP2AndProcessResults(D1OP2 op, const std::string& arg);
 

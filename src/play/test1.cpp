@@ -52,11 +52,6 @@ constexpr const char* kMainMenuScene = "mainmenu";
 
 bool ScreenIsLandscape() { return platform::Screen::width() > platform::Screen::height(); }
 
-bool HasTouch() {
-  const configure* device = configure::Instance();
-  return device && device->hasTouch();
-}
-
 // The game resolution as whole pixels; the catalogue answers 160 × 160 for a game without one.
 void GameSize(int& gw, int& gh) {
   const Vector2 r = dispatcher1::currentgameresolution();
@@ -88,6 +83,10 @@ void test1::BeginJournal() {
 }
 
 void test1::Start() {
+  if (state.runToWatch) {
+    StartWatching();
+    return;
+  }
   Zelk2DGame* game = dispatcher1::currentgame();
   // Before any answer is carried out: a kept round's replay labels the keys and moves the camera.
   UIButtonFactory::ResetKeyLabelsToDefault();
@@ -245,7 +244,7 @@ float test1::BaseHalfHeight() const {
   const float fw = static_cast<float>(gw), fh = static_cast<float>(gh);
   float r = psb->PlaneWidth() * SH / SW * 0.5f;
   if (fw * SH < SW * fh) r = r * SW * fh / (fw * SH);
-  if (HasTouch()) {
+  if (configure::HasTouch()) {
     if (LastLS) return 5;
     const float A = MR::H() - SW / 2.4f;  // what the touch controls leave above them
     const float P = MR::W() * fh / fw;
@@ -259,7 +258,7 @@ float test1::BaseHalfHeight() const {
 void test1::PlaceSurface(float u) {
   Vector3 p = psb->transform().localPosition;
   p.y = 0;
-  if (HasTouch()) {
+  if (configure::HasTouch()) {
     const float SH = static_cast<float>(platform::Screen::height());
     p.y += u - 5;
     p.y -= 2 * u * MR::YS() / SH;
@@ -270,7 +269,7 @@ void test1::PlaceSurface(float u) {
 void test1::DriveCameraSizeModifier() {
   if (!theMainCamera || !CameraSizeController) return;
   const Zelk2DGame* game = dispatcher1::currentgame();
-  const int g = game && HasTouch() && ScreenIsLandscape() ? game->LandscapeZoomSize() : 0;
+  const int g = game && configure::HasTouch() && ScreenIsLandscape() ? game->LandscapeZoomSize() : 0;
   const float drop = LinearReductionPerSizeStep * static_cast<float>(g);
   CameraSizeController->localPosition = {0, -drop, 0};
   theMainCamera->orthographicSize = referenceOrthoSize + drop;
@@ -292,7 +291,7 @@ void test1::ToggleCameraFollowing() {
 
 // Following happens only on a touch device in landscape, where the zoom can leave the game larger than the view.
 void test1::UpdateCameraFollowing() {
-  if (!CameraCameraFollower || !HasTouch() || !ScreenIsLandscape()) return;
+  if (!CameraCameraFollower || !configure::HasTouch() || !ScreenIsLandscape()) return;
   const Zelk2DGame* game = dispatcher1::currentgame();
   if (STATE::playing && game) {
     int gw = 0, gh = 0;
@@ -319,7 +318,12 @@ void test1::UpdateCameraFollowing() {
 void test1::Update() {
   if (!started_) return;
   if (ScreenIsLandscape() != LastLS) {
+    if (watchRun_) WatchNext(*watchRun_);  // a watched run starts again in the new shape
     STATE::GotoScene(std::string(kSceneName));  // the game restarts from the block saved on the way out
+    return;
+  }
+  if (Watching()) {
+    WatchFrame();
     return;
   }
   if (!STATE::running || !STATE::playing) FlushPlayTime();
@@ -369,7 +373,7 @@ bool test1::StepDue() {
   gameTime += platform::Time::deltaTime();
   if (gameTime < d) return false;
   gameTime -= d;  // at most one step a frame: a backlog is worked off one step per frame
-  if (STATE::playing) SessionPlaytime += d;
+  if (STATE::playing && !Watching()) SessionPlaytime += d;
   if (PendingWaitStateTime > 0) {
     PendingWaitStateTime -= d;
     if (PendingWaitStateTime > 0) return false;
@@ -428,16 +432,22 @@ void test1::FlushPlayTime() {
 }
 
 void test1::OnApplicationPause(bool) {
-  if (started_) PauseTheGame(false);
+  if (Watching())
+    SetWatchPaused(true);
+  else if (started_)
+    PauseTheGame(false);
 }
 
 void test1::OnApplicationFocus(bool) {
-  if (started_) PauseTheGame(true);
+  if (Watching())
+    LeaveWatching();
+  else if (started_)
+    PauseTheGame(true);
 }
 
 // The app is going: what leaving play does, without a pause to show or a scene to load.
 void test1::OnApplicationQuit() {
-  if (started_) StopRunning();
+  if (started_ && !Watching()) StopRunning();
 }
 
 void test1::OnDestroy() {
@@ -446,6 +456,10 @@ void test1::OnDestroy() {
   KeptRound::KeepNow();    // before LOSE, which abandons the round in the library: the journal ends before it
   RunJournal::End();
   if (!started_ || !enabled()) return;
+  if (Watching()) {  // the library's table is the watched run's: it is not the player's to save
+    Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
+    return;
+  }
   FlushPlayTime();
   Info(dispatcher1::entrypoint1(D1OP1::LOSE, 0));
   if (Zelk2DGame* game = dispatcher1::currentgame()) game->SaveDataBlockNow();
@@ -454,7 +468,7 @@ void test1::OnDestroy() {
 // ---- GUI ----
 
 void test1::OnGUI() {
-  if (!started_) return;
+  if (!started_ || Watching()) return;
   const float SW = static_cast<float>(platform::Screen::width());
   const float SH = static_cast<float>(platform::Screen::height());
   if (configure::IsPC()) return;

@@ -1,10 +1,14 @@
 // test1.h -- the play scene controller: prepares the library for the current game, restores its data block,
 // builds the picture's surface and the camera rig, and steps the game at its own rate with the player's input.
-// The scene "test1" holds one; STATE::currentTest1 points at it while it lives. Input mapping: test1_input.cpp.
+// The scene "test1" holds one; STATE::currentTest1 points at it while it lives. Input mapping: test1_input.cpp;
+// watching a kept run instead of playing (WATCH BEST): test1_watch.cpp.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <optional>
+
+#include "bridge/RunJournalPlayer.h"
 
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
@@ -36,6 +40,11 @@ class test1 : public platform::Component {
     // play starts and returns their touch test (is this pointer position on one of them?), kept as t1sb.
     void (*attachPauseMenu)(platform::SceneObject* playObject) = nullptr;
     std::function<bool(platform::Vector2 pointer)> (*createSideButtons)(test1& play) = nullptr;
+    // Hook up to the screens: the controls of a watched run (pause, speed, leave), put on the play scene's
+    // object when watching starts.
+    void (*attachWatchControls)(test1& play) = nullptr;
+    // Set by WatchNext before the scene loads, taken by the next play scene's start: a run to watch, not play.
+    std::optional<RunJournal::Parsed> runToWatch;
 
     float PendingWaitStateTime = 0;          // added to by "wait:"; counted down by the step timing, which holds
                                              // steps back while it is above 0; cleared by the start
@@ -52,6 +61,7 @@ class test1 : public platform::Component {
 
   static constexpr auto& attachPauseMenu = state.attachPauseMenu;
   static constexpr auto& createSideButtons = state.createSideButtons;
+  static constexpr auto& attachWatchControls = state.attachWatchControls;
   static constexpr float& PendingWaitStateTime = state.PendingWaitStateTime;
   static constexpr float& temporarilyDeactivateTouches = state.temporarilyDeactivateTouches;
   static constexpr std::array<bool, MaxAnalogChannels>& AnalogChannelActive = state.AnalogChannelActive;
@@ -93,6 +103,21 @@ class test1 : public platform::Component {
   void ResetAndInitializeAppWithDataAndParameters();
   void BeginJournal();  // the run journal of this play session (bridge/RunJournal)
 
+  // ---- Watching a kept run (test1_watch.cpp) ----
+  // The next play scene shows run step by step at the game's rate instead of play: no journal is recorded,
+  // no score posted, nothing counted or saved (the frame results drop their events, STATE::WatchingRun).
+  static void WatchNext(RunJournal::Parsed run);
+  static constexpr int kWatchSpeeds[] = {1, 2, 4};  // steps of the run per game step
+  bool Watching() const { return watchPlayer_.has_value(); }
+  bool WatchPaused() const { return watchPaused_; }
+  bool WatchEnded() const { return watchPlayer_ && watchPlayer_->Done(); }
+  int WatchSpeed() const { return watchSpeed_; }
+  int WatchStepsPlayed() const { return watchPlayer_ ? watchPlayer_->StepsPlayed() : 0; }
+  void SetWatchPaused(bool paused) { watchPaused_ = paused; }
+  void SetWatchSpeed(int speed);  // one of kWatchSpeeds; others are ignored
+  void NextWatchSpeed();          // 1, 2, 4, 1 ...
+  void LeaveWatching();           // back to the game list
+
   // The system pausing or resuming the app, and the app gaining or losing focus, as the engine reports them.
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
@@ -132,6 +157,8 @@ class test1 : public platform::Component {
   void PresentPicture();  // the library's picture onto the surface
   bool GoOnWithKeptRound(const std::string& sku);  // the game's kept round replayed (bridge/KeptRound)
   void UpdateCameraFollowing();
+  void StartWatching();
+  void WatchFrame();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false
   void SaveChangedDataBlock();  // once a second of play: the block when it changed, with the play time
 
@@ -139,6 +166,10 @@ class test1 : public platform::Component {
   static constexpr float kResumeFreezeSeconds = 0.5f;  // a resumed round holds still as long as a resumed pause
   bool started_ = false;   // Start got as far as driving the game
   float blockCheckSeconds_ = 0;  // seconds of running play since the block was last asked for
+  std::optional<RunJournal::Parsed> watchRun_;   // the run being watched, taken from runToWatch at Start
+  std::optional<RunJournalPlayer> watchPlayer_;  // plays watchRun_; empty in play
+  int watchSpeed_ = 1;
+  bool watchPaused_ = false;
 };
 
 }  // namespace qb

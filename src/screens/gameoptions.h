@@ -1,9 +1,13 @@
 // gameoptions.h -- the "gameoptions" scene between choosing a game and playing it. In normal use it only
-// lets a staged promotion show, then passes on to play; in debug mode on a non-TV device it is a developer
-// screen showing the game's name and SKU and cycling its display resolution before play.
+// lets a staged promotion show, then passes on to play, unless the game has a best run: then it offers WATCH
+// BEST beside PLAY!. In debug mode on a non-TV device it also shows the game's name and SKU and cycles its
+// display resolution before play.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "bridge/RunJournal.h"
 
 #include "platform/Types.h"
 #include "platform/scene/Component.h"
@@ -32,6 +36,13 @@ class gameoptions : public platform::Component {
 
  private:
   static void NextResolution();
+  void Play() const;  // PLAY!: straight on in debug mode, else past a staged promotion
+  void WatchBest();   // the best run on the play screen
+  void GuiWatchBest();
+
+  bool developer_ = false;                   // the developer screen (debug mode, not a TV); set by Start
+  std::optional<RunJournal::Parsed> bestRun_;  // the game's kept best run, read by Start; taken by WatchBest
+  std::string bestRunLabel_;                   // "YOUR BEST: N"
 };
 
 }  // namespace qb

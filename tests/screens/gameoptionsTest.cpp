@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScreensFixture.h"
+#include "bridge/RunJournal.h"
 #include "persistence/SETTINGS.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Prefs.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Camera.h"
 #include "play/STATE.h"
+#include "play/test1.h"
 #include "support/GuiQuery.h"
 #include "support/HarnessInput.h"
 #include "ui/ColorSchemes.h"
@@ -81,6 +87,53 @@ TEST_F(GameOptions, EscapeGoesBackToTheListAndReturnOrPlayStartsPlay) {
   ASSERT_TRUE(testing::TapButton(h(), "BACK"));
   h().Step(1);
   EXPECT_EQ(Scene(), "mainmenu");
+}
+
+// A short run of Alpha kept as its best (the scripted library's build, so it counts as this library's).
+void KeepBestRunOfAlpha() {
+  RunJournalHeader header;
+  header.libraryBuild = RunJournal::LibraryBuild();
+  header.sku = "alpha";
+  RunJournal::Begin(header);
+  for (int i = 0; i < 5; ++i) RunJournal::RecordCall1(int(D1OP1::ONEFRAME), 0);
+  ASSERT_TRUE(platform::DataFolder::WriteAllText(RunJournal::BestRunFileName("alpha"), RunJournal::Encoded()));
+  RunJournal::End();
+  platform::Prefs::SetInt(RunJournal::BestRunScoreKey("alpha"), 250);
+}
+
+TEST_F(GameOptions, WatchBestShowsOnlyWithABestRunAndWatchesItOnThePlayScreen) {
+  Open({}, true);
+  h().Step(1);
+  EXPECT_FALSE(testing::FindButton(h(), "WATCH BEST")) << "the developer screen, no best run";
+  struct Case {
+    const char* name;
+    bool debug;
+    std::function<void()> choose;
+  };
+  const Case cases[] = {
+      {"the button", false, [this] { ASSERT_TRUE(testing::TapButton(h(), "WATCH BEST")); }},
+      {"W", false, [this] { testing::TapKey(h(), int(KeyCode::W)); }},
+      {"the button on the developer screen", true, [this] { ASSERT_TRUE(testing::TapButton(h(), "WATCH BEST")); }},
+  };
+  for (const Case& c : cases) {
+    Open({}, c.debug);
+    KeepBestRunOfAlpha();
+    h().LoadScene("gameoptions");
+    h().Step(1);
+    EXPECT_EQ(Scene(), "gameoptions") << c.name << ": it stays to offer the run";
+    EXPECT_TRUE(testing::FindLabel(h(), "YOUR BEST: 250")) << c.name;
+    c.choose();
+    h().Step(2);
+    EXPECT_EQ(Scene(), "test1") << c.name;
+    EXPECT_TRUE(STATE::currentTest1 && STATE::currentTest1->Watching()) << c.name;
+  }
+  Open({}, false);
+  KeepBestRunOfAlpha();
+  h().LoadScene("gameoptions");
+  h().Step(1);
+  ASSERT_TRUE(testing::TapButton(h(), "PLAY!"));
+  h().Step(2);
+  EXPECT_TRUE(STATE::currentTest1 && !STATE::currentTest1->Watching()) << "PLAY! plays";
 }
 
 }  // namespace
