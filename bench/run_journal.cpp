@@ -26,28 +26,13 @@ namespace {
 constexpr int kSteps = 30 * 60 * 3;
 constexpr int kRoundSteps = 30 * 60 * 30;  // a 30-minute round at 30 steps a second
 
-// Records game n played from its title for steps steps with held keys that change every six steps.
-std::string RecordSession(int n, int steps = kSteps) {
-  testing::JournalSession session(n, "bench");
-  uint32_t rng = 777u + static_cast<uint32_t>(n);
-  int keys = 0;
-  for (int step = 0; step < steps; ++step) {
-    if (step % 6 == 0) {
-      rng = rng * 1664525u + 1013904223u;
-      keys = step % 96 < 6 ? HARDKEY::FIRE1 : static_cast<int>(rng >> 24) & 0x7E;
-    }
-    session.Step(keys);
-  }
-  return session.End();
-}
-
 void BM_RunJournal(benchmark::State& state) {
   if (!platform::NativeLibrary::IsLoaded() && !platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH)) {
     state.SkipWithError("no game library");
     return;
   }
   const int n = static_cast<int>(state.range(0));
-  const std::string bytes = RecordSession(n);
+  const std::string bytes = testing::MadeUpSession(n, kSteps, "bench");
   std::string error;
   const auto journal = RunJournal::Parse(bytes, error);
   if (!journal) {
@@ -67,7 +52,7 @@ BENCHMARK(BM_RunJournal)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 std::string KeepThirtyMinutes(int n) {
   char pattern[] = "/tmp/qb-bench-journal-XXXXXX";
   platform::DataFolder::SetPath(mkdtemp(pattern) ? pattern : "/tmp");
-  const std::string bytes = RecordSession(n, kRoundSteps);
+  const std::string bytes = testing::MadeUpSession(n, kRoundSteps, "bench");
   const std::string sku = "game" + std::to_string(n);
   platform::DataFolder::WriteAllText(KeptRound::FileName(sku), bytes);
   return sku;

@@ -38,15 +38,20 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
 
 // In the forked child, before the exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(const std::string& program, const std::string& libraryPath, int journalFd, int answerFd,
-                             const ReplayLimits& limits) {
+                             const ReplayLimits& limits, pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(125);  // the worker died before the request took hold
   const bool ownNetwork = unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0;
   Limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds) + 1);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime reserves terabytes of address space for its shadow memory
   const rlim_t bytes = static_cast<rlim_t>(limits.memoryMegabytes) << 20;
   Limit(RLIMIT_AS, bytes, bytes);
+#endif
   Limit(RLIMIT_FSIZE, 0, 0);
   Limit(RLIMIT_CORE, 0, 0);
-  if (dup2(journalFd, 0) < 0 || dup2(answerFd, 1) < 0) _exit(126);
+  // Nothing the library writes on stderr may reach a file (which the file size limit would answer with SIGXFSZ).
+  const int quiet = open("/dev/null", O_WRONLY);
+  if (dup2(journalFd, 0) < 0 || dup2(answerFd, 1) < 0 || quiet < 0 || dup2(quiet, 2) < 0) _exit(126);
   syscall(SYS_close_range, 3u, ~0u, 0u);
   const char* argv[] = {program.c_str(), "--replay-child", libraryPath.c_str(), ownNetwork ? "own" : "shared",
                         nullptr};
@@ -129,8 +134,9 @@ ReplayResult ReplayInSandbox(const std::string& program, const std::string& libr
   const bool written = write(journalFd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size()) &&
                        lseek(journalFd, 0, SEEK_SET) == 0;
   const Clock::time_point end = Clock::now() + limits.wall;
+  const pid_t parent = getpid();
   const pid_t child = written ? fork() : -1;
-  if (child == 0) StartChild(program, libraryPath, journalFd, answer[1], limits);
+  if (child == 0) StartChild(program, libraryPath, journalFd, answer[1], limits, parent);
   close(journalFd);
   close(answer[1]);
   if (child < 0) {
@@ -165,7 +171,9 @@ int ReplayChildMain(const std::string& libraryPath, const std::string& network) 
     if (n < 0 || bytes.size() > journal::kMaxFileBytes) return 4;
     bytes.append(buffer, static_cast<size_t>(n));
   }
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime opens pipes to test memory (the vptr checks)
   Limit(RLIMIT_NOFILE, 3, 3);  // the three streams are fds 0 to 2: no file or socket can be opened from here on
+#endif
   std::string error;
   const std::optional<journal::Parsed> parsed = journal::Parse(bytes, error);
   if (!parsed) return 5;

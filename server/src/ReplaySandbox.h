@@ -29,7 +29,8 @@ struct ReplayResult {
  * takes its limits, asks to die with its parent, and enters a network namespace of its own (unshare
  * CLONE_NEWNET, with a user namespace when not root), where no network exists; where the system allows
  * neither, it goes on without, and the child still cannot open a socket: once the library is loaded it may
- * open no further file descriptor at all (RLIMIT_NOFILE at its three streams).
+ * open no further file descriptor at all (RLIMIT_NOFILE at its three streams). A sanitizer build leaves the
+ * address space and descriptor limits off, since the sanitizers' runtime needs both.
  */
 ReplayResult ReplayInSandbox(const std::string& program, const std::string& libraryPath, const std::string& journal,
                              const ReplayLimits& limits);

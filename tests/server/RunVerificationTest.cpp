@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "RunVerifier.h"
 #include "server/ServerFixture.h"
 #include "wire/Base64.h"
 #include "wire/RunJournalFormat.h"
@@ -245,6 +246,39 @@ TEST_F(RunVerificationTest, DatabaseRestartLosesNoJob) {
   EXPECT_GT(waiting, 0) << "every run was verified before the restart came";
   ASSERT_TRUE(AllChecked(90s)) << FileBytes(folder_ + "/a.err") << FileBytes(folder_ + "/b.err");
   for (int i = 0; i < kRuns; ++i) EXPECT_EQ(Check("e" + std::to_string(i)).first, RunVerdict::kVerified) << i;
+}
+
+// What a replay is judged against: the score's game, its game-over line, score and wave.
+TEST(Judge, VerdictComesFromWhatTheReplayReached) {
+  RunJob job;
+  job.gameid = "com.vexo.vexo1-glim";
+  job.score = 1200;
+  job.wire = "Score:1200 | Wave:3";
+  job.gameover = "finishgame,sku=glim,score=1200,wave=3";
+  RunOutcome same;
+  same.score = 1200;
+  same.wave = 3;
+  same.gameOverLine = "appevent:" + job.gameover;
+  RunOutcome lower = same, otherWave = same, cheats = same, unfinished = same;
+  lower.score = 1100;
+  lower.gameOverLine = "appevent:finishgame,sku=glim,score=1100,wave=3";
+  otherWave.wave = 2;
+  cheats.cheats = 2;
+  unfinished.gameOverLine.clear();
+  const struct {
+    const char* name;
+    std::string sku;
+    RunOutcome outcome;
+    const char* state;
+  } cases[] = {
+      {"the same run", "glim", same, RunVerdict::kVerified},
+      {"with cheat keys", "glim", cheats, RunVerdict::kCheated},
+      {"a lower score", "glim", lower, RunVerdict::kRefuted},
+      {"another wave", "glim", otherWave, RunVerdict::kRefuted},
+      {"no game over", "glim", unfinished, RunVerdict::kRefuted},
+      {"another game's journal", "lurn", same, RunVerdict::kRefuted},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Judge(job, c.sku, c.outcome).state, c.state) << c.name;
 }
 
 }  // namespace

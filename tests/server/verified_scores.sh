@@ -3,7 +3,8 @@
 # quillbox-verify worker beside it, whose trusted library folder holds the build's own game library. The app
 # plays Glim from the main menu to its game over from a recorded-input file; its score and then its run arrive,
 # the worker replays the run, and getallum (read by headless Chromium, or fetched over HTTP where Chromium is
-# missing) shows the score verified while getbestx marks it. Then forged posts, each a score with a run: the
+# missing) shows the score verified while getbestx marks it. A game played with the server stopped keeps its
+# score and run in the app until a later start sends them, once. Then forged posts, each a score with a run: the
 # same run with its score raised (refuted), that run posted for another game (refuted), the run cut short
 # (unverifiable) and a journal over the size a journal may have (refused at the door, 413, and stored nowhere).
 set -euo pipefail
@@ -79,6 +80,28 @@ page | grep -q "<td class=\"n\">$score</td>.*<td>verified</td>" || fail "the pag
   fail "a delivered run is still queued"
 ! ls "$work/data"/appprefs_run_* >/dev/null 2>&1 || fail "a delivered run's journal was left in the data folder"
 
+# Offline: with the server stopped the next game's score and run wait in the app; once it is back, the next
+# start sends them, the run is verified, and later starts send nothing more.
+stop_reference_server
+sed 's/^seed .*/seed 8/' "$here/../online/menu_to_game_over.txt" >"$work/offline.txt"
+app --replay "$work/offline.txt" --frames 13000
+pending=$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'")
+entry=$(grep -o 'entryid=[0-9a-f-]*' <<<"$pending" | cut -d= -f2)
+[ -n "$entry" ] && [ "$(wc -l <<<"$pending")" = 1 ] || fail "the offline run is not queued: '$pending'"
+[ -f "$work/data/appprefs_run_$entry.qbrj" ] || fail "the offline run's journal is not in the data folder"
+start_reference_server "$build" "$work/server" --content "$work/content" --store "$work/server.sqlite3" ||
+  fail "the server did not start again"
+app --frames 120 --size 640x480
+app --frames 120 --size 640x480
+run_state() {
+  sqlite3 "$work/server.sqlite3" "SELECT r.state FROM runs r JOIN scores s ON s.id = r.score_id WHERE s.entryid = '$1'"
+}
+for _ in $(seq 40); do [ "$(run_state "$entry")" = verified ] && break; sleep 0.5; done
+[ "$(run_state "$entry")" = verified ] || fail "the offline run is '$(run_state "$entry")', not verified"
+[ "$(sqlite3 "$work/server.sqlite3" "SELECT count(*) FROM runs")" = 2 ] || fail "expected two runs stored once each"
+[ -z "$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'")" ] ||
+  fail "the offline run is still queued"
+
 # Forged posts: each a score, then a run, as the app sends them.
 post() {  # post ENTRY GAMEID SCORE GAMEOVER JOURNAL_FILE -> the run's HTTP status
   curl -sf -o /dev/null --data-urlencode "gameid=$2" --data-urlencode "appevent=Score:$3" -d userid=forger \
@@ -103,7 +126,8 @@ huge=$(post huge com.vexo.vexo1-glim $((real + 3)) "$line" "$work/huge.qbrj" || 
 [ "$(state_of $((real + 1)))" = refuted ] || fail "the other game's score is $(state_of $((real + 1)))"
 [ "$(state_of $((real + 2)))" = unverifiable ] || fail "the short run's score is $(state_of $((real + 2)))"
 [ "$(state_of $((real + 3)))" = "no run" ] || fail "the huge journal's score shows $(state_of $((real + 3)))"
-[ "$(sqlite3 "$work/server.sqlite3" "SELECT count(*) FROM runs")" = 4 ] || fail "expected four stored runs"
+[ "$(sqlite3 "$work/server.sqlite3" "SELECT count(*) FROM runs")" = 5 ] || fail "expected five stored runs"
 
-echo "verified_scores: ok (Glim's score $score verified and marked; a raised score and another game's refuted," \
+echo "verified_scores: ok (Glim's score $score verified and marked; an offline run sent later, once, and verified;" \
+  "a raised score and another game's refuted," \
   "a short run unverifiable, a huge journal refused; page read with $(command -v chromium >/dev/null && echo Chromium || echo curl))"

@@ -2,6 +2,7 @@
 // screen drives it, recorded as a run journal: the shape the journal's tests and its benchmark share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "bridge/RunJournal.h"
@@ -44,5 +45,21 @@ class JournalSession {
     return bytes;
   }
 };
+
+// Game n played from its title for steps steps with made-up held keys that change every six steps (a press or
+// release about five times a second, as a player's hands go): the journal of that session.
+inline std::string MadeUpSession(int n, int steps, const char* label, const std::string& sku = {}) {
+  JournalSession session(n, label, sku);
+  uint32_t rng = 777u + static_cast<uint32_t>(n);
+  int keys = 0;
+  for (int step = 0; step < steps; ++step) {
+    if (step % 6 == 0) {
+      rng = rng * 1664525u + 1013904223u;
+      keys = step % 96 < 6 ? HARDKEY::FIRE1 : static_cast<int>(rng >> 24) & 0x7E;
+    }
+    session.Step(keys);
+  }
+  return session.End();
+}
 
 }  // namespace qb::testing
