@@ -1,7 +1,6 @@
-// AttractMode.h -- the main menu's live demo: the game under the menu cursor reset in the library and run
-// silently at 30 steps a second, into a single-texture surface the menu draws in its details panel. Where the
-// player has a best run of the game it replays that run's journal, over and over; else made-up input. While
-// one exists the frame results drop sounds, messages and events (STATE).
+// AttractMode.h -- the main menu's live demo: the game under the cursor run silently at 30 steps a second into
+// a single-texture surface the menu draws in its details panel, replaying the player's best run of it over and
+// over where one is kept, else with made-up input. While one exists the frame results drop sounds and events.
 #pragma once
 
 #include <optional>

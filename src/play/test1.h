@@ -1,7 +1,6 @@
 // test1.h -- the play scene controller: prepares the library for the current game, restores its data block,
-// builds the picture's surface and the camera rig, and steps the game at its own rate with the player's input.
-// The scene "test1" holds one; STATE::currentTest1 points at it while it lives. Input mapping: test1_input.cpp;
-// watching a kept run instead of playing (WATCH BEST): test1_watch.cpp.
+// builds the picture's surface and camera rig, and steps the game with the player's input (test1_input.cpp) or
+// shows a kept run (test1_watch.cpp). The scene "test1" holds one; STATE::currentTest1 points at it.
 #pragma once
 
 #include <array>

@@ -1,7 +1,6 @@
-// gameoptions.h -- the "gameoptions" scene between choosing a game and playing it. In normal use it only
-// lets a staged promotion show, then passes on to play, unless the game has a best run: then it offers WATCH
-// BEST beside PLAY!. In debug mode on a non-TV device it also shows the game's name and SKU and cycles its
-// display resolution before play.
+// gameoptions.h -- the "gameoptions" scene between choosing a game and playing it: in normal use it lets a staged
+// promotion show and passes on to play, unless the game has a best run to offer (WATCH BEST); in debug mode on a
+// non-TV device it also shows the game's name and SKU and cycles its display resolution before play.
 #pragma once
 
 #include <optional>
