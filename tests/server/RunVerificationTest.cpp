@@ -2,6 +2,7 @@
 // (SQLite here, PostgreSQL under with_postgresql.sh): leases that pass on when a worker dies, one verdict per
 // run, and real quillbox-verify processes replaying journals through a scripted library that loops, crashes or
 // sleeps on command; under PostgreSQL also a database restart while workers verify.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -157,6 +158,32 @@ TEST_F(RunVerificationTest, RunFollowsItsScoreOnceAndOnlyAStoredOne) {
   EXPECT_EQ(run("gameover=other&journal=AAAA&userid=u1&entryid=e1"), 400);
   EXPECT_EQ(store().WaitingRuns(), 1);
   EXPECT_EQ(Check("e1").first, RunVerdict::kWaiting);
+}
+
+// getbestx marks a verified best and getallum shows every entry's state; ranking only verified scores leaves
+// the others out of both.
+TEST_F(RunVerificationTest, PagesShowWhatWasCheckedAndMayRankOnlyVerifiedScores) {
+  PostRun("checked", Journal(build_, kNone), 100);
+  PostRun("unchecked", Journal(build_, kNone), 300);
+  const std::optional<RunJob> job = store().LeaseRun("w", 30);
+  ASSERT_TRUE(job);
+  ASSERT_EQ(job->score, 100);  // the oldest run first
+  ASSERT_TRUE(store().FinishRun(job->id, "w", RunVerdict::kVerified, "ok"));
+  ASSERT_EQ(Post("/logscore", "gameid=com.vexo.vexo1-glim&appevent=Score%3A200&userid=u1&entryid=norun")->status, 200);
+  EXPECT_EQ(Get("/getbestx?gameid=com.vexo.vexo1-glim")->body, "Score:300 | Wave:1");
+  const std::string page = Get("/getallum")->body;
+  for (const char* row : {"<td class=\"n\">300</td>[^\n]*<td>waiting</td></tr>",
+                          "<td class=\"n\">200</td>[^\n]*<td>no run</td></tr>",
+                          "<td class=\"n\">100</td>[^\n]*<td>verified</td></tr>"})
+    EXPECT_THAT(page, ::testing::ContainsRegex(row));
+
+  ReferenceServer::Options verifiedOnly;
+  verifiedOnly.rankVerifiedOnly = true;
+  Start(verifiedOnly, /*keepStore=*/true);
+  EXPECT_EQ(Get("/getbestx?gameid=com.vexo.vexo1-glim")->body, "Score:100 | Wave:1 | Verified:yes");
+  const std::string verifiedPage = Get("/getallum")->body;
+  EXPECT_THAT(verifiedPage, ::testing::ContainsRegex("<td class=\"n\">100</td>[^\n]*<td>verified</td></tr>"));
+  EXPECT_THAT(verifiedPage, ::testing::Not(::testing::HasSubstr("<td class=\"n\">300</td>")));
 }
 
 // A lease keeps a run from other workers until it expires; then another may take it, and only the holder of the
