@@ -6,11 +6,13 @@
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "PlaySceneFixture.h"
 #include "bridge/KeptRound.h"
+#include "bridge/RunJournal.h"
 #include "persistence/Statistics.h"
 #include "platform/input/KeyCode.h"
 #include "platform/io/Log.h"
@@ -464,6 +466,40 @@ TEST_F(PlayScene, AFinishedGameSavesTheDataBlockAndThePlayTimeAtOnce) {
   EXPECT_EQ(ReadFile(BlockPath()), "BbCc");
   EXPECT_EQ(Statistics::GetNumGameOvers("glim"), 1);
   EXPECT_NEAR(Statistics::GetSecondsPlayed("glim"), 20.0f / 30, 0.5f / 30);  // steps after the first "playing:1"
+}
+
+// However play ends, a round under way is kept at once, whole, before LOSE abandons it in the library.
+TEST_F(PlayScene, EveryWayOfLeavingKeepsTheRoundUnderWay) {
+  struct Exit {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const Exit exits[] = {
+      {"SUSPEND", [this] { h().LoadScene("elsewhere"); }},
+      {"losing focus", [this] { play()->OnApplicationFocus(false), h().Step(1); }},
+      {"closing the window", [this] {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent(&quit);
+         h().Step(1);
+         h().engine().Shutdown();
+       }},
+  };
+  for (const Exit& exit : exits) {
+    Boot({});
+    platform::SceneRegistry::Register("mainmenu", [] {});
+    fake->Answer(D1OP1::ONEFRAME, "playing:1");
+    Play();
+    h().Step(20);  // less than the second after which play writes it
+    exit.leave();
+    const int steps = fake->CountOf(D1OP1::ONEFRAME);
+    std::string error;
+    const auto kept = RunJournal::ParsePlayable(ReadFile(h().dataDir() + "/" + KeptRound::FileName("glim")), "glim", error);
+    ASSERT_TRUE(kept) << exit.name << ": " << error;
+    EXPECT_EQ(RunJournal::Replay(*kept).frames, steps) << exit.name;
+    for (const auto& step : kept->steps)
+      for (const auto& call : step.calls) EXPECT_NE(call.tag, int(D1OP1::LOSE)) << exit.name;
+  }
 }
 
 // A round under way is kept beside the block and its game over clears it, so the next start is a fresh one.
