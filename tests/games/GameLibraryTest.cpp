@@ -307,6 +307,40 @@ TEST(GameLibrary, SameCallsGiveSameAnswersAndFrames) {
   }
 }
 
+// While "journal.fastforward" is 1 the steps answer as ever but draw nothing; set back to 0, the library draws the
+// state the steps reached, the picture the same steps drawn one by one end on.
+TEST(GameLibrary, FastForwardSkipsTheDrawingAndThenDrawsTheStateReached) {
+  Dozadud& lib = Shared();
+  ASSERT_TRUE(lib.Loaded());
+  for (int n = 0; n < lib.GameCount(); ++n) {
+    const std::string sku = SkuOf(lib, n);
+    auto play = [&](bool fastForward, std::string& picture) {
+      StartPlay(lib, n, KeyboardParams());
+      const auto res = ParseResolutions(lib.Call1(GETRESOLUTIONS, 0));
+      const size_t size = res.empty() ? 160 * 160 : static_cast<size_t>(res[0].w * res[0].h);
+      const std::string atStart(reinterpret_cast<const char*>(lib.WorkBuffer()), size);
+      if (fastForward) {
+        EXPECT_EQ(std::string(lib.Call2(SET_PARAM, "journal.fastforward=1")), "param:journal.fastforward");
+      }
+      std::string answers;
+      for (int i = 0; i < 300; ++i) {
+        lib.Call1(HARDKEYS, i % 40 < 3 ? 64 : (i * 37) & 0x7E);
+        answers += lib.Call1(ONEFRAME, 0);
+      }
+      picture.assign(reinterpret_cast<const char*>(lib.WorkBuffer()), size);
+      if (fastForward) {
+        EXPECT_EQ(picture, atStart) << sku << ": drew while fast-forwarding";
+        lib.Call2(SET_PARAM, "journal.fastforward=0");
+        picture.assign(reinterpret_cast<const char*>(lib.WorkBuffer()), size);
+      }
+      return answers;
+    };
+    std::string drawn, fastForwarded;
+    EXPECT_EQ(play(true, fastForwarded), play(false, drawn)) << sku << ": the drawing changed the game";
+    EXPECT_EQ(fastForwarded, drawn) << sku;
+  }
+}
+
 // One game's scripted round; a failed assertion ends only this game's check.
 void CheckScriptedRound(Dozadud& lib, int n, const std::string& sku, const GameScript* script) {
   {
