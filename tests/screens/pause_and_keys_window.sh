@@ -29,8 +29,10 @@ stored() {
   done
   fail "the store holds '$(pref "$name")' under $name, not '$value'"
 }
+# Return waits for the letter jump: in one slow frame with g it would choose the game under the cursor first.
 play_glim() {
   key g
+  logged "Letter:g" "$1"
   key Return
   scene test1 "$1"
   sleep 1
