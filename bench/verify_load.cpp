@@ -75,7 +75,7 @@ Run ReplayPerGame() {
     const Clock::time_point start = Clock::now();
     server::ReplayResult result;
     for (int i = 0; i < kRuns; ++i)
-      if (!(result = server::ReplayInSandbox(QB_VERIFY_PROGRAM, QB_DOZADUD_PATH, bytes, {})).outcome)
+      if (!(result = server::ReplayInSandbox(QB_REPLAY_PROGRAM, QB_DOZADUD_PATH, bytes, {})).outcome)
         std::printf("   (failed: %s)\n", result.failure.c_str());
     const double cpu = (ChildCpuSeconds() - cpu0) / kRuns, wall = Seconds(Clock::now() - start) / kRuns;
     std::printf("   %-8s %9.1f %9.1f %12.0f %12.0f\n", sku.c_str(), cpu * 1e3, wall * 1e3, 1 / cpu, 60 / cpu);

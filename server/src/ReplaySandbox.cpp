@@ -1,7 +1,6 @@
-// ReplaySandbox.cpp -- the replay child: starting it under its limits, waiting for it, and its own side.
+// ReplaySandbox.cpp -- the replay child: starting it under its limits and waiting for its answer.
 #include "ReplaySandbox.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -53,8 +51,7 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
   const int quiet = open("/dev/null", O_WRONLY);
   if (dup2(journalFd, 0) < 0 || dup2(answerFd, 1) < 0 || quiet < 0 || dup2(quiet, 2) < 0) _exit(126);
   syscall(SYS_close_range, 3u, ~0u, 0u);
-  const char* argv[] = {program.c_str(), "--replay-child", libraryPath.c_str(), ownNetwork ? "own" : "shared",
-                        nullptr};
+  const char* argv[] = {program.c_str(), libraryPath.c_str(), ownNetwork ? "own" : "shared", nullptr};
   execv(program.c_str(), const_cast<char* const*>(argv));
   _exit(127);
 }
@@ -110,15 +107,6 @@ std::string WhyEnded(int status) {
   return "ended oddly";
 }
 
-// The child's library, its entry points resolved by the names the shell resolves (platform/io/NativeLibrary).
-struct ChildLibrary {
-  const char* (*entrypoint1)(int, int) = nullptr;
-  const char* (*entrypoint2)(int, const char*) = nullptr;
-  unsigned char* (*getkpworkbuf)() = nullptr;
-};
-ChildLibrary g_child;
-const unsigned char* ChildWorkBuffer() { return g_child.getkpworkbuf(); }
-
 }  // namespace
 
 bool SandboxHasOwnNetwork() { return g_ownNetwork; }
@@ -155,32 +143,6 @@ ReplayResult ReplayInSandbox(const std::string& program, const std::string& libr
   std::optional<RunOutcome> outcome = ReadOutcome(text);
   if (!outcome) return {std::nullopt, "gave an answer that does not read"};
   return {std::move(outcome), ""};
-}
-
-int ReplayChildMain(const std::string& libraryPath, const std::string& network) {
-  void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return 3;
-  g_child.entrypoint1 = reinterpret_cast<const char* (*)(int, int)>(dlsym(library, "dispatcher1_entrypoint1"));
-  g_child.entrypoint2 = reinterpret_cast<const char* (*)(int, const char*)>(dlsym(library, "dispatcher1_entrypoint2"));
-  g_child.getkpworkbuf = reinterpret_cast<unsigned char* (*)()>(dlsym(library, "dispatcher1_getkpworkbuf"));
-  if (!g_child.entrypoint1 || !g_child.entrypoint2 || !g_child.getkpworkbuf) return 3;
-  std::string bytes;
-  char buffer[65536];
-  for (ssize_t n; (n = read(0, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || bytes.size() > journal::kMaxFileBytes) return 4;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime opens pipes to test memory (the vptr checks)
-  Limit(RLIMIT_NOFILE, 3, 3);  // the three streams are fds 0 to 2: no file or socket can be opened from here on
-#endif
-  std::string error;
-  const std::optional<journal::Parsed> parsed = journal::Parse(bytes, error);
-  if (!parsed) return 5;
-  const RunOutcome outcome = journal::Replay(*parsed, {g_child.entrypoint1, g_child.entrypoint2, ChildWorkBuffer});
-  std::printf("network %s\nscore %d\nwave %d\nframes %d\ncheats %d\ngameover %s\n", network.c_str(), outcome.score, outcome.wave,
-              outcome.frames, outcome.cheats, outcome.gameOverLine.c_str());
-  return std::fflush(stdout) == 0 ? 0 : 6;
 }
 
 }  // namespace qb::server

@@ -1,7 +1,7 @@
 // ReplaySandbox.h -- replaying an untrusted run journal through a trusted game library in a process of its own,
 // with caps on CPU time, memory and wall-clock time and no network, so a journal that crashes or hangs the
 // library ends its own replay and nothing else. The verification worker (RunVerifier) calls it; the process is
-// quillbox-verify itself, started again in its child mode (ReplayChildMain).
+// quillbox-replay (replay_main.cpp).
 #pragma once
 
 #include <chrono>
@@ -24,7 +24,7 @@ struct ReplayResult {
 };
 
 /*
- * The child is started with fork and exec of program (quillbox-verify) in child mode, with only its standard
+ * The child is started with fork and exec of program (quillbox-replay), with only its standard
  * streams open: the journal comes in on a memory file, the outcome goes out on a pipe. Before the exec it
  * takes its limits, asks to die with its parent, and enters a network namespace of its own (unshare
  * CLONE_NEWNET, with a user namespace when not root), where no network exists; where the system allows
@@ -37,9 +37,5 @@ ReplayResult ReplayInSandbox(const std::string& program, const std::string& libr
 
 // Whether the last ReplayInSandbox's child got a network namespace of its own (for the worker's first log line).
 bool SandboxHasOwnNetwork();
-
-// The child's side: reads the journal on stdin, replays it through the library and writes the outcome on stdout;
-// network ("own" or "shared") says whether it got a network namespace. Returns the process's exit status.
-int ReplayChildMain(const std::string& libraryPath, const std::string& network);
 
 }  // namespace qb::server

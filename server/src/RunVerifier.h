@@ -43,7 +43,7 @@ class RunVerifier {
 
   struct Options {
     std::string libraries;       // the trusted builds' folder
-    std::string program;         // quillbox-verify, started again for each replay
+    std::string program;         // quillbox-replay, started for each replay
     std::string worker;          // this worker's name in the leases (unique)
     int leaseSeconds = 30;
     ReplayLimits limits;

@@ -1,5 +1,5 @@
 // verify_main.cpp -- quillbox-verify's command line: the verification worker, which replays the runs players sent
-// with their scores and marks each score verified, refuted or unverifiable; and its replay child mode.
+// with their scores and marks each score verified, refuted or unverifiable.
 #include <unistd.h>
 
 #include <chrono>
@@ -52,10 +52,12 @@ std::string WorkerName() {
   return std::string(host) + ":" + std::to_string(getpid()) + ":" + std::to_string(random());
 }
 
-std::string ThisProgram() {
+// quillbox-replay, the replay child, is installed beside this program.
+std::string ReplayProgram() {
   std::vector<char> path(4096);
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  return n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : "";
+  const std::string self = n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : "";
+  return self.substr(0, self.rfind('/') + 1) + "quillbox-replay";
 }
 
 int PrintBuildId(const std::string& path) {
@@ -79,7 +81,6 @@ void Pause(std::chrono::milliseconds total) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 && args[0] == "--replay-child") return ReplayChildMain(args[1], args[2]);
   if (args.size() == 2 && args[0] == "--build-id") return PrintBuildId(args[1]);
   std::string store;
   RunVerifier::Options options;
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   }
   options.limits.memoryMegabytes = memory;
   options.limits.wall = std::chrono::seconds(wall);
-  options.program = ThisProgram();
+  options.program = ReplayProgram();
   options.worker = WorkerName();
   std::signal(SIGINT, StopOnSignal);
   std::signal(SIGTERM, StopOnSignal);
