@@ -327,6 +327,24 @@ TEST_F(MainMenuBestRun, ThePanelReplaysThePlayersRunStepForStepAndAgainWithItsSc
   EXPECT_FALSE(testing::FindLabel(h(), "Attract Mode"));
 }
 
+TEST_F(MainMenuBestRun, MovingToAGameWithoutABestRunPlaysItAtRandomAndBackAgainTheRun) {
+  const testing::RecordedJournal run = testing::RecordJournal(glim->gameno(), "glim", 160, 200, kSteps);
+  KeepBestRun(run.bytes, 1234);
+  h().LoadScene("mainmenu");
+  const int glimIndex = dispatcher1::currentgameindex();
+  dispatcher1::set_currentgameindex(glimIndex == 0 ? 1 : 0);
+  h().Step(4);
+  EXPECT_FALSE(demo().ShowsBestRun());
+  EXPECT_FALSE(testing::FindLabel(h(), "YOUR BEST: 1234"));
+  dispatcher1::set_currentgameindex(glimIndex);
+  h().Step(4);
+  ASSERT_TRUE(demo().ShowsBestRun());
+  const int played = demo().bestRunPlayer->StepsPlayed();
+  EXPECT_LE(played, 3) << "from the run's start";
+  EXPECT_EQ(testing::WorkBufferHash(160, 200), run.pictures[played - 1]) << "the other game's demo left no trace";
+  EXPECT_TRUE(testing::FindLabel(h(), "YOUR BEST: 1234"));
+}
+
 TEST_F(MainMenuBestRun, ADamagedRunIsKeptAsideWithOneLineAndTheDemoPlaysAtRandom) {
   std::string bytes = testing::RecordJournal(glim->gameno(), "glim", 160, 200, kSteps).bytes;
   bytes[bytes.size() / 2] ^= 0x40;
