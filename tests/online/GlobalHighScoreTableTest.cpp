@@ -7,9 +7,11 @@
 #include "online/OnlineFixture.h"
 #include "online/ScoreQueue.h"
 #include "platform/device/Device.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
 #include "support/ImageBytes.h"
+#include "wire/Base64.h"
 #include "wire/GlobalHighScoreEntry.h"
 
 namespace qb {
@@ -181,6 +183,35 @@ TEST_F(GlobalHighScoreTableTest, AQueuedScoreIsLoggedAsSentOnlyWhenDelivered) {
   EXPECT_EQ(ScoreQueue::Pending().size(), 2u);
   EXPECT_FALSE(log.Contains("sent queued score"));
   EXPECT_TRUE(log.Contains("not the server's acknowledgement (text/html)"));
+}
+
+// A score's run follows it to logrun under its entry id once the score is acknowledged, and leaves the queue and
+// the data folder; a refused score takes its run with it, unsent.
+TEST_F(GlobalHighScoreTableTest, RunFollowsItsAcknowledgedScoreAndGoesWithARefusedOne) {
+  server.AnswerText("/logscore", "stored\n");
+  server.AnswerText("/logrun", "stored\n");
+  const std::string journal("QBRJ\x01\x00\xff bytes", 12);
+  const std::string gameOver = "finishgame,sku=glim,score=1234,wave=5";
+  GlobalHighScoreTable::ReportScore({"glim", 1234, 5}, {journal, gameOver});
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logrun") == 1 && HttpIdle(); }));
+  const auto seen = server.Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen[0].path, "/logscore");
+  const std::string entryId = seen[0].fields.at("entryid");
+  EXPECT_EQ(seen[1].fields.at("entryid"), entryId);
+  EXPECT_EQ(seen[1].fields.at("userid"), seen[0].fields.at("userid"));
+  EXPECT_EQ(seen[1].fields.at("gameover"), gameOver);
+  EXPECT_EQ(wire::Base64UrlDecode(seen[1].fields.at("journal")), journal);
+  EXPECT_TRUE(ScoreQueue::PendingRuns().empty());
+  EXPECT_FALSE(platform::DataFolder::Exists(ScoreQueue::RunFileName(entryId)));
+
+  server.AnswerText("/logscore", "no such game\n", 400);
+  GlobalHighScoreTable::ReportScore({"glim", 99}, {journal, gameOver});
+  ASSERT_TRUE(StepUntil(h, [&] { return server.Count("/logscore") == 2 && HttpIdle(); }));
+  h.Step(2);
+  EXPECT_EQ(server.Count("/logrun"), 1);
+  EXPECT_TRUE(ScoreQueue::PendingRuns().empty());
+  EXPECT_FALSE(platform::DataFolder::Exists(ScoreQueue::RunFileName(server.Seen()[2].fields.at("entryid"))));
 }
 
 }  // namespace
