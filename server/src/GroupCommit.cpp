@@ -1,6 +1,8 @@
 // GroupCommit.cpp -- the writer's queue, its thread and the waits of the posts.
 #include "GroupCommit.h"
 
+#include <algorithm>
+
 namespace qb::server {
 namespace {
 
@@ -34,14 +36,17 @@ void GroupCommit::AddEvent(const EventRecord& event) {
 }
 
 GroupCommit::Post::State GroupCommit::Hand(const std::shared_ptr<Post>& post) {
-  std::unique_lock lock(mutex_);
   const Clock::time_point now = Clock::now();
-  if (stopping_) throw StoreError("the server is stopping");
-  if (writingSince_ && now - *writingSince_ > deadline_) throw StoreError("the store has not answered for a while");
-  if (waiting_.size() >= kMaxWaiting) throw StoreError("too many posts wait for the store");
-  waiting_.push_back(post);
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) throw StoreError("the server is stopping");
+    if (writingSince_ && now - *writingSince_ > deadline_) throw StoreError("the store has not answered for a while");
+    if (waiting_.size() >= kMaxWaiting) throw StoreError("too many posts wait for the store");
+    waiting_.push_back(post);
+  }
   work_.notify_one();
-  if (!answered_.wait_until(lock, now + deadline_, [&] { return post->state != Post::State::Waiting; })) {
+  std::unique_lock lock(post->mutex);
+  if (!post->answered.wait_until(lock, now + deadline_, [&] { return post->state != Post::State::Waiting; })) {
     post->state = Post::State::GaveUp;
     throw StoreError("the store did not answer within " + std::to_string(deadline_.count()) + " ms");
   }
@@ -60,17 +65,14 @@ void GroupCommit::Run() {
     else
       work_.wait(lock, due);
     if (!waiting_.empty()) {
-      std::vector<std::shared_ptr<Post>> batch;
-      while (!waiting_.empty() && batch.size() < kMaxBatch) {
-        if (waiting_.front()->state == Post::State::Waiting) batch.push_back(waiting_.front());
-        waiting_.pop_front();
-      }
+      const size_t count = std::min(waiting_.size(), kMaxBatch);
+      std::vector<std::shared_ptr<Post>> batch(waiting_.begin(), waiting_.begin() + static_cast<long>(count));
+      waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(count));
       writingSince_ = Clock::now();
       lock.unlock();
       Write(batch);
       lock.lock();
       writingSince_.reset();
-      answered_.notify_all();
     } else if (stopping_) {
       return;
     } else if (forgets && Clock::now() >= nextForget) {
@@ -82,14 +84,19 @@ void GroupCommit::Run() {
   }
 }
 
-// Writes the batch in one transaction and sets each post's state (under the lock, after changed_ ran).
+// Writes the batch's posts that still wait in one transaction, then answers each of them.
 void GroupCommit::Write(const std::vector<std::shared_ptr<Post>>& batch) {
+  std::vector<std::shared_ptr<Post>> posts;
   std::vector<ScoreRecord> scores;
   std::vector<EventRecord> events;
   for (const auto& post : batch) {
+    std::lock_guard lock(post->mutex);
+    if (post->state != Post::State::Waiting) continue;  // it gave up before its turn
+    posts.push_back(post);
     if (post->score) scores.push_back(*post->score);
     if (post->event) events.push_back(*post->event);
   }
+  if (posts.empty()) return;
   std::vector<Store::Added> added;
   std::string error;
   try {
@@ -98,13 +105,16 @@ void GroupCommit::Write(const std::vector<std::shared_ptr<Post>>& batch) {
     error = e.what();
   }
   if (error.empty() && !added.empty()) changed_();
-  std::lock_guard lock(mutex_);
   size_t next = 0;
-  for (const auto& post : batch) {
+  for (const auto& post : posts) {
     const bool duplicate = error.empty() && post->score && added[next++] == Store::Added::Duplicate;
-    if (post->state != Post::State::Waiting) continue;  // it gave up while its transaction ran
-    post->state = !error.empty() ? Post::State::Failed : duplicate ? Post::State::Duplicate : Post::State::Stored;
-    post->error = error;
+    {
+      std::lock_guard lock(post->mutex);
+      if (post->state != Post::State::Waiting) continue;  // it gave up while its transaction ran
+      post->state = !error.empty() ? Post::State::Failed : duplicate ? Post::State::Duplicate : Post::State::Stored;
+      post->error = error;
+    }
+    post->answered.notify_one();
   }
 }
 

@@ -44,17 +44,21 @@ class GroupCommit {
   void AddEvent(const EventRecord& event);          // throws StoreError
 
  private:
+  // Each post has its own lock and wake-up, so answering a batch wakes each route once and the routes never
+  // queue on the writer's lock to read their answer.
   struct Post {
     std::optional<ScoreRecord> score;
     std::optional<EventRecord> event;
-    enum class State { Waiting, Stored, Duplicate, Failed, GaveUp } state = State::Waiting;
-    std::string error;
+    std::mutex mutex;
+    std::condition_variable answered;
+    enum class State { Waiting, Stored, Duplicate, Failed, GaveUp } state = State::Waiting;  // guarded by mutex
+    std::string error;                                                                      // guarded by mutex
   };
   using Clock = std::chrono::steady_clock;
 
   Post::State Hand(const std::shared_ptr<Post>& post);
   void Run();
-  void Write(const std::vector<std::shared_ptr<Post>>& batch);
+  void Write(const std::vector<std::shared_ptr<Post>>& batch);  // without mutex_ held
   bool ForgetSome();  // one chunk of retention; false once nothing is left to forget
 
   Store& store_;
@@ -63,8 +67,7 @@ class GroupCommit {
   const std::function<void()> changed_;
 
   std::mutex mutex_;
-  std::condition_variable work_;      // the writer waits for posts
-  std::condition_variable answered_;  // the routes wait for their post's state
+  std::condition_variable work_;  // the writer waits for posts
   std::deque<std::shared_ptr<Post>> waiting_;       // guarded by mutex_
   std::optional<Clock::time_point> writingSince_;   // set while a transaction runs; guarded by mutex_
   bool stopping_ = false;                           // guarded by mutex_
