@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,10 +53,20 @@ struct RangeFilter {
   }
 };
 
-// A connection's socket with a deadline for everything read and written, and a budget of bytes per request.
+/*
+ * A connection's socket with a deadline for everything read and written, and a budget of bytes per request.
+ * It costs as few system calls as it can, since a request to a route that answers from memory is mostly those:
+ * a read or a send is tried first and waited for only when the socket is not ready; an answer, which the
+ * library writes in pieces (its header, then its body), is gathered and sent in one call by Flush (or at the
+ * next read, so an interim "100 Continue" is not held back); and the connection's two addresses, which the
+ * library asks for on every request, are looked up once.
+ */
 class DeadlineStream : public httplib::Stream {
  public:
-  explicit DeadlineStream(socket_t sock) : sock_(sock) {}
+  explicit DeadlineStream(socket_t sock) : sock_(sock) {
+    Address(getpeername, remoteIp_, remotePort_);
+    Address(getsockname, localIp_, localPort_);
+  }
 
   // Waits for the first byte of the next request, in short steps so a stopping server is not held up.
   bool WaitForRequest(std::chrono::milliseconds idleWait, const std::function<bool()>& serving) {
@@ -77,13 +88,20 @@ class DeadlineStream : public httplib::Stream {
     header_ = RangeFilter{};
   }
 
+  // Sends what the answer has gathered; false once the connection is over.
+  bool Flush() {
+    const bool sent = SendAll(pending_.data(), pending_.size(), nullptr, 0);
+    pending_.clear();
+    return sent;
+  }
+
   bool is_readable() const override { return !ended_ && (offset_ < size_ || Poll(POLLIN, deadline_)); }
   bool is_writable() const override { return !ended_ && Poll(POLLOUT, deadline_); }
 
   // Past the deadline or the budget, or once the client is gone, the connection is over: the library may still
   // try to answer, but nothing more is read or written and the connection closes.
   ssize_t read(char* ptr, size_t size) override {
-    if (ended_ || budget_ == 0 || (offset_ == size_ && !Fill())) {
+    if (ended_ || budget_ == 0 || !Flush() || (offset_ == size_ && !Fill())) {
       ended_ = true;
       return -1;
     }
@@ -97,35 +115,72 @@ class DeadlineStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Gathers small pieces; a piece that does not fit goes out at once behind what was gathered, in one call.
   ssize_t write(const char* ptr, size_t size) override {
-    size_t sent = 0;
-    while (sent < size) {
-      const ssize_t n = ended_ || !Poll(POLLOUT, deadline_) ? 0 : send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ended_ = true;
-        return -1;
-      }
-      sent += static_cast<size_t>(n);
+    if (ended_) return -1;
+    if (pending_.size() + size <= kGather) {
+      pending_.append(ptr, size);
+      return static_cast<ssize_t>(size);
     }
-    return static_cast<ssize_t>(size);
+    const bool sent = SendAll(pending_.data(), pending_.size(), ptr, size);
+    pending_.clear();
+    return sent ? static_cast<ssize_t>(size) : -1;
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = remoteIp_;
+    port = remotePort_;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = localIp_;
+    port = localPort_;
+  }
   socket_t socket() const override { return sock_; }
 
  private:
+  static constexpr size_t kGather = 16 * 1024;
+
   bool Fill() {
     offset_ = size_ = 0;
-    while (Poll(POLLIN, deadline_)) {
-      const ssize_t n = recv(sock_, buffer_, sizeof buffer_, 0);
+    for (;;) {
+      if (Clock::now() >= deadline_) return false;
+      const ssize_t n = recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!Poll(POLLIN, deadline_)) return false;
+        continue;
+      }
       if (n <= 0) return false;
       size_ = static_cast<size_t>(n);
       return true;
     }
-    return false;
+  }
+
+  // Sends first and then second, both whole, within the deadline; on failure the connection is over.
+  bool SendAll(const char* first, size_t firstSize, const char* second, size_t secondSize) {
+    iovec parts[2] = {{const_cast<char*>(first), firstSize}, {const_cast<char*>(second), secondSize}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    while (!ended_ && parts[0].iov_len + parts[1].iov_len > 0) {
+      if (Clock::now() >= deadline_) break;
+      const ssize_t n = sendmsg(sock_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!Poll(POLLOUT, deadline_)) break;
+        continue;
+      }
+      if (n <= 0) break;
+      size_t sent = static_cast<size_t>(n);
+      for (iovec& part : parts) {
+        const size_t taken = std::min(sent, part.iov_len);
+        part.iov_base = static_cast<char*>(part.iov_base) + taken;
+        part.iov_len -= taken;
+        sent -= taken;
+      }
+    }
+    ended_ = ended_ || parts[0].iov_len + parts[1].iov_len > 0;
+    return !ended_;
   }
 
   // Whether the socket is ready for events before the deadline.
@@ -161,6 +216,8 @@ class DeadlineStream : public httplib::Stream {
   }
 
   const socket_t sock_;
+  std::string remoteIp_, localIp_;
+  int remotePort_ = 0, localPort_ = 0;
   Clock::time_point deadline_ = Clock::now();
   size_t budget_ = 0;      // bytes left to read of the header, then of the body
   size_t bodyBudget_ = 0;
@@ -168,6 +225,7 @@ class DeadlineStream : public httplib::Stream {
   RangeFilter header_;
   char buffer_[4096];
   size_t offset_ = 0, size_ = 0;  // the unread part of buffer_
+  std::string pending_;           // the answer gathered so far, not yet sent
 };
 
 }  // namespace
@@ -183,7 +241,8 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
       if (!stream.WaitForRequest(limits_.idleWait, serving)) break;
       stream.BeginRequest(Clock::now() + limits_.requestDeadline, limits_.requestBytes, limits_.bodyBytes);
       bool closed = false;
-      if (!process_request(stream, left == 1, closed, nullptr) || closed) break;
+      const bool answered = process_request(stream, left == 1, closed, nullptr);
+      if (!stream.Flush() || !answered || closed) break;
     }
     Release(address);
   }

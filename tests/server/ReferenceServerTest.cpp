@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -250,24 +251,79 @@ TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
   EXPECT_EQ(first->body, "123");
 }
 
-// What a raw connection gets back for bytes (its sending side closed after them), until the server closes it.
-std::string Exchange(int port, const std::string& bytes) {
+// A raw connection to the server on 127.0.0.1, whose reads give up after 5 s; -1 when it cannot connect. A small
+// receive buffer makes the server's sends of a large answer go out in many parts.
+int Connect(int port, int receiveBuffer = 0) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval wait{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// What a raw connection gets back for bytes (its sending side closed after them), until the server closes it.
+std::string Exchange(int port, const std::string& bytes, int receiveBuffer = 0) {
+  const int fd = Connect(port, receiveBuffer);
   std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+  if (fd >= 0 && SendAll(fd, bytes)) {
     shutdown(fd, SHUT_WR);
-    timeval wait{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char buffer[4096];
     for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
+  if (fd >= 0) close(fd);
   return answer;
+}
+
+// The server gathers each answer's pieces before sending them: requests sent together on one connection still
+// get whole answers in their order, one far larger than a socket's buffer included.
+TEST_F(ReferenceServerTest, PipelinedRequestsGetWholeAnswersInOrder) {
+  std::filesystem::create_directories(folder_ + "/content/promos");
+  std::string big(6 * 1024 * 1024, ' ');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+  std::ofstream(folder_ + "/content/promos/big.txt", std::ios::binary) << big;
+  std::ofstream(folder_ + "/content/promos/small.txt") << "small";
+  Start({});
+  const std::string answer = Exchange(port_,
+                                      "GET /promos/big.txt HTTP/1.1\r\nHost: t\r\n\r\n"
+                                      "GET /promos/small.txt HTTP/1.1\r\nHost: t\r\n\r\n",
+                                      16 * 1024);
+  const size_t bigAt = answer.find("\r\n\r\n" + big + "HTTP/1.1 200 OK\r\n");
+  ASSERT_NE(bigAt, std::string::npos) << answer.size() << " bytes came back";
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(answer.ends_with("\r\n\r\nsmall"));
+}
+
+// A client that asks to be told to go on before it sends its body ("Expect: 100-continue", as curl does for a
+// larger form) is told at once, not after its request's deadline, and its post is stored.
+TEST_F(ReferenceServerTest, ContinueIsSentBeforeTheBodyComes) {
+  const std::string body = Form("g", "Score:7");
+  const int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, "POST /logscore HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+  char buffer[4096];
+  const ssize_t interim = recv(fd, buffer, sizeof buffer, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(interim, 0))), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(SendAll(fd, body));
+  std::string answer;
+  while (!answer.ends_with("stored\n")) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+  EXPECT_EQ(Get("/getbestx?gameid=g")->body, "Score:7");
 }
 
 // A refusal's log line shows the method escaped, and one address's refusals cannot flood the log.
