@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "ConnectionPool.h"
 #include "Store.h"
@@ -41,9 +43,23 @@ CREATE SEQUENCE IF NOT EXISTS runs_checks;
 constexpr const char* kSchemaLock = "SELECT pg_advisory_lock(8470)";
 constexpr const char* kSchemaUnlock = "SELECT pg_advisory_unlock(8470)";
 
-constexpr const char* kAddScore =
-    "INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received) "
-    "VALUES ($1, $2::integer, $3, $4, $5, $6, $7, $8) ON CONFLICT (userid, entryid) DO NOTHING";
+// A batch of scores and events in one statement, so a batch costs the writer one round trip to the database
+// instead of one a row: each column is an array, in the order of the posts (an entry id "" stores NULL), and the
+// answer holds the userid and entry id of every score stored with one. Of two posts with the same pair in one
+// batch the first is stored.
+constexpr const char* kAddBatch =
+    "WITH stored AS ("
+    " INSERT INTO scores (gameid, score, wire, platform, builddate, userid, entryid, received)"
+    " SELECT gameid, score::integer, wire, platform, builddate, userid, NULLIF(entryid, ''), $1"
+    " FROM unnest($2::text[], $3::text[], $4::text[], $5::text[], $6::text[], $7::text[], $8::text[])"
+    "  WITH ORDINALITY AS r(gameid, score, wire, platform, builddate, userid, entryid, n) ORDER BY n"
+    " ON CONFLICT (userid, entryid) DO NOTHING RETURNING userid, entryid),"
+    " logged AS ("
+    " INSERT INTO events (gameid, appevent, platform, builddate, userid, received)"
+    " SELECT gameid, appevent, platform, builddate, userid, $1"
+    " FROM unnest($9::text[], $10::text[], $11::text[], $12::text[], $13::text[])"
+    "  WITH ORDINALITY AS e(gameid, appevent, platform, builddate, userid, n) ORDER BY n)"
+    " SELECT userid, entryid FROM stored WHERE entryid IS NOT NULL";
 // Each game's table walks the scores_best index and stops after perGame rows, whatever the table holds.
 constexpr const char* kTop =
     "SELECT g.gameid, s.score, s.wire, s.platform, s.received, COALESCE(r.state, '')"
@@ -89,8 +105,6 @@ constexpr const char* kRunCheck =
     "SELECT r.state, r.detail FROM runs r JOIN scores s ON s.id = r.score_id WHERE s.userid = $1 AND s.entryid = $2";
 constexpr const char* kForgetRuns =
     "DELETE FROM runs WHERE id IN (SELECT id FROM runs WHERE received < $1 ORDER BY id LIMIT $2::integer)";
-constexpr const char* kAddEvent =
-    "INSERT INTO events (gameid, appevent, platform, builddate, userid, received) VALUES ($1, $2, $3, $4, $5, $6)";
 constexpr const char* kEvents =
     "SELECT gameid, appevent, platform, builddate, userid FROM events ORDER BY id DESC LIMIT $1::integer";
 
@@ -246,7 +260,6 @@ class Connection {
 };
 
 Param Text(const std::string& text) { return {text}; }
-Param TextOrNull(const std::string& text) { return text.empty() ? Param{{}, true} : Text(text); }
 
 // A text[] literal of the given texts, each quoted, so no text can end the array or an element early.
 std::string TextArray(const std::vector<std::string>& texts) {
@@ -261,6 +274,22 @@ std::string TextArray(const std::vector<std::string>& texts) {
     array += '"';
   }
   return array + "}";
+}
+
+// kAddBatch's parameters: the received time, then the scores' columns and the events' columns as text[].
+std::vector<Param> BatchParams(const std::vector<ScoreRecord>& scores, const std::vector<EventRecord>& events) {
+  std::vector<std::vector<std::string>> columns(12);
+  for (const ScoreRecord& r : scores) {
+    const std::string values[] = {r.gameid, std::to_string(r.score), r.wire, r.platform, r.builddate, r.userid, r.entryid};
+    for (size_t i = 0; i < 7; ++i) columns[i].push_back(values[i]);
+  }
+  for (const EventRecord& e : events) {
+    const std::string values[] = {e.gameid, e.appevent, e.platform, e.builddate, e.userid};
+    for (size_t i = 0; i < 5; ++i) columns[7 + i].push_back(values[i]);
+  }
+  std::vector<Param> params = {Text(NowUtc())};
+  for (const auto& column : columns) params.push_back(Text(TextArray(column)));
+  return params;
 }
 
 class PostgresStore : public Store {
@@ -278,16 +307,16 @@ class PostgresStore : public Store {
     auto c = pool_.Borrow(deadline_);
     try {
       c->Begin();
-      std::vector<Added> added;
-      const std::string received = NowUtc();
-      for (const ScoreRecord& r : scores) {
-        auto result = c->Run(kAddScore, {Text(r.gameid), Text(std::to_string(r.score)), Text(r.wire), Text(r.platform),
-                                         Text(r.builddate), Text(r.userid), TextOrNull(r.entryid), Text(received)});
-        added.push_back(result->affected() == "1" ? Added::Stored : Added::Duplicate);
-      }
-      for (const EventRecord& e : events)
-        c->Run(kAddEvent, {Text(e.gameid), Text(e.appevent), Text(e.platform), Text(e.builddate), Text(e.userid), Text(received)});
+      const auto result = c->Run(kAddBatch, BatchParams(scores, events));
+      std::multiset<std::pair<std::string, std::string>> stored;
+      for (int i = 0; i < result->rows(); ++i) stored.emplace(result->at(i, 0), result->at(i, 1));
       c->Commit();
+      std::vector<Added> added;
+      for (const ScoreRecord& r : scores) {
+        const auto it = r.entryid.empty() ? stored.end() : stored.find({r.userid, r.entryid});
+        added.push_back(r.entryid.empty() || it != stored.end() ? Added::Stored : Added::Duplicate);
+        if (it != stored.end()) stored.erase(it);
+      }
       return added;
     } catch (const StoreError&) {
       c->Abandon();

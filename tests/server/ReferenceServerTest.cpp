@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -148,6 +149,39 @@ TEST_F(ReferenceServerTest, EventsAreStoredWithTheirFields) {
   EXPECT_EQ(events[0].appevent, "AppLaunched/lib:1.0/starts:3");
   EXPECT_EQ(events[0].platform, "LinuxPlayer(1280x720x96)");
   EXPECT_EQ(events[0].userid, "u1");
+}
+
+// One batch of the writer, as the store takes it in one statement: every text comes back as it went in, whatever
+// it holds, and of two posts of one entry in the batch only the first is stored.
+TEST_F(ReferenceServerTest, OneBatchKeepsEveryTextAndStoresARepeatedEntryOnce) {
+  const std::vector<std::string> texts = {"Score:1 | Comment:\"quoted\" back\\slash", "Score:2 | Comment:{braces},commas",
+                                          "Score:3 | Comment:NULL", " Score:4 | Comment: spaced ", ""};
+  std::vector<ScoreRecord> scores;
+  for (size_t i = 0; i < texts.size(); ++i)
+    scores.push_back({"g", static_cast<int>(i + 1), texts[i], texts[i], "", "u1", "e" + std::to_string(i)});
+  scores.push_back({"g", 9, "Score:9", "", "", "u1", "e0"});  // e0 again
+  scores.push_back({"g", 7, "Score:7", "", "", "u1", ""});    // no entry id: each is stored
+  scores.push_back({"g", 7, "Score:7", "", "", "u1", ""});
+  std::vector<EventRecord> events;
+  for (const char* text : {"Promotion failed:\n\tline two\r\n{\"x\": \"y\\z\"}", "NULL", ""})
+    events.push_back({"quillbox", text, "p", "", "u1"});
+  using A = Store::Added;
+  EXPECT_EQ(store().Commit(scores, events),
+            (std::vector<A>{A::Stored, A::Stored, A::Stored, A::Stored, A::Stored, A::Duplicate, A::Stored, A::Stored}));
+  std::multiset<std::string> wires, platforms;
+  for (const ScoreRow& row : store().TopScores({"g"}, 100).rows) {
+    wires.insert(row.wire);
+    platforms.insert(row.platform);
+  }
+  std::multiset<std::string> expectedWires(texts.begin(), texts.end());
+  std::multiset<std::string> expectedPlatforms = expectedWires;
+  expectedWires.insert({"Score:7", "Score:7"});
+  expectedPlatforms.insert({"", ""});
+  EXPECT_EQ(wires, expectedWires);
+  EXPECT_EQ(platforms, expectedPlatforms);
+  const std::vector<EventRecord> stored = store().Events(10);
+  ASSERT_EQ(stored.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(stored[events.size() - 1 - i].appevent, events[i].appevent);
 }
 
 // Many posts at once, as the server's threads take them: every one is stored, none is lost to a busy store.
