@@ -26,9 +26,9 @@ start_public_stack() {
   content=$(cd "$stack_here/../content" && pwd)
   local limits=(${front_limits:-20 40 16})
   awk -v folder="$folder" -v listen="$listen" -v port="$front_port" -v content="$content" -v upstreams="$upstreams" \
-    -v rate="${limits[0]}" -v burst="${limits[1]}" -v connections="${limits[2]}" '
+    -v rate="${limits[0]}" -v burst="${limits[1]}" -v connections="${limits[2]}" -v workers="$(nproc)" '
     { gsub("@FOLDER@", folder); gsub("@LISTEN@", listen); gsub("@PORT@", port); gsub("@CONTENT@", content) }
-    { gsub("@RATE@", rate); gsub("@BURST@", burst); gsub("@CONNECTIONS@", connections) }
+    { gsub("@RATE@", rate); gsub("@BURST@", burst); gsub("@CONNECTIONS@", connections); gsub("@WORKERS@", workers) }
     /@UPSTREAMS@/ { printf "%s", upstreams; next }
     { print }' "$stack_here/nginx.conf.in" >"$folder/nginx.conf"
   nginx -p "$folder" -c "$folder/nginx.conf" -e "$folder/nginx-error.log" &
