@@ -126,6 +126,7 @@ void test1::Start() {
   STATE::DispatchOP1AndProcessResults(D1OP1::GAIN, 0);
   if (resumed) {
     PresentPicture();  // the picture the round was left at, held as after the pause menu's resume
+    UpdateCameraFollowing(true);  // the view where the round has it, not panning there from the middle
     temporarilyDeactivateTouches = kResumeFreezeSeconds;
   }
 
@@ -290,7 +291,8 @@ void test1::ToggleCameraFollowing() {
 }
 
 // Following happens only on a touch device in landscape, where the zoom can leave the game larger than the view.
-void test1::UpdateCameraFollowing() {
+// snap puts the view on its target at once, as the game's snap bit does.
+void test1::UpdateCameraFollowing(bool snap) {
   if (!CameraCameraFollower || !configure::HasTouch() || !ScreenIsLandscape()) return;
   const Zelk2DGame* game = dispatcher1::currentgame();
   if (STATE::playing && game) {
@@ -300,7 +302,7 @@ void test1::UpdateCameraFollowing() {
     if (game->UsesCameraFollowCommands && game->EnableCameraFollowing() && gh > 0)
       target = Vector3{dispatcher1::LastCameraX - gw * 0.5f, -(dispatcher1::LastCameraY - gh * 0.5f), 0} *
                (6.0f / static_cast<float>(gh));
-    if (dispatcher1::LastCameraArg & dispatcher1::CAMERACONTROL_ARG_SNAP) {
+    if (snap || dispatcher1::LastCameraArg & dispatcher1::CAMERACONTROL_ARG_SNAP) {
       CameraOffsetAccumulator = target;
     } else {
       // Past one the step would overshoot the target (and swing ever wider) on a slow frame.

@@ -155,7 +155,7 @@ class test1 : public platform::Component {
   void GameStep();
   void PresentPicture();  // the library's picture onto the surface
   bool GoOnWithKeptRound(const std::string& sku);  // the game's kept round replayed (bridge/KeptRound)
-  void UpdateCameraFollowing();
+  void UpdateCameraFollowing(bool snap = false);
   void StartWatching();
   void WatchFrame();
   void StopRunning();  // records an interrupted game and flushes the play time; running becomes false

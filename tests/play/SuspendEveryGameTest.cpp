@@ -3,6 +3,7 @@
 // same keys the round comes to what the same round played without a break comes to (same pictures, score, frames).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -50,8 +51,8 @@ std::vector<std::string> SuspendableSkus() {
 // One run of the game on its own engine and data folder, its keys a function of the frame of play.
 class Session {
  public:
-  explicit Session(const std::string& sku)
-      : h(std::make_unique<testing::Harness>(testing::HarnessOptions{.width = kWidth, .height = kHeight, .fixedDt = 0.1f})) {
+  explicit Session(const std::string& sku, testing::HarnessOptions options = {.width = kWidth, .height = kHeight})
+      : h(std::make_unique<testing::Harness>((options.fixedDt = 0.1f, options))) {
     loaded = platform::NativeLibrary::LoadFrom(QB_DOZADUD_PATH);
     const auto& games = AllGames();
     for (size_t i = 0; i < games.size(); ++i)
@@ -157,6 +158,22 @@ TEST_P(SuspendEveryGame, ARoundLeftAndEnteredAgainGoesOnFromTheSameStep) {
   EXPECT_EQ(resumed.frames, unbroken.frames) << sku;
   EXPECT_EQ(resumed.gameOverLine, unbroken.gameOverLine) << sku;
   EXPECT_EQ(resumed.pictureHash, unbroken.pictureHash) << sku;
+}
+
+// On a phone held landscape the view follows the ball; entered again, it stands where the round had it rather than
+// panning there from the middle of the table.
+TEST(SuspendOnAPhone, TheFollowingViewStandsWhereTheRoundHadIt) {
+  Session session("qrv", {.width = 1920, .height = 1080, .device = "touch", .platform = platform::PlatformKind::Android});
+  ASSERT_TRUE(session.loaded) << platform::NativeLibrary::Error();
+  session.Play(0, kLeaveAt);
+  ASSERT_TRUE(STATE::playing);
+  const platform::Vector3 leftAt = STATE::currentTest1->CameraCameraFollower->localPosition;
+  ASSERT_GT(std::abs(leftAt.y), 0.1f) << "the view never moved from the middle";
+  session.h->LoadScene("elsewhere");
+  session.h->LoadScene(test1::kSceneName);
+  const platform::Vector3 resumed = STATE::currentTest1->CameraCameraFollower->localPosition;
+  EXPECT_NEAR(resumed.x, leftAt.x, 0.1f);
+  EXPECT_NEAR(resumed.y, leftAt.y, 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLibrary, SuspendEveryGame, ::testing::ValuesIn(SuspendableSkus()),
