@@ -454,6 +454,7 @@ void test1::OnApplicationQuit() {
 
 void test1::OnDestroy() {
   if (STATE::currentTest1 == this) STATE::currentTest1 = nullptr;
+  STATE::CurrentUIButtons = nullptr;  // the touch controls go with the scene: the next play screen must not reuse them
   STATE::running = false;  // play is over however it ended; the menus' escape rules must not see a game
   KeptRound::KeepNow();    // before LOSE, which abandons the round in the library: the journal ends before it
   RunJournal::End();

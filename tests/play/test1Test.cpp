@@ -433,6 +433,18 @@ TEST_F(PlayScene, LeavingTheSceneTellsTheGameAndSavesItsDataBlock) {
   EXPECT_FALSE(STATE::running) << "the menus' escape rules would take them for play";
 }
 
+// The touch controls are the scene's objects and go with it; the next play screen makes its own, and does not
+// destroy the gone ones a second time.
+TEST_F(PlayScene, LeavingOnAPhoneForgetsTheTouchControlsThatWentWithTheScene) {
+  Boot(testing::kPhonePortrait);
+  Play();
+  ASSERT_NE(STATE::CurrentUIButtons, nullptr);
+  h().LoadScene("elsewhere");
+  EXPECT_EQ(STATE::CurrentUIButtons, nullptr);
+  Play();
+  EXPECT_NE(STATE::CurrentUIButtons, nullptr);
+}
+
 TEST_F(PlayScene, ClosingTheWindowSavesTheDataBlockAndThePlayTime) {
   Boot({});
   Play();
