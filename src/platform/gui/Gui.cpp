@@ -373,6 +373,11 @@ void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip) {
   draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder, clip);
 }
 
+bool PassCoversOpaquely(const SDL_Rect& part) {
+  const GuiContext& c = Ctx();
+  return draw::TopmostCover(c.commands.data(), c.drawOrder, part).has_value();
+}
+
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot) {
   matrix = Matrix2D::Translate(pivot.x, pivot.y) * Matrix2D::Scale(scale.x, scale.y) *
            Matrix2D::Translate(-pivot.x, -pivot.y) * matrix;

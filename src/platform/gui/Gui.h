@@ -70,6 +70,8 @@ void EndPass(SDL_Renderer* renderer);
 void FinishPass();
 void RecordPass(FrameRecord& record);
 void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr);
+// Whether the last finished pass paints every pixel of part with an opaque fill: what lies under it need not be drawn.
+bool PassCoversOpaquely(const SDL_Rect& part);
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot);       // applied on top of the current matrix
 void RotateAroundPivot(float degreesClockwise, Vector2 pivot);

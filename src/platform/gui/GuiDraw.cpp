@@ -415,10 +415,34 @@ Rect ScreenBounds(const Command& c, const std::string& text) {
   return box;
 }
 
+// Whether c paints every pixel of part with one opaque colour: a plain, unturned fill whose rectangle (within its
+// clip) reaches a pixel past part on every side, so no rounding of its edges can leave one out.
+bool PaintsOver(const Command& c, const SDL_Rect& part) {
+  if (!c.texture || !Plain(c.matrix) || c.local.width <= 0 || c.local.height <= 0) return false;
+  const std::optional<Color32> same = c.texture->UniformColor();
+  if (!same || (c.alphaBlend && ToByte(same->a / 255.0f * c.tint.a) != 255)) return false;
+  const Vector2 p = c.matrix.Apply({c.local.x, c.local.y});
+  Rect box{p.x, p.y, c.local.width * c.matrix.a, c.local.height * c.matrix.d};
+  if (c.clipped) {
+    const float x = std::max(box.x, c.clip.x), y = std::max(box.y, c.clip.y);
+    box = {x, y, std::min(box.xMax(), c.clip.xMax()) - x, std::min(box.yMax(), c.clip.yMax()) - y};
+  }
+  return box.x + 1 <= part.x && box.y + 1 <= part.y && box.xMax() - 1 >= part.x + part.w &&
+         box.yMax() - 1 >= part.y + part.h;
+}
+
+std::optional<size_t> TopmostCover(const Command* commands, const std::vector<int>& order, const SDL_Rect& part) {
+  for (size_t i = order.size(); i-- > 0;)
+    if (PaintsOver(commands[order[i]], part)) return i;
+  return std::nullopt;
+}
+
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
              const SDL_Rect* frameClip) {
-  for (int index : order) {
-    const Command& c = commands[index];
+  // Inside a part, the draws under the topmost fill that paints all of it would only be painted over.
+  const size_t first = frameClip ? TopmostCover(commands, order, *frameClip).value_or(0) : 0;
+  for (size_t i = first; i < order.size(); ++i) {
+    const Command& c = commands[order[i]];
     SetClip(renderer, c, frameClip);
     if (c.texture) {
       Picture(renderer, c);
@@ -429,7 +453,7 @@ void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* ite
     } else if (c.fallback == GuiFallbackFrame::Button) {
       FallbackFrame(renderer, c);
     }
-    if (c.hasText) Text(renderer, c, items[index].text);
+    if (c.hasText) Text(renderer, c, items[order[i]].text);
   }
   SDL_RenderSetClipRect(renderer, nullptr);
 }

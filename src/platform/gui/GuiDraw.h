@@ -5,6 +5,7 @@
 #include <SDL_render.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +51,11 @@ guitext::TextBlock& LayoutOf(const Command& c, std::string_view text);
 // The screen pixels a command may touch (its rectangle and its text's, through its matrix, within its clip).
 Rect ScreenBounds(const Command& c, const std::string& text);
 
+// The place in order of the topmost command that paints every pixel of part opaquely, if any.
+std::optional<size_t> TopmostCover(const Command* commands, const std::vector<int>& order, const SDL_Rect& part);
+
 // Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts. With frameClip, only
-// inside it.
+// inside it, and from the topmost command that paints all of it.
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
              const SDL_Rect* frameClip = nullptr);
 

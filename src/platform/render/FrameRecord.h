@@ -47,23 +47,21 @@ class FrameRecord {
   bool SameAs(const FrameRecord& other) const {
     return bytes_.size() == other.bytes_.size() && std::memcmp(bytes_.data(), other.bytes_.data(), bytes_.size()) == 0;
   }
-  // Where this frame differs from before: the bounds, old and new, of every draw whose bytes differ, joined into one
-  // rectangle. False when only a whole redraw will do: the common parts differ, or the frames have other draws.
-  bool ChangedArea(const FrameRecord& before, Rect& area) const {
+  // Where this frame differs from before: the bounds, old and new, of every draw whose bytes differ, gathered into
+  // at most kMaxAreas rectangles (overlapping ones joined, then the pair that grows least while there are too many),
+  // so two small changes far apart do not redraw everything between them. False when only a whole redraw will do:
+  // the common parts differ, or the frames have other draws. Reuses areas' capacity.
+  static constexpr size_t kMaxAreas = 6;
+  bool ChangedAreas(const FrameRecord& before, std::vector<Rect>& areas) const {
+    areas.clear();
     if (items_.size() != before.items_.size() || items_.empty() || items_[0].start != before.items_[0].start ||
         std::memcmp(bytes_.data(), before.bytes_.data(), items_[0].start) != 0)
       return false;
-    bool any = false;
     for (size_t i = 0; i < items_.size(); ++i) {
-      const std::string_view now = ItemBytes(i), then = before.ItemBytes(i);
-      if (now == then) continue;
-      for (const Rect& r : {items_[i].bounds, before.items_[i].bounds}) {
-        if (r.width <= 0 || r.height <= 0) continue;
-        area = any ? Join(area, r) : r;
-        any = true;
-      }
+      if (ItemBytes(i) == before.ItemBytes(i)) continue;
+      for (const Rect& r : {items_[i].bounds, before.items_[i].bounds})
+        if (r.width > 0 && r.height > 0) AddArea(areas, r);
     }
-    if (!any) area = {};
     return true;
   }
 
@@ -91,6 +89,39 @@ class FrameRecord {
   static Rect Join(const Rect& a, const Rect& b) {
     const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
+  }
+  static float Area(const Rect& r) { return r.width * r.height; }
+
+  // Adds r to areas: joined with every area it touches (and what the join then touches), else as an area of its
+  // own; past kMaxAreas, the two areas whose join adds the least go into one.
+  static void AddArea(std::vector<Rect>& areas, Rect r) {
+    for (size_t i = 0; i < areas.size();) {
+      if (!Overlap(areas[i], r)) {
+        ++i;
+        continue;
+      }
+      r = Join(areas[i], r);
+      areas[i] = areas.back();
+      areas.pop_back();
+      i = 0;
+    }
+    areas.push_back(r);
+    if (areas.size() <= kMaxAreas) return;
+    size_t a = 0, b = 1;
+    float least = -1;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        const float growth = Area(Join(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+        if (least < 0 || growth < least) least = growth, a = i, b = j;
+      }
+    const Rect joined = Join(areas[a], areas[b]);
+    areas[b] = areas.back();
+    areas.pop_back();
+    areas[a] = joined;
+    AddArea(areas, areas[a]);  // the join may now touch others: it goes through the joining again
   }
 
   std::vector<unsigned char> bytes_;

@@ -455,37 +455,51 @@ bool Engine::Render() {
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
   if (!due && record_.SameAs(presented_)) return false;
-  Rect changed;
-  if (!due && keepsPicture_ && record_.ChangedArea(presented_, changed))
-    DrawFrame(Cover(changed));
-  else
+  if (!due && keepsPicture_ && record_.ChangedAreas(presented_, changedAreas_)) {
+    parts_.clear();
+    for (const Rect& area : changedAreas_) parts_.push_back(Cover(area));
+    DrawFrame(true);
+  } else {
     DrawFrame();
+  }
   return true;
 }
 
 // Draws what Render wrote down this frame: the prepared world and the finished GUI pass hold everything they
-// show (textures included), so this may also run later in the same frame, after the deferred destroys. With
-// part, only those pixels are drawn (the rest of the kept picture is this frame's already) and presented.
-void Engine::DrawFrame(std::optional<SDL_Rect> part) {
-  partDrawn_ = part;
+// show (textures included), so this may also run later in the same frame, after the deferred destroys. In part,
+// only the pixels of parts_ are drawn (the rest of the kept picture is this frame's already) and presented.
+void Engine::DrawFrame(bool inPart) {
+  partDrawn_ = inPart;
   SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
-  if (part) {
-    if (part->w == 0 || part->h == 0) part = SDL_Rect{-1, -1, 1, 1};  // SDL reads an empty clip as no clip at all
-    SDL_RenderSetClipRect(renderer_, &*part);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &*part);  // a clear would ignore the clip
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  } else if (const std::optional<SDL_Rect> cover = worldPrepared_ ? WorldRenderer::OpaqueCover() : std::nullopt) {
-    ClearAround(*cover);
+  if (inPart) {
+    for (const SDL_Rect& part : parts_) DrawPart(part);
   } else {
-    SDL_RenderClear(renderer_);
+    if (const std::optional<SDL_Rect> cover = worldPrepared_ ? WorldRenderer::OpaqueCover() : std::nullopt)
+      ClearAround(*cover);
+    else
+      SDL_RenderClear(renderer_);
+    if (worldPrepared_) WorldRenderer::Draw(renderer_);
+    Gui::DrawPass(renderer_);
   }
-  if (worldPrepared_) WorldRenderer::Draw(renderer_);
-  Gui::DrawPass(renderer_, part ? &*part : nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   presented_.Swap(record_);
   presentDue_ = false;
   presentedGeneration_ = RenderContext::Generation();
+}
+
+// One part of the kept picture drawn again: cleared, the world and the GUI drawn inside it, unless an opaque GUI
+// fill covers it all, which then starts the drawing (what lies under it would be painted over).
+void Engine::DrawPart(SDL_Rect part) {
+  if (part.w == 0 || part.h == 0) return;
+  SDL_RenderSetClipRect(renderer_, &part);
+  if (!Gui::PassCoversOpaquely(part)) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &part);  // a clear would ignore the clip
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (worldPrepared_) WorldRenderer::Draw(renderer_);
+  }
+  Gui::DrawPass(renderer_, &part);
 }
 
 // Clears the screen but cover, which the world's opaque picture overwrites anyway: the four bands around it.
@@ -523,7 +537,10 @@ void Engine::Present() {
   }
   if (partDrawn_ && window_) {  // the software renderer's own present would send the whole surface
     SDL_RenderFlush(renderer_);
-    if (partDrawn_->w > 0 && partDrawn_->h > 0) SDL_UpdateWindowSurfaceRects(window_, &*partDrawn_, 1);
+    drawnRects_.clear();
+    for (const SDL_Rect& part : parts_)
+      if (part.w > 0 && part.h > 0) drawnRects_.push_back(part);
+    if (!drawnRects_.empty()) SDL_UpdateWindowSurfaceRects(window_, drawnRects_.data(), int(drawnRects_.size()));
   } else {
     SDL_RenderPresent(renderer_);
   }

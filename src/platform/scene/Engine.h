@@ -106,7 +106,8 @@ class Engine {
   bool OpenWindow();  // (again): a window of the asked size, the old one destroyed
   bool CreateAcceleratedRenderer();
   bool Render();
-  void DrawFrame(std::optional<SDL_Rect> part = std::nullopt);
+  void DrawFrame(bool inPart = false);
+  void DrawPart(SDL_Rect part);
   void ClearAround(const SDL_Rect& cover);
   bool TakeFinalScreenshotNow();
   void Present();
@@ -134,7 +135,10 @@ class Engine {
   FramePacer pacer_;           // windowed: the display's refresh; headless: no pacing
   bool vsyncPaces_ = false;    // a present waits for the display (an accelerated renderer with vsync)
   bool keepsPicture_ = false;  // the drawn picture survives a present, so a frame may redraw only what changed
-  std::optional<SDL_Rect> partDrawn_;  // the last drawn frame's pixels, when it drew only those
+  bool partDrawn_ = false;     // the last drawn frame drew only parts_
+  std::vector<Rect> changedAreas_;     // Render's, reused
+  std::vector<SDL_Rect> parts_;        // the pixels a frame drawn in part drew, set by Render
+  std::vector<SDL_Rect> drawnRects_;   // Present's: parts_ but the empty ones, reused
   Color clearColour_;          // this frame's, set by Render from the main camera
   bool worldPrepared_ = false; // set by Render: there was a main camera, so the world pass was prepared
   FrameRecord record_;         // this frame's, written by Render

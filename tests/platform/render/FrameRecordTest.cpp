@@ -150,11 +150,41 @@ TEST_F(PresentTest, AChangedDrawRedrawsOnlyWhatItCovers) {
   EXPECT_EQ(h.PixelAt(90, 90), (Color32{0, 0, 0, 255})) << "a whole redraw";
 }
 
-// Frames redrawn in part, step after step, add up to the picture a whole redraw makes: a pulsing, tinted button
-// whose caption sticks out of it, over the quad and the caption, growing and shrinking, its text changing.
-TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
+// Two draws far apart that change redraw their own pixels only, not the screen between them.
+TEST_F(PresentTest, ChangesFarApartRedrawOnlyTheirOwnPixels) {
   auto* pulse = SceneObject::Create("pulse")->AddComponent<Pulse>();
   h.Step();
+  SDL_Renderer* renderer = h.engine().renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, 90, 60);  // between the caption and the button, beside both
+  caption->text = "changed";
+  pulse->scale = 1.1f;
+  EXPECT_TRUE(NextFramePresents());
+  EXPECT_EQ(h.PixelAt(90, 60), (Color32{0, 255, 0, 255})) << "between the two changes: not drawn again";
+}
+
+// A plain fill behind the pulse, over the quad: opaque, it paints the part on its own; translucent, the quad
+// shows through it and must be drawn again under it.
+struct Backdrop : Component {
+  std::shared_ptr<Texture2D> picture;
+  float alpha = 1;
+  void OnGUI() override {
+    Gui::depth = 1;  // under the pulse
+    Gui::color = {1, 1, 1, alpha};
+    Gui::DrawTexture({20, 40, 60, 45}, picture);
+  }
+};
+
+// Frames redrawn in part, step after step, add up to the picture a whole redraw makes: a pulsing, tinted button
+// whose caption sticks out of it, over the quad and the caption, growing and shrinking, its text changing; alone,
+// on an opaque fill and on a translucent one.
+TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
+  auto* pulse = SceneObject::Create("pulse")->AddComponent<Pulse>();
+  auto* backdrop = SceneObject::Create("backdrop")->AddComponent<Backdrop>();
+  backdrop->picture = std::make_shared<Texture2D>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) backdrop->picture->SetPixel(x, y, kBlue);
+  backdrop->picture->Apply();
   auto pixels = [&] {
     std::vector<Color32> all;
     for (int y = 0; y < 100; ++y)
@@ -166,20 +196,24 @@ TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
     const char* text;
   } steps[] = {{1.1f, "pulse"}, {0.9f, "pulse"}, {1.04f, "a caption far wider than its button"}, {1, "p"},
                {0.95f, "p"}};
-  for (const auto& step : steps) {
-    pulse->scale = step.scale;
-    pulse->text = step.text;
-    ASSERT_TRUE(NextFramePresents()) << step.scale;
+  for (const float alpha : {0.0f, 1.0f, 0.5f}) {
+    backdrop->alpha = alpha;
+    h.Step();
+    for (const auto& step : steps) {
+      pulse->scale = step.scale;
+      pulse->text = step.text;
+      ASSERT_TRUE(NextFramePresents()) << step.scale;
+    }
+    const std::vector<Color32> partly = pixels();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    ASSERT_TRUE(NextFramePresents());
+    const std::vector<Color32> whole = pixels();
+    for (size_t i = 0; i < whole.size(); ++i)
+      ASSERT_EQ(partly[i], whole[i]) << "backdrop alpha " << alpha << ", pixel (" << i % 100 << ", " << i / 100 << ")";
   }
-  const std::vector<Color32> partly = pixels();
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = SDL_WINDOWEVENT_EXPOSED;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-  ASSERT_TRUE(NextFramePresents());
-  const std::vector<Color32> whole = pixels();
-  for (size_t i = 0; i < whole.size(); ++i)
-    ASSERT_EQ(partly[i], whole[i]) << "pixel (" << i % 100 << ", " << i / 100 << ")";
 }
 
 }  // namespace
