@@ -358,8 +358,6 @@ void FinishPass() {
 
 void RecordPass(FrameRecord& record) {
   const GuiContext& c = Ctx();
-  record.AddText(GuiSkin::Base().fontPath);
-  record.Add(c.drawOrder.size());
   for (int index : c.drawOrder) {
     const draw::Command& cmd = c.commands[index];
     record.BeginItem(draw::ScreenBounds(cmd, c.items[index].text));

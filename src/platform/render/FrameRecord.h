@@ -23,7 +23,7 @@ class FrameRecord {
   }
 
   // Starts one draw's bytes, which reach the screen only inside bounds (screen pixels). Everything added before
-  // the first item is the frame's common part (its size, its world, the number of draws).
+  // the first item is the frame's common part (its size, its clear colour, its font).
   void BeginItem(const Rect& bounds) { items_.push_back({bytes_.size(), bounds}); }
 
   // Values are copied byte for byte (floats compare bitwise, so -0 and 0 differ, which costs at most one redraw).

@@ -211,7 +211,7 @@ void DrawMesh(SDL_Renderer* renderer, const PreparedMesh& p, PreparedFrame& f) {
 
 }  // namespace
 
-void Prepare(const Camera& camera, FrameRecord& record) {
+void Prepare(const Camera& camera) {
   PreparedFrame& f = g_frame;
   f.renderers.clear();
   f.vertices.clear();
@@ -225,6 +225,20 @@ void Prepare(const Camera& camera, FrameRecord& record) {
     return a.z != b.z ? a.z > b.z : a.order < b.order;
   });
   for (const PreparedFrame::Entry& e : f.renderers) PrepareMesh(*e.renderer, camera, f);
+}
+
+void Record(FrameRecord& record) {
+  const PreparedFrame& f = g_frame;
+  Rect bounds;
+  if (!f.vertices.empty()) {
+    float x0 = f.vertices[0].position.x, y0 = f.vertices[0].position.y, x1 = x0, y1 = y0;
+    for (const SDL_Vertex& v : f.vertices) {
+      x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+      x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+    }
+    bounds = {x0, y0, x1 - x0, y1 - y0};
+  }
+  record.BeginItem(bounds);
   record.Add(f.meshes.size());
   for (const PreparedMesh& p : f.meshes) RecordMesh(p, f, record);
 }

@@ -29,9 +29,11 @@ class MeshRenderer : public Component {
 // The world half of frame step 8, in two steps so the engine can tell an unchanged frame before drawing it.
 namespace WorldRenderer {
 
-// Projects every enabled MeshRenderer on an active object through camera, far to near, into the prepared frame,
-// and writes what it shows into record. Reads meshes, materials and transforms only; draws nothing.
-void Prepare(const Camera& camera, FrameRecord& record);
+// Projects every enabled MeshRenderer on an active object through camera, far to near, into the prepared frame.
+// Reads meshes, materials and transforms only; draws nothing.
+void Prepare(const Camera& camera);
+// Writes what the prepared frame shows into record as one item, bounded by the screen box of all its vertices.
+void Record(FrameRecord& record);
 // Puts the prepared frame on renderer (uploading changed textures first). Call after Prepare in the same frame.
 void Draw(SDL_Renderer* renderer);
 // A screen rectangle, in whole pixels, that one of the prepared frame's opaque picture copies (a game's picture)

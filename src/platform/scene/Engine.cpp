@@ -15,6 +15,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiStyle.h"
 #include "platform/input/Input.h"
 #include "platform/io/Http.h"
 #include "platform/io/Log.h"
@@ -445,13 +446,15 @@ bool Engine::Render() {
   record_.Add(Screen::height());
   record_.Add(clearColour_);
   record_.Add(worldPrepared_);
-  if (camera) WorldRenderer::Prepare(*camera, record_);
+  record_.AddText(GuiSkin::Base().fontPath);
+  if (camera) WorldRenderer::Prepare(*camera);
   // GUI pass: OnGUI in creation order fills the draw list, which FinishPass sorts by depth. Each OnGUI starts
   // from white, depth 0 and the identity, whatever the one before it left behind.
   Gui::BeginPass(Screen::width(), Screen::height());
   World::GuiPass(Gui::BeginComponent);
   Gui::FinishPass();
   Gui::RecordPass(record_);
+  if (camera) WorldRenderer::Record(record_);
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
   if (!due && record_.SameAs(presented_)) return false;
@@ -487,16 +490,21 @@ void Engine::DrawFrame(bool inPart) {
   presentedGeneration_ = RenderContext::Generation();
 }
 
-// One part of the kept picture drawn again: cleared, the world and the GUI drawn inside it, unless an opaque GUI
-// fill covers it all, which then starts the drawing (what lies under it would be painted over).
+// One part of the kept picture drawn again: cleared (but for the world's opaque picture), the world and the GUI
+// drawn inside it, unless an opaque GUI fill covers it all, which then starts the drawing (what lies under it
+// would be painted over).
 void Engine::DrawPart(SDL_Rect part) {
   if (part.w == 0 || part.h == 0) return;
   SDL_RenderSetClipRect(renderer_, &part);
   if (!Gui::PassCoversOpaquely(part)) {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &part);  // a clear would ignore the clip
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (const std::optional<SDL_Rect> cover = worldPrepared_ ? WorldRenderer::OpaqueCover() : std::nullopt) {
+      ClearAround(*cover);  // the clip keeps the bands inside the part
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, &part);  // a clear would ignore the clip
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     if (worldPrepared_) WorldRenderer::Draw(renderer_);
   }
   Gui::DrawPass(renderer_, &part);

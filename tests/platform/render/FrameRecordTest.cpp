@@ -150,6 +150,17 @@ TEST_F(PresentTest, AChangedDrawRedrawsOnlyWhatItCovers) {
   EXPECT_EQ(h.PixelAt(90, 90), (Color32{0, 0, 0, 255})) << "a whole redraw";
 }
 
+// The world is one draw too: a new picture on the quad redraws the quad's pixels, not the rest of the screen.
+TEST_F(PresentTest, AChangedWorldRedrawsOnlyWhatItCovers) {
+  SDL_Renderer* renderer = h.engine().renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, 90, 90);  // a pixel the quad does not cover
+  Fill(kBlue);
+  EXPECT_TRUE(NextFramePresents());
+  EXPECT_EQ(h.PixelAt(25, 50), kBlue);
+  EXPECT_EQ(h.PixelAt(90, 90), (Color32{0, 255, 0, 255})) << "outside the quad: not drawn again";
+}
+
 // Two draws far apart that change redraw their own pixels only, not the screen between them.
 TEST_F(PresentTest, ChangesFarApartRedrawOnlyTheirOwnPixels) {
   auto* pulse = SceneObject::Create("pulse")->AddComponent<Pulse>();
