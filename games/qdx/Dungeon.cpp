@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 
 namespace qb::games::qdx {
 namespace {
@@ -125,20 +124,22 @@ void Dungeon::RevealAll() {
   for (size_t i = 0; i < seen_.size(); ++i) seen_[i] = seen_[i] || tiles_[i] != Tile::Rock;
 }
 
-void Dungeon::Distances(Point from, bool knownOnly, std::vector<int>& out) const {
-  out.assign(tiles_.size(), kUnreachable);
+void Dungeon::Distances(Point from, bool knownOnly, DistanceMap& out) const {
+  out.fill(kUnreachable);
   if (!InMap(from)) return;
-  std::deque<Point> queue{from};
+  // Breadth first: a cell is queued once, when first reached, so the queue never holds more than every cell.
+  std::array<Point, kMapW * kMapH> queue;
+  size_t head = 0, tail = 0;
+  queue[tail++] = from;
   out[Index(from)] = 0;
-  while (!queue.empty()) {
-    Point p = queue.front();
-    queue.pop_front();
+  while (head < tail) {
+    Point p = queue[head++];
     int d = out[Index(p)] + 1;
     for (Point s : kSteps) {
       Point q{p.x + s.x, p.y + s.y};
       if (!CanStep(p, q) || (knownOnly && !Seen(q)) || out[Index(q)] <= d) continue;
       out[Index(q)] = d;
-      queue.push_back(q);
+      queue[tail++] = q;
     }
   }
 }

@@ -58,8 +58,9 @@ class Dungeon {
   void RevealAll();
 
   // Steps on walkable cells from `from` to every cell (8 directions); kUnreachable where none.
-  // knownOnly walks only cells the player has seen.
-  void Distances(Point from, bool knownOnly, std::vector<int>& out) const;
+  // knownOnly walks only cells the player has seen. A fixed array, so a turn's path finding allocates nothing.
+  using DistanceMap = std::array<int, kMapW * kMapH>;
+  void Distances(Point from, bool knownOnly, DistanceMap& out) const;
 
   static size_t Index(Point p) { return static_cast<size_t>(p.y * kMapW + p.x); }
 

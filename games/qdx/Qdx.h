@@ -62,7 +62,7 @@ class Qdx : public ArcadeGame {
   void Gather(const Input& in, const Context& ctx, std::vector<std::pair<Command, int>>& commands);
   void Perform(Command c, int dir, Context& ctx, Results& out);
   bool MoveOrAttack(int dir, Context& ctx, Results& out);
-  int DirToward(const std::vector<int>& distance) const;
+  int DirToward(const Dungeon::DistanceMap& distance) const;
   bool Explore(Context& ctx, Results& out);
   bool TravelToStairs(Context& ctx, Results& out);
   bool Act(Context& ctx, Results& out);
@@ -93,6 +93,7 @@ class Qdx : public ArcadeGame {
   Point player_;
   std::vector<Monster> monsters_;
   std::vector<Item> items_;
+  std::vector<std::pair<Command, int>> commands_;  // this step's, gathered by PlayStep; kept for its capacity
   std::vector<std::pair<std::string, uint8_t>> messages_;
   int hp_ = 0, level_ = 1, xp_ = 0, weapon_ = 0, armour_ = 0, potions_ = 0, scrolls_ = 0, gold_ = 0;
   int turn_ = 0, kills_ = 0;

@@ -199,9 +199,9 @@ void Qdx::PlayStep(const Input& in, Context& ctx, Results& out) {
     }
     return;
   }
-  std::vector<std::pair<Command, int>> commands;
-  Gather(in, ctx, commands);
-  for (auto [command, dir] : commands) {
+  commands_.clear();
+  Gather(in, ctx, commands_);
+  for (auto [command, dir] : commands_) {
     if (deathFrames_ > 0) break;
     Perform(command, dir, ctx, out);
   }
@@ -303,7 +303,7 @@ void Qdx::PickUp(Results& out) {
 }
 
 // The step down a distance field to the neighbour nearest its target, or -1.
-int Qdx::DirToward(const std::vector<int>& distance) const {
+int Qdx::DirToward(const Dungeon::DistanceMap& distance) const {
   int here = distance[Dungeon::Index(player_)], best = -1;
   for (int d = 0; d < 8; ++d) {
     Point q{player_.x + kSteps[static_cast<size_t>(d)].x, player_.y + kSteps[static_cast<size_t>(d)].y};
@@ -316,7 +316,7 @@ int Qdx::DirToward(const std::vector<int>& distance) const {
 
 bool Qdx::Explore(Context& ctx, Results& out) {
   // The nearest known item, or the nearest known cell at the edge of the unknown.
-  std::vector<int> fromPlayer;
+  Dungeon::DistanceMap fromPlayer;
   map_.Distances(player_, true, fromPlayer);
   Point target{-1, -1};
   int best = Dungeon::kUnreachable;
@@ -335,7 +335,7 @@ bool Qdx::Explore(Context& ctx, Results& out) {
       if (item || edge) best = d, target = p;
     }
   if (target.x < 0) return false;
-  std::vector<int> toTarget;
+  Dungeon::DistanceMap toTarget;
   map_.Distances(target, true, toTarget);
   int dir = DirToward(toTarget);
   return dir >= 0 && MoveOrAttack(dir, ctx, out);
@@ -346,7 +346,7 @@ bool Qdx::TravelToStairs(Context& ctx, Results& out) {
     Say("You have not found the stairs down yet.");
     return false;
   }
-  std::vector<int> toStairs;
+  Dungeon::DistanceMap toStairs;
   map_.Distances(map_.Stairs(), true, toStairs);
   int dir = DirToward(toStairs);
   return dir >= 0 && MoveOrAttack(dir, ctx, out);
@@ -363,7 +363,7 @@ int Qdx::TouchedCell(int x, int y) const {
 
 bool Qdx::TravelTo(Point target, Context& ctx, Results& out) {
   if (target == player_) return Act(ctx, out);
-  std::vector<int> toTarget;
+  Dungeon::DistanceMap toTarget;
   map_.Distances(target, true, toTarget);
   int dir = map_.Seen(target) ? DirToward(toTarget) : -1;
   if (dir < 0) {
@@ -386,7 +386,7 @@ bool Qdx::Act(Context& ctx, Results& out) {
     Descend(ctx, out);
     return false;
   }
-  std::vector<int> fromPlayer;
+  Dungeon::DistanceMap fromPlayer;
   map_.Distances(player_, false, fromPlayer);
   Monster* nearest = nullptr;
   for (auto& m : monsters_)
@@ -394,7 +394,7 @@ bool Qdx::Act(Context& ctx, Results& out) {
         (!nearest || fromPlayer[Dungeon::Index(m.at)] < fromPlayer[Dungeon::Index(nearest->at)]))
       nearest = &m;
   if (nearest) {
-    std::vector<int> toMonster;
+    Dungeon::DistanceMap toMonster;
     map_.Distances(nearest->at, false, toMonster);
     int dir = DirToward(toMonster);
     if (dir >= 0 && MoveOrAttack(dir, ctx, out)) return true;
@@ -434,7 +434,7 @@ void Qdx::Attack(Monster& m, Context& ctx, Results& out) {
 }
 
 void Qdx::MonstersTurn(Context& ctx, Results& out) {
-  std::vector<int> toPlayer;
+  Dungeon::DistanceMap toPlayer;
   map_.Distances(player_, false, toPlayer);
   for (auto& m : monsters_) {
     if (m.hp <= 0) continue;
