@@ -37,12 +37,34 @@ start_reference_server "$build" "$work/server" --content "$work/content" --store
   fail "the server did not start"
 start_verifiers "$build" "$work" "$work/server.sqlite3" 1
 
-app() {
-  "$build/quillbox" --headless --data-dir "$work/data" --set "ScoreServerBaseURL=$server_base" \
+app() { (exec_app "$@"); }
+# The app in place of the calling (sub)shell, so that a run started with & is the app itself.
+exec_app() {
+  exec "$build/quillbox" --headless --data-dir "$work/data" --set "ScoreServerBaseURL=$server_base" \
     --set "ContentBaseURL=$server_base" --set "EventLogURL=$server_base" "$@" >/dev/null 2>&1
 }
-app --frames 620 --size 640x480  # reads the remote configuration, which takes Brov off the list
+# A run of the app into the main menu that lasts until its log says TEXT once more than before (at most 60 s),
+# then ends as closing the window does: a headless run is not paced, so on a loaded machine a run of fixed length
+# can end before the server's answer arrives.
+app_until() {
+  local text=$1 before status=0
+  before=$(log_count "$text")
+  exec_app --frames 100000000 --size 640x480 &
+  local pid=$!
+  for _ in $(seq 600); do
+    [ "$(log_count "$text")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  [ "$status" = 0 ] || fail "a run waiting for '$text' ended with status $status"
+}
+log_count() { cat "$work/data/quillbox.log" 2>/dev/null | grep -cF -- "$1" || true; }
+pending_runs() { sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'"; }
+app_until "Read in remote config file:"  # the remote configuration, which takes Brov off the list, kept for the next start
 app --replay "$here/../online/menu_to_game_over.txt" --frames 13000
+# The run goes once its score is answered; a run that ended first sends both at the next start.
+[ -z "$(pending_runs)" ] || app_until "GlobalHighScoreTable: sent queued run"
 journal="$work/data/appprefs_bestrun_glim.qbrj"
 [ -f "$journal" ] || fail "Glim's game over kept no run"
 
@@ -56,10 +78,10 @@ page() {
     curl -sf "${server_base}getallum"
   fi
 }
-# The state of the page's row for a score (the last cell of its row), waiting up to 20 s for a verdict.
+# The state of the page's row for a score (the last cell of its row), waiting up to 120 s for a verdict.
 state_of() {
   local state=""
-  for _ in $(seq 40); do
+  for _ in $(seq 240); do
     state=$(curl -sf "${server_base}getallum" |
       sed -n "s|^<tr><td class=\"n\">[0-9]*</td><td class=\"n\">$1</td>.*<td>\([a-z ]*\)</td></tr>$|\1|p" | head -n 1)
     [ -n "$state" ] && [ "$state" != waiting ] && break
@@ -76,8 +98,7 @@ score=${score%% *}
 page | grep -q "<td class=\"n\">$score</td>.*<td>verified</td>" || fail "the page in the browser does not show it verified"
 [[ "$(curl -sf "${server_base}getbestx?gameid=com.vexo.vexo1-glim")" == *" | Verified:yes" ]] ||
   fail "getbestx does not mark the verified best"
-[ "$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'")" = "" ] ||
-  fail "a delivered run is still queued"
+[ -z "$(pending_runs)" ] || fail "a delivered run is still queued"
 ! ls "$work/data"/appprefs_run_* >/dev/null 2>&1 || fail "a delivered run's journal was left in the data folder"
 
 # Offline: with the server stopped the next game's score and run wait in the app; once it is back, the next
@@ -85,22 +106,21 @@ page | grep -q "<td class=\"n\">$score</td>.*<td>verified</td>" || fail "the pag
 stop_reference_server
 sed 's/^seed .*/seed 8/' "$here/../online/menu_to_game_over.txt" >"$work/offline.txt"
 app --replay "$work/offline.txt" --frames 13000
-pending=$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'")
+pending=$(pending_runs)
 entry=$(grep -o 'entryid=[0-9a-f-]*' <<<"$pending" | cut -d= -f2)
 [ -n "$entry" ] && [ "$(wc -l <<<"$pending")" = 1 ] || fail "the offline run is not queued: '$pending'"
 [ -f "$work/data/appprefs_run_$entry.qbrj" ] || fail "the offline run's journal is not in the data folder"
 start_reference_server "$build" "$work/server" --content "$work/content" --store "$work/server.sqlite3" ||
   fail "the server did not start again"
-app --frames 120 --size 640x480
+app_until "GlobalHighScoreTable: sent queued run $entry"
 app --frames 120 --size 640x480
 run_state() {
   sqlite3 "$work/server.sqlite3" "SELECT r.state FROM runs r JOIN scores s ON s.id = r.score_id WHERE s.entryid = '$1'"
 }
-for _ in $(seq 40); do [ "$(run_state "$entry")" = verified ] && break; sleep 0.5; done
+for _ in $(seq 240); do [ "$(run_state "$entry")" = verified ] && break; sleep 0.5; done
 [ "$(run_state "$entry")" = verified ] || fail "the offline run is '$(run_state "$entry")', not verified"
 [ "$(sqlite3 "$work/server.sqlite3" "SELECT count(*) FROM runs")" = 2 ] || fail "expected two runs stored once each"
-[ -z "$(sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'")" ] ||
-  fail "the offline run is still queued"
+[ -z "$(pending_runs)" ] || fail "the offline run is still queued"
 
 # Forged posts: each a score, then a run, as the app sends them.
 post() {  # post ENTRY GAMEID SCORE GAMEOVER JOURNAL_FILE -> the run's HTTP status
