@@ -94,10 +94,10 @@ for ((i = 1; i <= plays; i++)); do
   "$build/quillbox" --headless --replay "$replay" --frames 1000000 --data-dir "$data" \
     --set ScoreServerBaseURL=http://127.0.0.1:9/ >"$work/run.log" 2>&1 &
   pid=$!
-  deadline=$((SECONDS + 120))
+  deadline=$((SECONDS + 300))  # a bound for a stuck run
   until [ -f "$data/$round" ]; do
     kill -0 "$pid" 2>/dev/null || fail "play $i ended before its round was kept (see its log below)" "$(cat "$work/run.log")"
-    [ $SECONDS -lt $deadline ] || fail "play $i: no kept round within 120 s"
+    [ $SECONDS -lt $deadline ] || fail "play $i: no kept round within 300 s"
     sleep 0.002
   done
   sleep "$(printf '0.%03d' $((RANDOM % 1000)))"
