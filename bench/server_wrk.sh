@@ -4,9 +4,10 @@
 # private PostgreSQL), each on logscore, getbestx, getallum and a content file: requests/s and p99. Then getbestx
 # and getallum on the server alone with 1 k, 10 k, 100 k and 1 M stored scores. Flood limits are lifted, as every
 # client shares one address. Not part of CTest. Usage: bench/server_wrk.sh [BUILD_DIR]   (default build)
-# On a machine that other work loads, QB_BENCH_SERVER_CPUS and QB_BENCH_WRK_CPUS (taskset lists, e.g. 10-13 and 14)
-# pin the servers (floor, quillbox-server, nginx, PostgreSQL) and wrk to separate cores, and QB_BENCH_ROUNDS=N runs
-# the 64-connection part N times and ends with each line's minimum, median and maximum.
+# On a machine that other work loads, QB_BENCH_SERVER_CPUS and QB_BENCH_WRK_CPUS (taskset lists, e.g. 9-12 and
+# 13-14) pin the servers (floor, quillbox-server, nginx, PostgreSQL) and wrk (then a thread a core) to separate
+# cores, and QB_BENCH_ROUNDS=N runs the 64-connection part N times and ends with each line's minimum, median and
+# maximum.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../scripts/setup" bench
@@ -14,8 +15,11 @@ build=$(cd "${1:-build}" && pwd)
 cmake --build "$build" -j"$(nproc)" --target quillbox-server bench_http_floor -- --no-print-directory >/dev/null
 work=$(mktemp -d)
 rounds=${QB_BENCH_ROUNDS:-1}
-wrk_on=()
-[ -n "${QB_BENCH_WRK_CPUS:-}" ] && wrk_on=(taskset -c "$QB_BENCH_WRK_CPUS")
+wrk_on=() wrk_threads=4
+if [ -n "${QB_BENCH_WRK_CPUS:-}" ]; then  # a thread per core it has, so its threads do not wait on each other
+  wrk_on=(taskset -c "$QB_BENCH_WRK_CPUS")
+  wrk_threads=$("${wrk_on[@]}" nproc)
+fi
 [ -n "${QB_BENCH_SERVER_CPUS:-}" ] && taskset -cp "$QB_BENCH_SERVER_CPUS" $$ >/dev/null  # the servers started below inherit it
 source "$here/../server/public/stack.sh"
 floor_pid=""
@@ -27,15 +31,20 @@ wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 wrk.body = "gameid=com.vexo.vexo1-glim&platform=wrk&builddate=bench&userid=wrk&appevent=Score%3A1234%20%7C%20Wave%3A3"
 LUA
 
-# One wrk run: "label  requests/s  p99", also kept in $work/results for the summary (p99 in ms there).
+# One wrk run: "label  requests/s  p99", also kept in $work/results for the summary (p99 in ms there); a run that
+# failed is left out of it.
 measure() {
   local label=$1 url=$2 script=${3:-}
   local out
-  out=$("${wrk_on[@]}" wrk -t4 -c64 -d5s --latency ${script:+-s "$script"} "$url" 2>&1)
+  out=$("${wrk_on[@]}" wrk -t"$wrk_threads" -c64 -d5s --latency ${script:+-s "$script"} "$url" 2>&1)
   local rate p99 errors
   rate=$(awk '/Requests\/sec/ { print $2 }' <<<"$out")
   p99=$(awk '$1 == "99%" { print $2 }' <<<"$out")
   errors=$(awk '/Non-2xx/ { print $5 }' <<<"$out")
+  if [ -z "$rate" ]; then
+    printf '%-34s failed: %s\n' "$label" "$(head -n 1 <<<"$out")"
+    return
+  fi
   printf '%-34s %10s req/s   p99 %8s%s\n' "$label" "$rate" "$p99" "${errors:+   non-2xx: $errors}"
   awk -v label="$label" -v rate="$rate" -v p99="$p99" 'BEGIN {
     ms = p99 + 0; if (p99 ~ /us$/) ms /= 1000; else if (p99 ~ /[0-9]s$/) ms *= 1000
@@ -90,7 +99,7 @@ one_round() {
   front_limits="1000000 1000000 60000" "$here/../tests/server/with_postgresql.sh" bash -c "
     source '$here/../server/public/stack.sh'
     $(declare -f measure routes)
-    $(declare -p wrk_on)
+    $(declare -p wrk_on wrk_threads)
     trap stop_public_stack EXIT
     start_public_stack '$build' '$work/public' 127.0.0.1 $front_port \"\$QB_TEST_STORE\" 2 >/dev/null
     routes public \"\$front_base\""
