@@ -32,7 +32,8 @@ const char* PlatformConfigResource(platform::PlatformKind kind) {
     case PlatformKind::OSXEditor: return "config_local_ios";
     case PlatformKind::LinuxPlayer:
     case PlatformKind::WindowsPlayer:
-    case PlatformKind::OSXPlayer: return "config_local_pc";
+    case PlatformKind::OSXPlayer:
+    case PlatformKind::WebGLPlayer: return "config_local_pc";
     case PlatformKind::Android: return "config_local_android";
     case PlatformKind::Other: break;
   }

@@ -36,9 +36,7 @@ int IntOrZero(std::string_view text) {
 float FloatOrZero(std::string_view text) {
   text = TrimSpaces(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+  return wire::ReadFloat(text).value_or(0);
 }
 
 }  // namespace

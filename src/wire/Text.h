@@ -4,7 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <concepts>
 #include <optional>
 #include <string>
@@ -71,11 +75,40 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
+// The whole text as a float, as std::from_chars reads it (no leading space or plus sign), or nothing. A C++
+// library without floating-point from_chars (the browser build's) reads it with strtof instead.
+inline std::optional<float> ReadFloat(std::string_view text) {
+  float value = 0;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
+      text.find_first_of("xX") != std::string_view::npos)
+    return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtof(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
+#endif
+  return value;
+}
+
 // The shortest text that reads back as the same float ("0.5", "12.25", "96").
 inline std::string ShortestDecimal(float value) {
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   return error == std::errc() ? std::string(text, end) : std::string("0");
+#else
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return text;
+  }
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+#endif
 }
 
 // Outside text (a file name, an address, a SKU) as it may appear in a log line: control characters become \xNN,

@@ -109,6 +109,9 @@ bool Mixer::Open() {
 }
 
 void Mixer::OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+  Open();  // no threads in the page; the browser lets the sound play from the first touch or key on
+#else
   Opening& opening = g_output.opening;
   if (g_output.device != 0 || opening.thread.joinable()) return;
   opening.done.store(false);
@@ -119,6 +122,7 @@ void Mixer::OpenInBackground() {
     SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only for threads it made itself
     opening.done.store(true, std::memory_order_release);
   });
+#endif
 }
 
 void Mixer::FinishOpening() {

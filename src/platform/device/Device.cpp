@@ -16,6 +16,9 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 extern char** environ;
 
@@ -36,6 +39,7 @@ constexpr KindName kKinds[] = {
     {PlatformKind::OSXPlayer, "macos", "OSXPlayer"},
     {PlatformKind::WindowsEditor, "windows-editor", "WindowsEditor"},
     {PlatformKind::OSXEditor, "macos-editor", "OSXEditor"},
+    {PlatformKind::WebGLPlayer, "web", "WebGLPlayer"},
     {PlatformKind::Other, "other", "Other"},
 };
 
@@ -43,7 +47,11 @@ constexpr const char* kIdFile = "device-id";
 
 // The device facts and hooks. Fields say who sets and who clears them.
 struct State {
+#ifdef __EMSCRIPTEN__
+  PlatformKind kind = PlatformKind::WebGLPlayer;  // set by SetPlatformKind (the launch options, the harness)
+#else
   PlatformKind kind = PlatformKind::LinuxPlayer;  // set by SetPlatformKind (the launch options, the harness)
+#endif
   GraphicsFacts graphics;                         // set by SetGraphics once a renderer exists
   std::string deviceId;                           // made or read on first use, kept for the run
   Launcher launcher;                              // set by SetLauncherForTests; null: the real one
@@ -118,6 +126,7 @@ bool isDesktop() {
     case PlatformKind::LinuxPlayer:
     case PlatformKind::WindowsPlayer:
     case PlatformKind::OSXPlayer:
+    case PlatformKind::WebGLPlayer:
     case PlatformKind::WindowsEditor:
     case PlatformKind::OSXEditor:
       return true;
@@ -195,6 +204,9 @@ bool OpenURL(const std::string& url) {
     Log::Warning("DEVICE: Refused to open '" + Log::Printable(url) + "': only plain http and https addresses");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  return Browser::OpenInNewTab(url);
+#endif
   std::vector<std::string> argv = {"xdg-open", url};
   bool started = g.launcher ? g.launcher(argv) : SpawnDetached(argv);
   if (!started) Log::Warning("DEVICE: Failed to start xdg-open for '" + Log::Printable(url) + "'");

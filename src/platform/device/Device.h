@@ -10,7 +10,8 @@ namespace qb::platform {
 
 // Which platform the app behaves as. Start-up sets it from --platform; the shell branches on it for
 // touch emulation, store links and editor-only tools.
-enum class PlatformKind { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, WindowsEditor, OSXEditor, Other };
+// WebGLPlayer is the browser build's own kind: a desktop kind for links, services and settings, whatever the device.
+enum class PlatformKind { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, WindowsEditor, OSXEditor, WebGLPlayer, Other };
 
 namespace Device {
 

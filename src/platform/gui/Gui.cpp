@@ -271,7 +271,8 @@ Pointer ReadPointer(int screenH) {
 }
 
 bool TakenThisPass(ButtonId id) {
-  return std::ranges::any_of(Ctx().targets, [id](const HitTarget& t) { return t.buttonId == id; });
+  const auto& targets = Ctx().targets;
+  return std::any_of(targets.begin(), targets.end(), [id](const HitTarget& t) { return t.buttonId == id; });
 }
 
 // What a button is: its text or picture and its rectangle as the caller gave it (before scroll offsets and the

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
+#include "wire/Text.h"
 #include "platform/input/KeyCode.h"
 #include "platform/io/Log.h"
 
@@ -76,10 +78,9 @@ bool ParseSource(std::string_view token, Source& out) {
 
 bool ParseDeadZone(std::string_view token, float& out) {
   token.remove_prefix(std::string_view("deadzone=").size());
-  float v = 0;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-  if (ec != std::errc() || end != token.data() + token.size() || v < 0 || v >= 1) return false;
-  out = v;
+  const std::optional<float> v = wire::ReadFloat(token);
+  if (!v || *v < 0 || *v >= 1) return false;
+  out = *v;
   return true;
 }
 

@@ -150,8 +150,10 @@ bool ReadInt(const std::string& word, Int& out) {
 }
 
 bool ReadFloat(const std::string& word, float& out) {
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+  const std::optional<float> value = wire::ReadFloat(word);
+  if (!value || !std::isfinite(*value)) return false;
+  out = *value;
+  return true;
 }
 
 // The key number, or a name as KeyCodeFromName reads it; only keys a keyboard sends.

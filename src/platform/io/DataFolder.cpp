@@ -17,6 +17,9 @@
 
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 namespace qb::platform::DataFolder {
 namespace {
@@ -217,6 +220,9 @@ bool WriteAllText(const std::string& name, const std::string& text) {
     return false;
   }
   SyncFolder(dir);
+#ifdef __EMSCRIPTEN__
+  Browser::PersistDataFolderSoon();
+#endif
   return true;
 }
 

@@ -49,6 +49,7 @@ const bool registered = RegisterStaticReset([] {
   S().error.clear();
 });
 
+#ifndef __EMSCRIPTEN__
 std::string ExecutableDirectory() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -57,6 +58,7 @@ std::string ExecutableDirectory() {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+#endif
 
 // Opens one file and resolves the four symbols; on failure returns the reason and leaves nothing open.
 std::string TryOpen(const std::string& path, void*& handle, NativeFunctions& out) {
@@ -138,6 +140,22 @@ const char* NeverNull(const char* answer, int opcode) {
 
 void SetExplicitPath(const std::string& path) { S().explicitPath = path; }
 
+#ifdef __EMSCRIPTEN__
+// The page's module holds the game library itself (cmake/Web.cmake): its entry points are plain calls.
+extern "C" {
+const char* dispatcher1_entrypoint1(int opcode, int argument);
+const char* dispatcher1_entrypoint2(int opcode, const char* argument);
+unsigned char* dispatcher1_getkpworkbuf();
+void dispatcher1_rendercolor(unsigned int* pixels, int span, int flags);
+}
+
+bool Load() {
+  InstallForTests({dispatcher1_entrypoint1, dispatcher1_entrypoint2, dispatcher1_getkpworkbuf, dispatcher1_rendercolor});
+  S().loadedPath = "(linked in)";
+  Log::Info("NATIVELIB: the game library is linked into the page");
+  return true;
+}
+#else
 bool Load() {
   if (!S().explicitPath.empty()) return LoadCandidates({S().explicitPath});
   if (const std::string& asked = LaunchOptions::Current().libraryPath; !asked.empty()) return LoadCandidates({asked});
@@ -147,6 +165,7 @@ bool Load() {
   candidates.push_back(kFileName);
   return LoadCandidates(candidates);
 }
+#endif
 
 bool LoadFrom(const std::string& path) { return LoadCandidates({path}); }
 

@@ -14,6 +14,9 @@
 #include <unordered_map>
 #include <variant>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
@@ -295,6 +298,9 @@ bool WritePending() {
   if (rc == SQLITE_OK && g.pendingClear) rc = Exec("DELETE FROM prefs");
   for (auto it = g.pending.begin(); rc == SQLITE_OK && it != g.pending.end(); ++it) rc = WriteKey(*it);
   if (rc == SQLITE_OK) rc = Exec("COMMIT");
+#ifdef __EMSCRIPTEN__
+  if (rc == SQLITE_OK) Browser::PersistDataFolderSoon();
+#endif
   if (rc != SQLITE_OK) {
     if (!sqlite3_get_autocommit(g.db)) Exec("ROLLBACK");
     return false;

@@ -56,6 +56,9 @@ std::string Fingerprint(const std::vector<std::string>& nodes) {
 
 Choice Choose() {
   if (const char* forced = std::getenv("SDL_RENDER_DRIVER"); forced && *forced) return {Kind::AsForced, "SDL_RENDER_DRIVER"};
+#ifdef __EMSCRIPTEN__
+  return {Kind::Accelerated, {}};  // the page's WebGL: the browser knows its GPU, the page cannot look
+#endif
   const std::vector<std::string> nodes = GpuNodes();
   if (nodes.empty()) return {Kind::Software, "no GPU"};
   if (Prefs::GetString(kSoftwareGlKey) == Fingerprint(nodes)) return {Kind::Software, "no GPU, as found before on this display"};

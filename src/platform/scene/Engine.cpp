@@ -11,6 +11,9 @@
 #include <cstring>
 #include <fstream>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 #include "platform/audio/Mixer.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
@@ -278,6 +281,18 @@ void Engine::RunFrame() {
 int Engine::Run() {
   if (!initialised_ && !Init()) return 1;
   if (QuitSignals::Received()) Quit();  // a signal during start-up: no frame at all
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames; quitting shuts down (saving everything) and leaves the page.
+  AddHook(FrameHook::EndOfFrame, Browser::PersistIfDue);
+  Browser::RunFrames([this] {
+    if (quitRequested_) {
+      Shutdown();
+      return false;
+    }
+    RunFrame();
+    return true;
+  });
+#endif
   while (!quitRequested_) {
     lastFrame_ = options_.frames > 0 && Time::frameCount() + 1 >= options_.frames;
     RunFrame();

@@ -1,0 +1,53 @@
+# Web.cmake -- the browser build's outside libraries (the sysroot scripts/build-web makes) and the page target:
+# quillbox.js/.wasm with the resources preloaded, beside our own index.html. Included by the top CMakeLists.
+#
+# The game library is linked statically into the one module rather than loaded as a side module: a main module
+# that can load side modules must export every libc and C++ symbol, which makes the download several times
+# larger and keeps the linker from dropping unused code, while the four entry points stay the only calls
+# the shell makes into the games either way.
+
+set(QB_WEB_SYSROOT "" CACHE PATH "the web sysroot (scripts/build-web makes it)")
+set(QB_WEB_RESOURCES "" CACHE PATH "the resources folder of a desktop build, preloaded into the page")
+if(NOT IS_DIRECTORY "${QB_WEB_SYSROOT}/lib" OR NOT IS_DIRECTORY "${QB_WEB_RESOURCES}")
+  message(FATAL_ERROR "the web build needs -DQB_WEB_SYSROOT=DIR and -DQB_WEB_RESOURCES=DIR (scripts/build-web sets both)")
+endif()
+
+# qb_web_import(name libraries...): an imported target of sysroot archives, in link order.
+function(qb_web_import name)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set(archives)
+  foreach(lib ${ARGN})
+    list(APPEND archives ${QB_WEB_SYSROOT}/lib/lib${lib}.a)
+  endforeach()
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${QB_WEB_SYSROOT}/include;${QB_WEB_SYSROOT}/include/SDL2"
+    INTERFACE_LINK_LIBRARIES "${archives}")
+endfunction()
+
+qb_web_import(qb_web_sdl2 SDL2_ttf SDL2_image SDL2 freetype png16 z)
+qb_web_import(qb_web_sqlite sqlite3)
+set(QB_PLATFORM_LIBS qb_web_sdl2 qb_web_sqlite)
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/include)
+# The shim above is what makes the compiler's deprecation note about std::experimental moot.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+# qb_web_page(target): the target's .js and .wasm, the preloaded resources, and the page beside them.
+function(qb_web_page target)
+  # SDL's audio calls these helpers of emscripten's library, which only its own port asks for; a file, as the
+  # names start with "$", which the makefile's shell would take.
+  file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  # Whole: each game registers itself from a static initialiser, which nothing else refers to.
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:dozadud> -Wl,--no-whole-archive)
+  add_dependencies(${target} dozadud)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFETCH=1 -sENVIRONMENT=web -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -sMAX_WEBGL_VERSION=2
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
+    --preload-file ${QB_WEB_RESOURCES}@/resources)
+  set(page ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html ${page}/quillbox-page.js ${CMAKE_BINARY_DIR}/
+    VERBATIM)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endfunction()

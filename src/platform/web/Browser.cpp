@@ -1,0 +1,43 @@
+// Browser.cpp -- the page's side of the platform layer, through emscripten's main loop and small JavaScript
+// calls into the page (quillbox-page.js sets up the storage the data folder lives in before main starts).
+#include "platform/web/Browser.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+namespace qb::platform::Browser {
+namespace {
+
+std::function<bool()> g_frame;  // set by RunFrames
+bool g_persistDue = false;      // set by PersistDataFolderSoon, cleared by PersistIfDue
+
+void OneFrame() {
+  if (g_frame()) return;
+  emscripten_cancel_main_loop();
+  PersistIfDue();
+  EM_ASM({ if (Module.quillboxLeave) Module.quillboxLeave(); });
+}
+
+}  // namespace
+
+void RunFrames(std::function<bool()> frame) {
+  g_frame = std::move(frame);
+  emscripten_set_main_loop(OneFrame, 0, true);
+  __builtin_unreachable();
+}
+
+void PersistDataFolderSoon() { g_persistDue = true; }
+
+void PersistIfDue() {
+  if (!g_persistDue) return;
+  g_persistDue = false;
+  EM_ASM({ if (Module.quillboxPersist) Module.quillboxPersist(); });
+}
+
+bool OpenInNewTab(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());  // noopener: open answers null
+  return true;
+}
+
+}  // namespace qb::platform::Browser
