@@ -42,12 +42,17 @@ function(qb_web_page target)
   add_dependencies(${target} dozadud)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFETCH=1 -sENVIRONMENT=web -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -sMAX_WEBGL_VERSION=2
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString -sMAX_WEBGL_VERSION=2
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
     --preload-file ${QB_WEB_RESOURCES}@/resources)
-  set(page ${CMAKE_SOURCE_DIR}/src/platform/web/page)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html ${page}/quillbox-page.js ${CMAKE_BINARY_DIR}/
-    VERBATIM)
+  set(copied)
+  foreach(name index.html quillbox-page.js)
+    set(from ${CMAKE_SOURCE_DIR}/src/platform/web/page/${name})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${from} ${CMAKE_BINARY_DIR}/${name}
+      DEPENDS ${from} VERBATIM)
+    list(APPEND copied ${CMAKE_BINARY_DIR}/${name})
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${copied})
+  add_dependencies(${target} ${target}_page)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -18,7 +18,10 @@ struct TypeOfExtension {
 constexpr TypeOfExtension kTypes[] = {{".txt", "text/plain; charset=utf-8"},
                                       {".png", "image/png"},
                                       {".jpg", "image/jpeg"},
-                                      {".jpeg", "image/jpeg"}};
+                                      {".jpeg", "image/jpeg"},
+                                      {".html", "text/html; charset=utf-8"},
+                                      {".js", "text/javascript"},
+                                      {".wasm", "application/wasm"}};
 
 std::string TypeOf(const std::string& name) {
   for (const auto& t : kTypes)
@@ -57,8 +60,13 @@ ContentFiles::ContentFiles(const std::string& contentDir) {
 }
 
 std::optional<ContentFile> ContentFiles::Read(const std::string& folder, const std::string& name) const {
-  if (root_.empty() || !IsPlainPath(folder) || !IsPlainPath(name)) return std::nullopt;
-  const std::string path = root_ + "/" + folder + "/" + name;
+  if (!IsPlainPath(folder)) return std::nullopt;
+  return Read(folder + "/" + name);
+}
+
+std::optional<ContentFile> ContentFiles::Read(const std::string& name) const {
+  if (root_.empty() || !IsPlainPath(name)) return std::nullopt;
+  const std::string path = root_ + "/" + name;
   const OpenFile file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) return std::nullopt;
   std::error_code error;
@@ -67,7 +75,7 @@ std::optional<ContentFile> ContentFiles::Read(const std::string& folder, const s
   if (error || real.string() != path || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<size_t>(info.st_size) > kMaxFileBytes)
     return std::nullopt;
-  ContentFile content{std::string(static_cast<size_t>(info.st_size), '\0'), TypeOf(name)};
+  ContentFile content{std::string(static_cast<size_t>(info.st_size), '\0'), TypeOf(path)};
   size_t done = 0;
   while (done < content.body.size()) {
     const ssize_t n = ::read(file.fd, content.body.data() + done, content.body.size() - done);

@@ -25,6 +25,7 @@ class ContentFiles {
   explicit ContentFiles(const std::string& contentDir);  // "" serves nothing
 
   std::optional<ContentFile> Read(const std::string& folder, const std::string& name) const;  // nullopt: 404
+  std::optional<ContentFile> Read(const std::string& name) const;  // a path below the folder itself
 
  private:
   std::string root_;  // the content folder's real path, "" when there is none

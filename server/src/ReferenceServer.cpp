@@ -26,6 +26,10 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 const httplib::Headers kSafetyHeaders = {
     {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
     {"X-Content-Type-Options", "nosniff"}};
+// The browser build's page runs its own scripts and WebAssembly and talks to this origin only.
+constexpr const char* kPlayPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+    "connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'";
 
 // A request field the route reads: its name, the most bytes it may have, whether the request needs it, and
 // whether it may hold line feeds, carriage returns and tabs (the app's event texts do).
@@ -157,6 +161,7 @@ ReferenceServer::ReferenceServer(const Options& options)
       board_(*store_, KnownGames(options), kTopPerGame, options.storeDeadline, options.rankVerifiedOnly),
       writer_(*store_, options.storeDeadline, options.retention, [this] { board_.Changed(); }),
       content_(options.contentDir),
+      play_(options.playDir),
       flood_(options.floodRate, options.floodBurst),
       logLimit_(1, 30),
       http_(WithRunBodies(options.limits)) {
@@ -188,6 +193,8 @@ ReferenceServer::ReferenceServer(const Options& options)
 
 void ReferenceServer::InstallRoutes() {
   http_.Get("/(motd|promos|quillbox)/(.*)", [this](const auto& req, auto& res) { ServeContent(req, res); });
+  http_.Get("/play", [](const auto&, auto& res) { res.set_redirect("/play/"); });
+  http_.Get("/play/(.*)", [this](const auto& req, auto& res) { ServePlay(req, res); });
   http_.Post("/logscore", [this](const auto& req, auto& res, const auto& body) { LogScore(req, res, body); });
   http_.Get("/getbestx", [this](const auto& req, auto& res) { GetBest(req, res); });
   http_.Get("/getallum", [this](const auto& req, auto& res) { GetAll(req, res); });
@@ -215,6 +222,15 @@ void ReferenceServer::WithStore(httplib::Response& res, const std::function<void
 void ReferenceServer::ServeContent(const httplib::Request& req, httplib::Response& res) {
   std::optional<ContentFile> file = content_.Read(req.matches[1], req.matches[2]);
   if (!file) return Refuse(res, 404, "no such file");
+  res.set_content(std::move(file->body), file->type.c_str());
+}
+
+void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& res) {
+  const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
+  std::optional<ContentFile> file = play_.Read(name);
+  if (!file) return Refuse(res, 404, "no such file");
+  res.headers.erase("Content-Security-Policy");  // in place of the default one, which allows no script
+  res.set_header("Content-Security-Policy", kPlayPolicy);
   res.set_content(std::move(file->body), file->type.c_str());
 }
 

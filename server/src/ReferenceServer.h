@@ -23,6 +23,7 @@ namespace qb::server {
  * Routes
  *
  *   GET  /motd/NAME, /promos/NAME, /quillbox/NAME   files of those folders of the content folder
+ *   GET  /play/NAME  files of the browser build's folder (Options::playDir); /play/ is its index.html
  *   POST /logscore   form: gameid, appevent (a score's wire representation), platform, builddate, userid,
  *                    entryid (optional; a score whose userid and entry id are already stored is not stored again)
  *   GET  /getbestx?gameid=ID   the best score of that game as a wire representation; "" when it has none
@@ -60,6 +61,7 @@ class ReferenceServer {
   struct Options {
     std::string store = "quillbox-server.sqlite3";  // a file path, or a postgresql:// address
     std::string contentDir;                          // "" serves no files
+    std::string playDir;                             // the browser build (scripts/build-web); "" serves none
     std::vector<std::string> games;                  // the known game ids; empty: the content's "games.txt"
     double floodRate = 20;                           // requests per second per address; 0 turns it off
     double floodBurst = 40;
@@ -91,6 +93,7 @@ class ReferenceServer {
   void Log(const std::string& address, const std::string& line);
   void WithStore(httplib::Response& res, const std::function<void()>& call);
   void ServeContent(const httplib::Request& req, httplib::Response& res);
+  void ServePlay(const httplib::Request& req, httplib::Response& res);
   void LogScore(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body);
   void GetBest(const httplib::Request& req, httplib::Response& res);
   void GetAll(const httplib::Request& req, httplib::Response& res);
@@ -102,6 +105,7 @@ class ReferenceServer {
   ScoreBoard board_;
   GroupCommit writer_;
   ContentFiles content_;
+  ContentFiles play_;
   FloodLimit flood_;
   FloodLimit logLimit_;  // log lines per address (and for the store), so a flood cannot fill the log
   std::atomic<int> storeCalls_{0};

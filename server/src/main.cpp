@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  --port N            port to listen on, default 8470 (0: any free port, printed at start)\n"
     "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
     "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
+    "  --play DIR          the browser build's folder (scripts/build-web), served under /play/\n"
     "  --store WHERE       SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
     "  --games FILE        the known game ids, one a line (default: the content folder's games.txt); scores of\n"
     "                      other games are refused\n"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
       bind = value;
     else if (flag == "--content")
       options.contentDir = value;
+    else if (flag == "--play")
+      options.playDir = value;
     else if (flag == "--store")
       options.store = value;
     else if (flag == "--flood-rate")

@@ -4,7 +4,10 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <utility>
+
+#include "platform/gui/Gui.h"
 
 namespace qb::platform::Browser {
 namespace {
@@ -41,3 +44,19 @@ bool OpenInNewTab(const std::string& url) {
 }
 
 }  // namespace qb::platform::Browser
+
+// What the page's tests read of the last GUI pass: one line a text, "label" or "button", its rectangle in
+// screen pixels (x y width height) and the text (a line break in it as \n), tab-separated.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillbox_gui_items() {
+  static std::string lines;
+  lines.clear();
+  for (const qb::platform::GuiItem& item : qb::platform::Gui::LastPassItems()) {
+    if (item.text.empty()) continue;
+    lines += item.kind == qb::platform::GuiItemKind::Button ? "button" : "label";
+    for (float v : {item.rect.x, item.rect.y, item.rect.width, item.rect.height}) lines += "\t" + std::to_string(int(v));
+    lines += '\t';
+    for (char c : item.text) lines += c == '\n' ? std::string("\\n") : std::string(1, c);  // one line a text
+    lines += '\n';
+  }
+  return lines.c_str();
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "platform/io/Http.h"
 #include "platform/scene/StaticState.h"
@@ -39,6 +40,13 @@ bool IsHttpUrl(const std::string& url) {
   return startsWith("http://") || startsWith("https://");
 }
 
+// A header value as the browser hands it keeps the space after the colon and the line's CR LF.
+std::string Trimmed(std::string_view value) {
+  const size_t first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1));
+}
+
 // The browser's callback: copies what arrived into the request and releases the fetch.
 void OnAnswer(emscripten_fetch_t* fetch, bool failed) {
   auto* t = static_cast<Transfer*>(fetch->userData);
@@ -52,8 +60,10 @@ void OnAnswer(emscripten_fetch_t* fetch, bool failed) {
   if (size_t length = emscripten_fetch_get_response_headers_length(fetch)) {
     std::string headers(length + 1, '\0');
     emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
-    for (char** h = emscripten_fetch_unpack_response_headers(headers.c_str()); h && *h; h += 2)
-      if (strcasecmp(h[0], "content-type") == 0 && h[1]) t->request->SetContentType(h[1]);
+    char** unpacked = emscripten_fetch_unpack_response_headers(headers.c_str());
+    for (char** h = unpacked; h && *h; h += 2)
+      if (strcasecmp(h[0], "content-type") == 0 && h[1]) t->request->SetContentType(Trimmed(h[1]));
+    if (unpacked) emscripten_fetch_free_unpacked_response_headers(unpacked);
   }
   t->fetch = nullptr;
   emscripten_fetch_close(fetch);

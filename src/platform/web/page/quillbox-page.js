@@ -32,7 +32,6 @@
     FS.syncfs(false, function (error) {
       persisting = false;
       if (error) console.error('quillbox: the data folder could not be stored: ' + error);
-      Module.quillboxStored = (Module.quillboxStored || 0) + 1;
       if (persistAgain) { persistAgain = false; persist(); }
     });
   }
@@ -64,6 +63,7 @@
     fullscreen.textContent = document.fullscreenElement ? 'Exit fullscreen' : 'Fullscreen';
   });
   canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   window.Module = {
     canvas: canvas,
@@ -71,6 +71,7 @@
     preRun: [mountDataFolder],
     postRun: [],
     quillboxPersist: persist,
+    quillboxPersisting: function () { return persisting || persistAgain; },
     quillboxLeave: leave,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },

@@ -1,0 +1,170 @@
+// harness.js -- what the browser tests share: the reference server serving the web build under /play/, Debian's
+// Chromium through puppeteer-core, the app's log lines and GUI items read from the page, touches and keys.
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const webDir = process.env.QB_WEB_DIR;
+const serverBinary = process.env.QB_SERVER;
+const sourceDir = path.resolve(__dirname, '../..');
+
+function tempDir(name) { return fs.mkdtempSync(path.join(os.tmpdir(), 'qb-web-' + name + '-')); }
+
+// quillbox-server on 127.0.0.1 with the sample content, a store of its own and the web build; port 0 picks one.
+async function startServer(store, port = 0) {
+  const child = spawn(serverBinary, ['--port', String(port), '--content', path.join(sourceDir, 'server/content'),
+    '--store', store, '--play', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let printed = '';
+  const bound = await new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      printed += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(printed);
+      if (m) resolve(Number(m[1]));
+    });
+    child.on('exit', (code) => reject(new Error('quillbox-server ended with ' + code + ': ' + printed)));
+  });
+  return { child, port: bound, url: 'http://127.0.0.1:' + bound + '/' };
+}
+
+async function stopServer(server) {
+  if (server.child.exitCode !== null) return;
+  const ended = new Promise((resolve) => server.child.once('exit', resolve));
+  server.child.kill('SIGTERM');
+  await ended;
+}
+
+// The browser: QB_CHROMIUM, else chromium found on PATH.
+function chromiumPath() {
+  if (process.env.QB_CHROMIUM) return process.env.QB_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (scripts/setup web installs it; QB_CHROMIUM names another)');
+}
+
+async function launchBrowser(userDataDir) {
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--no-first-run', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium will not start as root without
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args });
+}
+
+// A page of the app: its log lines gathered as they come; resolves once the main menu has loaded.
+async function openApp(browser, url, { width = 1280, height = 720, touch = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
+  const app = { page, logs: [], errors: [] };
+  page.on('console', (m) => app.logs.push(m.text()));
+  page.on('pageerror', (e) => app.errors.push(e.message));
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu(app);
+  return app;
+}
+
+// The main menu, once it has stayed a second: a remote configuration that arrives after it loads the game list
+// again, through the loading scene.
+async function waitForMainMenu(app) {
+  const scenes = () => app.logs.filter((l) => l.includes('SCENE: loading'));
+  await waitFor('a steady main menu', async () => {
+    const before = scenes();
+    if (!before.length || !before[before.length - 1].includes("'mainmenu'")) return false;
+    await frames(app, 60);
+    return scenes().length === before.length;
+  });
+}
+
+async function waitFor(what, test, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const found = await test();
+    if (found) return found;
+    if (Date.now() > deadline) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+function waitForLog(app, text, from = 0, timeoutMs = 60000) {
+  return waitFor('the log line "' + text + '"', async () => app.logs.slice(from).some((l) => l.includes(text)), timeoutMs);
+}
+
+// The last GUI pass's texts: {kind, x, y, w, h, text}, in CSS pixels of the page.
+async function guiItems(app) {
+  const lines = await app.page.evaluate(() => UTF8ToString(Module._quillbox_gui_items()));
+  return lines.split('\n').filter(Boolean).map((line) => {
+    const [kind, x, y, w, h, ...text] = line.split('\t');
+    return { kind, x: +x, y: +y, w: +w, h: +h, text: text.join('\t') };
+  });
+}
+
+function waitForItem(app, text, timeoutMs = 60000) {
+  return waitFor('the GUI text "' + text + '"', async () => (await guiItems(app)).find((i) => i.text.trim() === text), timeoutMs);
+}
+
+function centre(item) { return { x: item.x + item.w / 2, y: item.y + item.h / 2 }; }
+
+// Waits for n of the browser's animation frames, each of which runs one frame of the app: input given between
+// such waits reaches the app in frames of its own, however slowly the machine runs.
+function frames(app, n) {
+  return app.page.evaluate((count) => new Promise((resolve) => {
+    const step = () => (count-- > 0 ? requestAnimationFrame(step) : resolve());
+    step();
+  }), n);
+}
+
+// Touches through the DevTools protocol: points down together, held for some frames, then up together.
+async function touchDown(app, points) {
+  app.cdp = app.cdp || (await app.page.createCDPSession());
+  const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 }));
+  await app.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+}
+
+async function touchUp(app) {
+  await app.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function touch(app, points, holdFrames = 3) {
+  await touchDown(app, points);
+  await frames(app, holdFrames);
+  await touchUp(app);
+  await frames(app, 2);
+}
+
+async function tap(app, point) { await touch(app, [point]); }
+
+// Two taps a few frames apart, inside the list's double-tap time unless the machine runs below 15 frames a second.
+async function doubleTap(app, point) {
+  await touch(app, [point], 2);
+  await touch(app, [point], 2);
+}
+
+// A key held for some frames, and a mouse click on a GUI item.
+async function key(app, name, holdFrames = 3) {
+  await app.page.keyboard.down(name);
+  await frames(app, holdFrames);
+  await app.page.keyboard.up(name);
+  await frames(app, 2);
+}
+
+async function click(app, item) {
+  const { x, y } = centre(item);
+  await app.page.mouse.move(x, y);
+  await app.page.mouse.down();
+  await frames(app, 3);
+  await app.page.mouse.up();
+  await frames(app, 2);
+}
+
+// Once no write of the data folder to the browser's storage is under way.
+function waitForStorage(app) {
+  return waitFor('the data folder stored', async () => !(await app.page.evaluate(() => Module.quillboxPersisting())), 10000);
+}
+
+// The files of the data folder as the page holds them.
+function dataFiles(app) { return app.page.evaluate(() => FS.readdir('/data').filter((n) => n !== '.' && n !== '..')); }
+
+module.exports = { tempDir, startServer, stopServer, launchBrowser, openApp, waitForMainMenu, waitFor, waitForLog, guiItems,
+  waitForItem, centre, frames, touchDown, touchUp, touch, tap, doubleTap, key, click, waitForStorage, dataFiles, webDir };
