@@ -270,6 +270,31 @@ TEST_F(ReferenceServerTest, ContentFoldersAreServedAndNothingElse) {
     EXPECT_EQ(Get(refused)->status, 404) << refused;
 }
 
+// The browser build's folder under /play/: its page, the types a browser needs, a policy that lets the page run
+// its scripts, and nothing outside the folder.
+TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
+  namespace fs = std::filesystem;
+  const std::string play = folder_ + "/web";
+  fs::create_directories(play);
+  std::ofstream(play + "/index.html") << "<!doctype html>";
+  std::ofstream(play + "/quillbox.wasm") << "wasm";
+  std::ofstream(folder_ + "/secret.txt") << "not for clients\n";
+  fs::create_symlink(folder_ + "/secret.txt", play + "/linked.js");
+  ReferenceServer::Options options;
+  options.playDir = play;
+  Start(options);
+  auto page = Get("/play/");
+  EXPECT_EQ(page->body, "<!doctype html>");
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page->get_header_value_count("Content-Security-Policy"), 1u);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("script-src 'self' 'wasm-unsafe-eval'"), std::string::npos);
+  EXPECT_EQ(Get("/play/quillbox.wasm")->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(Get("/play")->status, 302);
+  for (const char* refused : {"/play/missing.js", "/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/linked.js"})
+    EXPECT_EQ(Get(refused)->status, 404) << refused;
+  EXPECT_EQ(Get("/motd/motd.txt")->get_header_value("Content-Security-Policy").find("script"), std::string::npos);
+}
+
 // One range is served as asked; of several, only the first, instead of an answer many times the file's size.
 TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
   std::filesystem::create_directories(folder_ + "/content/promos");
