@@ -44,7 +44,9 @@ function(qb_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFETCH=1 -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString -sMAX_WEBGL_VERSION=2
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
-    --preload-file ${QB_WEB_RESOURCES}@/resources)
+    --preload-file ${QB_WEB_RESOURCES}@/resources
+    # The resources folder is also the desktop build's CMake folder for resources/: its files stay out.
+    "--exclude-file=*/CMakeFiles" "--exclude-file=*/Makefile" "--exclude-file=*.cmake" "--exclude-file=*.files")
   set(copied)
   foreach(name index.html quillbox-page.js)
     set(from ${CMAKE_SOURCE_DIR}/src/platform/web/page/${name})

@@ -135,10 +135,25 @@ async function touch(app, points, holdFrames = 3) {
 
 async function tap(app, point) { await touch(app, [point]); }
 
-// Two taps a few frames apart, inside the list's double-tap time unless the machine runs below 15 frames a second.
+// Two taps a frame apart, sent from inside the page: each DevTools input event waits for the page to take it,
+// which on a slow software-rendered machine adds up to more than the list's double-tap time over four events.
 async function doubleTap(app, point) {
-  await touch(app, [point], 2);
-  await touch(app, [point], 2);
+  await app.page.evaluate(async ({ x, y }) => {
+    const canvas = document.getElementById('canvas');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const send = (type, down) => {
+      const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y, screenX: x, screenY: y });
+      canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down ? [finger] : [],
+        targetTouches: down ? [finger] : [], changedTouches: [finger] }));
+    };
+    for (let i = 0; i < 2; i++) {
+      send('touchstart', true);
+      await frame();
+      send('touchend', false);
+      await frame();
+    }
+  }, point);
+  await frames(app, 2);
 }
 
 // A key held for some frames, and a mouse click on a GUI item.
