@@ -31,7 +31,7 @@ struct SchemeLayout {
   std::array<int, 4> remove;  // 0 ends the list
 };
 
-constexpr int L = HARDKEY::LEFT, R = HARDKEY::RIGHT, U = HARDKEY::UP, D = HARDKEY::DOWN;
+constexpr int U = HARDKEY::UP, D = HARDKEY::DOWN;
 constexpr int F1 = HARDKEY::FIRE1, F2 = HARDKEY::FIRE2;
 
 using touch_detail::SouthPaw;
