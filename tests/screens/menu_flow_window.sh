@@ -19,6 +19,7 @@ scene mainmenu 1
 sleep 0.5
 key Down; key Down; key Up  # Brov, Glim, LURN, back to Glim
 key z                       # Zess
+logged "Letter:z" 1         # a slow frame that got both letters would jump by the later one in the alphabet
 key g                       # Glim again, by its letter
 logged "Letter:g" 1
 key Return
