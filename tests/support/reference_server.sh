@@ -2,8 +2,8 @@
 # start_reference_server BUILD OUT ARGS... starts BUILD/quillbox-server with ARGS on port $port (any free one while
 # port is unset or 0; the port found is kept there, so a restart gets the same one), writing its output to OUT.out
 # and OUT.err. Once its address line came (within 60 s, a bound for a stuck start) it sets server_pid, port and
-# server_base (its http://127.0.0.1:PORT/); else, or when the server ended first, it prints the server's errors and
-# returns 1. stop_reference_server ends it. start_verifiers (below) starts verification workers beside it.
+# server_base (its http://127.0.0.1:PORT/); else, or when the server ended first, it prints the server's errors, ends
+# it and returns 1. stop_reference_server ends it. start_verifiers (below) starts verification workers beside it.
 start_reference_server() {
   local build=$1 out=$2
   "$build/quillbox-server" --port "${port:-0}" "${@:3}" >"$out.out" 2>"$out.err" &
@@ -14,7 +14,7 @@ start_reference_server() {
     sleep 0.05
   done
   port=$(sed -n 's|^quillbox-server: http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$out.out")
-  [ -n "$port" ] || { cat "$out.err" >&2; return 1; }
+  [ -n "$port" ] || { cat "$out.err" >&2; stop_reference_server; return 1; }  # a stuck start is not left running
   server_base="http://127.0.0.1:$port/"
 }
 stop_reference_server() {
