@@ -11,7 +11,14 @@ const webDir = process.env.QB_WEB_DIR;
 const serverBinary = process.env.QB_SERVER;
 const sourceDir = path.resolve(__dirname, '../..');
 
-function tempDir(name) { return fs.mkdtempSync(path.join(os.tmpdir(), 'qb-web-' + name + '-')); }
+// Folders of a run (browser profiles, stores, screenshots unless QB_WEB_SHOTS names a place), gone when it ends.
+const madeFolders = [];
+process.on('exit', () => { for (const dir of madeFolders) fs.rmSync(dir, { recursive: true, force: true }); });
+function tempDir(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qb-web-' + name + '-'));
+  madeFolders.push(dir);
+  return dir;
+}
 
 // quillbox-server on 127.0.0.1 with the sample content, a store of its own and the web build; port 0 picks one.
 async function startServer(store, port = 0) {
