@@ -3,7 +3,7 @@
 # quillbox playing a round of glim and of qdx, in the pause menu over glim and from its start (the main menu with its
 # demo by the time the runs are measured), all 960 x 720, then glim played by touch on a 540 x 960 phone (fingers
 # on the arrows and fire) and on a 1024 x 768 tablet held landscape (the side buttons beside the picture). Each
-# quillbox case is a recorded-input file written below, so every run plays the same.
+# quillbox case is a recorded-input file (tests/support/recorded_rounds.sh), so every run plays the same.
 # The cases run interleaved, three rounds. A case's cost is the CPU of a run of WARM + FRAMES frames less that of a
 # run of WARM frames, per second of the difference in running time (so start-up and shutdown drop out, and a case
 # that runs at fewer frames a second, the pause menu, is compared over the same time); it is printed in
@@ -13,6 +13,7 @@
 # Usage: bench/frame_rate.sh [BUILD_DIR] [FRAMES] [ROUNDS]
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/private_xvfb.sh"
+source "$(dirname "$0")/../tests/support/recorded_rounds.sh"
 build=${1:-build}
 frames=${2:-1000}
 rounds=${3:-3}
@@ -24,38 +25,7 @@ command -v Xvfb >/dev/null || { echo "frame_rate.sh: Xvfb is missing (scripts/se
 start_private_xvfb_in_temp 1280x1024x24 || { echo "frame_rate.sh: Xvfb did not start" >&2; exit 1; }
 
 # The recorded input of each case, long enough for the longest run.
-last=$((warm + frames + 60))
-replay_head() {  # size, then device, platform and game when given
-  echo "quillbox-input 1"
-  echo "size $1"
-  [ -z "${2:-}" ] || printf 'device %s\nplatform %s\n' "$2" "$3"
-  [ -z "${4:-}" ] || echo "play $4"
-}
-keyboard_round() {  # Return starts, fire stays held, Left and Right take turns
-  echo "frame 30 key down 13"
-  echo "frame 31 key up 13"
-  echo "frame 40 key down 306"
-  for f in $(seq 60 60 "$last"); do
-    local key=$((f / 60 % 2 == 0 ? 276 : 275))
-    echo "frame $f key down $key"
-    echo "frame $((f + 30)) key up $key"
-  done
-}
-touch_round() {  # OK at x0 y0, then a finger holds fire at x1 y1 while another sweeps between left and right
-  echo "frame 20 finger down 1 $1 $2"
-  echo "frame 22 finger up 1 $1 $2"
-  echo "frame 40 finger down 2 $3 $4"
-  echo "frame 40 finger down 1 $5 $6"
-  for f in $(seq 70 60 "$last"); do
-    if [ $((f / 60 % 2)) -eq 1 ]; then echo "frame $f finger move 1 $7 $6"; else echo "frame $f finger move 1 $5 $6"; fi
-  done
-}
-{ replay_head 960x720 pc linux glim; keyboard_round; } >"$work/glim.txt"
-{ replay_head 960x720 pc linux qdx; keyboard_round; } >"$work/qdx.txt"
-{ replay_head 960x720 pc linux glim; echo "frame 60 key down 27"; echo "frame 61 key up 27"; } >"$work/paused.txt"
-replay_head 960x720 >"$work/start.txt"
-{ replay_head 540x960 touch android glim; touch_round 478 898 472 892 67 892 229; } >"$work/phone.txt"
-{ replay_head 1024x768 touch android glim; touch_round 935 680 928 672 95 672 325; } >"$work/tablet.txt"
+write_rounds "$work" $((warm + frames + 60))
 
 # Runs one case for n frames, its allocations counted after its first skip presents; prints "CPU-seconds
 # wall-seconds presents allocations-counted presents-counted".
@@ -71,7 +41,7 @@ run_case() {
   ( TIMEFORMAT='%3U %3S'; time LD_PRELOAD="$counter" QB_SKIP_PRESENTS=$skip "${cmd[@]}" >"$work/out" 2>&1 ) 2>"$work/time"
   local ended=$EPOCHREALTIME
   local counts allocations counted
-  counts=$(sed -n 's/^ALLOCATIONS: \([0-9]*\) over \([0-9]*\) presents$/\1 \2/p' "$work/out" | tail -n 1)
+  counts=$(sed -n 's/^ALLOCATIONS: \([0-9]*\) over \([0-9]*\) presents.*/\1 \2/p' "$work/out" | tail -n 1)
   [ -n "$counts" ] || { echo "frame_rate.sh: $name printed no allocation count" >&2; exit 1; }
   read -r allocations counted <<<"$counts"
   awk -v t="$(cat "$work/time")" -v s="$started" -v e="$ended" -v a="$allocations" -v c="$counted" -v k="$skip" \
