@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb-verified-XXXXXX")
 source "$here/../support/reference_server.sh"
 cleanup() {
+  kill $(jobs -p) 2>/dev/null || true  # an app run still waiting for its log line
   stop_verifiers
   stop_reference_server
   rm -rf "$work"
