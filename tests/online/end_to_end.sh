@@ -19,6 +19,7 @@ build=$(cd "${1:?usage: end_to_end.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb-e2e-XXXXXX")
 source "$here/../support/reference_server.sh"
+source "$here/../support/app_runs.sh"
 cleanup() {
   stop_reference_server
   rm -rf "$work"
@@ -55,23 +56,12 @@ start_app() {
     "$build/quillbox" --headless --frames "${1:-120}" --data-dir "$work/data" --size 640x480 \
     --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" >/dev/null 2>&1
 }
-# A run like start_app that lasts until the log says TEXT once more than before it (at most 60 s), then ends as
-# closing the window does (SIGTERM): for what waits on the network, which a run of so many frames, not paced,
-# can end before on a loaded machine.
+# A run like start_app that lasts until the log says TEXT once more than before it (see app_runs.sh).
 start_app_until() {
-  local text=$1 before status=0
-  before=$(grep -cF -- "$text" "$work/data/quillbox.log" || true)
-  QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
+  local text=$1
+  run_until_logged "$work/data/quillbox.log" "$text" env QUILLBOX_ScoreServerBaseURL="http://127.0.0.1:$port/" \
     "$build/quillbox" --headless --frames 100000000 --data-dir "$work/data" --size 640x480 \
-    --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" >/dev/null 2>&1 &
-  local pid=$!
-  for _ in $(seq 600); do
-    [ "$(grep -cF -- "$text" "$work/data/quillbox.log" || true)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  kill -TERM "$pid" 2>/dev/null || true
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "a run waiting for '$text' ended with status $status"
+    --set "EventLogURL=http://127.0.0.1:$port/" "${@:2}" || fail "a run waiting for '$text' ended with status $?"
 }
 # Shoots the run's last frame as NAME.png and its GUI texts as NAME.txt; shows(NAME, TEXT) looks for a text.
 shot() { echo --screenshot "$pictures/$1.png" --gui-texts "$work/$1.txt"; }

@@ -13,6 +13,7 @@ build=$(cd "${1:?usage: verified_scores.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb-verified-XXXXXX")
 source "$here/../support/reference_server.sh"
+source "$here/../support/app_runs.sh"
 cleanup() {
   kill $(jobs -p) 2>/dev/null || true  # an app run still waiting for its log line
   stop_verifiers
@@ -38,29 +39,14 @@ start_reference_server "$build" "$work/server" --content "$work/content" --store
   fail "the server did not start"
 start_verifiers "$build" "$work" "$work/server.sqlite3" 1
 
-app() { (exec_app "$@"); }
-# The app in place of the calling (sub)shell, so that a run started with & is the app itself.
-exec_app() {
-  exec "$build/quillbox" --headless --data-dir "$work/data" --set "ScoreServerBaseURL=$server_base" \
-    --set "ContentBaseURL=$server_base" --set "EventLogURL=$server_base" "$@" >/dev/null 2>&1
-}
-# A run of the app into the main menu that lasts until its log says TEXT once more than before (at most 60 s),
-# then ends as closing the window does: a headless run is not paced, so on a loaded machine a run of fixed length
-# can end before the server's answer arrives.
+app_command=("$build/quillbox" --headless --data-dir "$work/data" --set "ScoreServerBaseURL=$server_base"
+  --set "ContentBaseURL=$server_base" --set "EventLogURL=$server_base")
+app() { "${app_command[@]}" "$@" >/dev/null 2>&1; }
+# A run of the app into the main menu until its log says TEXT once more than before (see app_runs.sh).
 app_until() {
-  local text=$1 before status=0
-  before=$(log_count "$text")
-  exec_app --frames 100000000 --size 640x480 &
-  local pid=$!
-  for _ in $(seq 600); do
-    [ "$(log_count "$text")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  kill -TERM "$pid" 2>/dev/null || true
-  wait "$pid" || status=$?
-  [ "$status" = 0 ] || fail "a run waiting for '$text' ended with status $status"
+  run_until_logged "$work/data/quillbox.log" "$1" "${app_command[@]}" --frames 100000000 --size 640x480 ||
+    fail "a run waiting for '$1' ended with status $?"
 }
-log_count() { cat "$work/data/quillbox.log" 2>/dev/null | grep -cF -- "$1" || true; }
 pending_runs() { sqlite3 "$work/data/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'PendingRunPosts'"; }
 app_until "Read in remote config file:"  # the remote configuration, which takes Brov off the list, kept for the next start
 app --replay "$here/../online/menu_to_game_over.txt" --frames 13000
