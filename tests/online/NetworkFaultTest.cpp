@@ -31,18 +31,19 @@ struct Case {
   bool picture;        // only the promotion's picture misbehaves; every text answer is good
   bool motdOffline;    // the messages of the day fall back to the offline ones
   bool scoreKept;      // the score post stays queued
+  bool holds;          // the server holds the requests open until the client gives up
 };
 
 const Case kCases[] = {
-    {"connection refused", Fault::Refused, false, true, true},
-    {"accepts and never answers", Fault::NeverAnswers, false, true, true},
-    {"slow drip", Fault::SlowDrip, false, true, true},
-    {"404", Fault::NotFound, false, true, false},
-    {"HTML portal page", Fault::PortalPage, false, false, true},
-    {"50 MB answer", Fault::FiftyMegabytes, false, true, true},
-    {"truncated answer", Fault::CutShort, false, true, true},
-    {"picture that is not an image", Fault::NotAPicture, true, false, false},
-    {"picture claiming 100000 x 100000", Fault::HugePicture, true, false, false},
+    {"connection refused", Fault::Refused, false, true, true, false},
+    {"accepts and never answers", Fault::NeverAnswers, false, true, true, true},
+    {"slow drip", Fault::SlowDrip, false, true, true, true},
+    {"404", Fault::NotFound, false, true, false, false},
+    {"HTML portal page", Fault::PortalPage, false, false, true, false},
+    {"50 MB answer", Fault::FiftyMegabytes, false, true, true, false},
+    {"truncated answer", Fault::CutShort, false, true, true, false},
+    {"picture that is not an image", Fault::NotAPicture, true, false, false, false},
+    {"picture claiming 100000 x 100000", Fault::HugePicture, true, false, false, false},
 };
 
 // What the misbehaving server answers (for Refused nothing listens at all).
@@ -124,21 +125,23 @@ TEST_P(NetworkFaultTest, FramesKeepComingAndEachClientFallsBack) {
 
   double slowest = 0;
   int frames = 0;
+  int framesWhileWaiting = 0;  // frames stepped while a request was still out
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // for a stuck client
   auto settled = [&] { return frames > 10 && testing::HttpIdle() && (!c.picture || promo->promo_ready_for_display); };
   while (!settled() && std::chrono::steady_clock::now() < deadline) {
     const auto start = std::chrono::steady_clock::now();
+    if (!testing::HttpIdle()) ++framesWhileWaiting;
     h.Step();
     slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("[ fault    ] %-34s %5d frames, slowest %.1f ms\n", c.name, frames, slowest);
+  std::printf("[ fault    ] %-34s %5d frames (%d while waiting), slowest %.1f ms\n", c.name, frames,
+              framesWhileWaiting, slowest);
   ASSERT_TRUE(settled()) << c.name;
-  // A frame that waited on the network would take as long as the client waits for it (the whole timeout); this
-  // bound only tells waiting from not waiting, with all the room a loaded machine needs below that. The printed
-  // figure is what the frames took.
-  EXPECT_LT(slowest, limits.totalTimeoutMs) << c.name;
+  // A server that holds its requests keeps them out until the client's whole timeout: frames that waited on
+  // the network would be one or two in that time, frames that do not wait are many.
+  if (c.holds) EXPECT_GE(framesWhileWaiting, 10) << c.name;
 
   const auto offline = MOTDStrings::ParseMessages(platform::Resources::ReadText(MOTDStrings::kOfflineResource));
   EXPECT_EQ(MOTDStrings::motd() == offline, c.motdOffline) << c.name;
