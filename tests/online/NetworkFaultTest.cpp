@@ -141,7 +141,9 @@ TEST_P(NetworkFaultTest, FramesKeepComingAndEachClientFallsBack) {
   ASSERT_TRUE(settled()) << c.name;
   // A server that holds its requests keeps them out until the client's whole timeout: frames that waited on
   // the network would be one or two in that time, frames that do not wait are many.
-  if (c.holds) EXPECT_GE(framesWhileWaiting, 10) << c.name;
+  if (c.holds) {
+    EXPECT_GE(framesWhileWaiting, 10) << c.name;
+  }
 
   const auto offline = MOTDStrings::ParseMessages(platform::Resources::ReadText(MOTDStrings::kOfflineResource));
   EXPECT_EQ(MOTDStrings::motd() == offline, c.motdOffline) << c.name;
