@@ -13,10 +13,11 @@ function(qb_glob_tree var folder)
 endfunction()
 
 # qb_quiet_gcc12_array_bounds(target): g++ below 13 reports std::string code as out of bounds or overflowing in sources built
-# with a precompiled header (a false positive of that release, as -Wrestrict is); off for that target alone.
+# with a precompiled header, now and then also as overreading (false positives of that release, as -Wrestrict is);
+# off for that target alone.
 function(qb_quiet_gcc12_array_bounds target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
 endfunction()
 
