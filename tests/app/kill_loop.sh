@@ -8,8 +8,8 @@
 # comes within 60 ms, where the initials are entered and saved, and every fourth at once. No score server
 # answers, so the game's score must be queued in the store too. The best run kept at that game over is either
 # absent or whole (--verify-run replays it to its game over).
-# Then PLAYS more runs are killed during the round, 0 to 1 s after its kept journal first appears: the kept round
-# is whole, and the next start goes on from the step it holds (the in-process test pins that it is at most a
+# Then PLAYS more runs are killed during the round, 0 to 1 s after its kept journal first appears (a kill that came
+# after the game over is not judged): the kept round is whole, and the next start goes on from the step it holds (the in-process test pins that it is at most a
 # second behind).
 # Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS] [PLAYS]; QB_KILL_SEED=N repeats a run's kill moments.
 set -euo pipefail
@@ -88,6 +88,7 @@ done
 echo "kill_loop: $kills kills from the game over on, $afterInitials of them after the initials were saved;" \
   "$losses losses (seed $seed)"
 
+pastGameOver=0
 for ((i = 1; i <= plays; i++)); do
   data=$work/play$i
   mkdir "$data"
@@ -103,6 +104,14 @@ for ((i = 1; i <= plays; i++)); do
   sleep "$(printf '0.%03d' $((RANDOM % 1000)))"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
+  # A headless round can reach its game over within that second; the game over ends the kept round first, then
+  # saves the table, so a kill between the two finds neither (the finish is logged between them).
+  if grep -q "ReportNativeFinishgameEvent('finishgame" "$work/run.log" \
+    || { [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; }; then
+    pastGameOver=$((pastGameOver + 1))
+    rm -rf "$data"
+    continue
+  fi
 
   problems=()
   [ -f "$data/$round" ] || problems+=("no kept round")
@@ -123,5 +132,6 @@ for ((i = 1; i <= plays; i++)); do
   fi
   rm -rf "$data"
 done
-echo "kill_loop: $plays kills during play; $losses losses in all (seed $seed)"
+echo "kill_loop: $plays kills during play, $pastGameOver of them after its game over; $losses losses in all (seed $seed)"
+[ $((2 * pastGameOver)) -le "$plays" ] || fail "most kills came after the game over: the round was never killed under way"
 [ $losses -eq 0 ]
