@@ -1,14 +1,10 @@
 // Http.cpp -- the desktop transport: transfers on one curl multi handle, started, moved on in Poll, finished.
-// The browser build has its own (platform/web/HttpFetch.cpp); both share HttpForm.cpp.
-#include "platform/io/Http.h"
-
+// The browser build has its own (platform/web/HttpFetch.cpp); both share HttpShared.cpp.
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <string_view>
 
+#include "platform/io/HttpTransport.h"
 #include "platform/io/Log.h"
 #include "platform/scene/StaticState.h"
 
@@ -29,7 +25,6 @@ struct Transfer {
 struct State {
   CURLM* multi = nullptr;  // made on the first request, kept for the run
   std::vector<std::unique_ptr<Transfer>> running;  // added by each request, removed when it finishes
-  Limits limits;  // set by SetLimits, back to the defaults by the reset
 };
 
 State g;
@@ -47,15 +42,6 @@ size_t OnBytes(char* bytes, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool IsHttpUrl(const std::string& url) {
-  auto startsWith = [&](const char* prefix) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (url.size() <= n) return false;
-    return std::equal(prefix, prefix + n, url.begin(), [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
-  };
-  return startsWith("http://") || startsWith("https://");
-}
-
 bool EnsureMulti() {
   if (g.multi) return true;
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK || !(g.multi = curl_multi_init())) {
@@ -65,15 +51,15 @@ bool EnsureMulti() {
   return true;
 }
 
-void Configure(Transfer& t, const std::string& url) {
+void Configure(Transfer& t, const std::string& url, const Limits& limits) {
   CURL* e = t.easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, g.limits.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, g.limits.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "QuillBox/" QB_VERSION);
@@ -81,34 +67,6 @@ void Configure(Transfer& t, const std::string& url) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
   curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-}
-
-std::shared_ptr<HttpRequest> Start(HttpRequest::Kind kind, const std::string& url, const std::string* postBody) {
-  auto request = std::make_shared<HttpRequest>(kind, url);
-  if (!IsHttpUrl(url)) {
-    request->Finish(0, "not an http or https address: " + url);
-    return request;
-  }
-  auto t = std::make_unique<Transfer>();
-  t->request = request;
-  t->maxBytes = g.limits.maxAnswerBytes;
-  if (!EnsureMulti() || !(t->easy = curl_easy_init())) {
-    request->Finish(0, "libcurl is not available");
-    return request;
-  }
-  Configure(*t, url);
-  if (postBody) {
-    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-    curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
-  }
-  if (curl_multi_add_handle(g.multi, t->easy) != CURLM_OK) {
-    curl_easy_cleanup(t->easy);
-    request->Finish(0, "libcurl refused the request");
-    return request;
-  }
-  g.running.push_back(std::move(t));
-  return request;
 }
 
 std::string ErrorOf(const Transfer& t, CURLcode result, long status) {
@@ -130,22 +88,31 @@ void End(std::unique_ptr<Transfer> t, CURLcode result, bool cancelled) {
   t->request->Finish(static_cast<int>(status), cancelled ? "cancelled" : ErrorOf(*t, result, status));
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStaticReset([] {
-  Shutdown();
-  g.limits = Limits{};
-});
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { Shutdown(); });
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> GetText(const std::string& url) { return Start(HttpRequest::Kind::Text, url, nullptr); }
-
-std::shared_ptr<HttpRequest> GetTexture(const std::string& url) {
-  return Start(HttpRequest::Kind::Texture, url, nullptr);
-}
-
-std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fields) {
-  std::string body = EncodeForm(fields);
-  return Start(HttpRequest::Kind::PostForm, url, &body);
+void StartTransfer(const std::shared_ptr<HttpRequest>& request, const std::string* postBody) {
+  auto t = std::make_unique<Transfer>();
+  t->request = request;
+  const Limits now = limits();
+  t->maxBytes = now.maxAnswerBytes;
+  if (!EnsureMulti() || !(t->easy = curl_easy_init())) {
+    request->Finish(0, "libcurl is not available");
+    return;
+  }
+  Configure(*t, request->url(), now);
+  if (postBody) {
+    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+  }
+  if (curl_multi_add_handle(g.multi, t->easy) != CURLM_OK) {
+    curl_easy_cleanup(t->easy);
+    request->Finish(0, "libcurl refused the request");
+    return;
+  }
+  g.running.push_back(std::move(t));
 }
 
 void Poll() {
@@ -179,9 +146,6 @@ void Shutdown() {
   g.multi = nullptr;
   curl_global_cleanup();
 }
-
-Limits limits() { return g.limits; }
-void SetLimits(const Limits& limits) { g.limits = limits; }
 
 }  // namespace Http
 }  // namespace qb::platform

@@ -1,10 +1,13 @@
-// HttpForm.cpp -- what both HTTP transports share: finishing a request (decoding a texture) and the form codec.
-#include "platform/io/Http.h"
-
+// HttpShared.cpp -- what both HTTP transports share: the public calls with their address check and limits,
+// finishing a request (decoding a texture) and the form codec. Each transport starts the transfers.
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
-#include "wire/Text.h"
+#include "platform/io/HttpTransport.h"
 #include "platform/render/Texture2D.h"
+#include "platform/scene/StaticState.h"
+#include "wire/Text.h"
 
 namespace qb::platform {
 
@@ -19,6 +22,43 @@ void HttpRequest::Finish(int status, std::string error) {
 }
 
 namespace Http {
+namespace {
+
+Limits g_limits;  // set by SetLimits, back to the defaults by the reset
+
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { g_limits = Limits{}; });
+
+bool IsHttpUrl(const std::string& url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), url.begin(),
+                      [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+std::shared_ptr<HttpRequest> Start(HttpRequest::Kind kind, const std::string& url, const std::string* postBody) {
+  auto request = std::make_shared<HttpRequest>(kind, url);
+  if (IsHttpUrl(url)) StartTransfer(request, postBody);
+  else request->Finish(0, "not an http or https address: " + url);
+  return request;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> GetText(const std::string& url) { return Start(HttpRequest::Kind::Text, url, nullptr); }
+
+std::shared_ptr<HttpRequest> GetTexture(const std::string& url) {
+  return Start(HttpRequest::Kind::Texture, url, nullptr);
+}
+
+std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fields) {
+  const std::string body = EncodeForm(fields);
+  return Start(HttpRequest::Kind::PostForm, url, &body);
+}
+
+Limits limits() { return g_limits; }
+void SetLimits(const Limits& limits) { g_limits = limits; }
 
 std::string EscapeURL(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";

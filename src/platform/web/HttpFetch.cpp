@@ -2,12 +2,10 @@
 // browser. Its answer arrives between frames; Poll finishes it at the frame step the desktop transport does.
 #include <emscripten/fetch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
-#include "platform/io/Http.h"
+#include "platform/io/HttpTransport.h"
 #include "platform/scene/StaticState.h"
 
 namespace qb::platform::Http {
@@ -26,19 +24,9 @@ struct Transfer {
 
 struct State {
   std::vector<std::unique_ptr<Transfer>> running;  // added by each request, removed when Poll finishes it
-  Limits limits;
 };
 
 State g;
-
-bool IsHttpUrl(const std::string& url) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), url.begin(),
-                      [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
-  };
-  return startsWith("http://") || startsWith("https://");
-}
 
 // A header value as the browser hands it keeps the space after the colon and the line's CR LF.
 std::string Trimmed(std::string_view value) {
@@ -72,39 +60,6 @@ void OnAnswer(emscripten_fetch_t* fetch, bool failed) {
 void OnSuccess(emscripten_fetch_t* fetch) { OnAnswer(fetch, false); }
 void OnError(emscripten_fetch_t* fetch) { OnAnswer(fetch, true); }
 
-std::shared_ptr<HttpRequest> Start(HttpRequest::Kind kind, const std::string& url, const std::string* postBody) {
-  auto request = std::make_shared<HttpRequest>(kind, url);
-  if (!IsHttpUrl(url)) {
-    request->Finish(0, "not an http or https address: " + url);
-    return request;
-  }
-  auto t = std::make_unique<Transfer>();
-  t->request = request;
-  t->maxBytes = g.limits.maxAnswerBytes;
-  emscripten_fetch_attr_t attr;
-  emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, postBody ? "POST" : "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-  attr.timeoutMSecs = static_cast<unsigned long>(g.limits.totalTimeoutMs);
-  attr.onsuccess = OnSuccess;
-  attr.onerror = OnError;
-  attr.userData = t.get();
-  static const char* kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
-  if (postBody) {
-    t->body = *postBody;
-    attr.requestHeaders = kFormHeaders;
-    attr.requestData = t->body.data();
-    attr.requestDataSize = t->body.size();
-  }
-  t->fetch = emscripten_fetch(&attr, url.c_str());
-  if (!t->fetch) {
-    request->Finish(0, "the browser refused the request");
-    return request;
-  }
-  g.running.push_back(std::move(t));
-  return request;
-}
-
 void End(Transfer& t, bool cancelled) {
   if (t.fetch) {  // still under way: the browser drops it and calls nothing more
     t.fetch->userData = nullptr;
@@ -120,22 +75,36 @@ void End(Transfer& t, bool cancelled) {
   request.Finish(cancelled ? 0 : t.status, std::move(error));
 }
 
-[[maybe_unused]] const bool g_registered = RegisterStaticReset([] {
-  Shutdown();
-  g.limits = Limits{};
-});
+[[maybe_unused]] const bool g_registered = RegisterStaticReset([] { Shutdown(); });
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> GetText(const std::string& url) { return Start(HttpRequest::Kind::Text, url, nullptr); }
-
-std::shared_ptr<HttpRequest> GetTexture(const std::string& url) {
-  return Start(HttpRequest::Kind::Texture, url, nullptr);
-}
-
-std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fields) {
-  std::string body = EncodeForm(fields);
-  return Start(HttpRequest::Kind::PostForm, url, &body);
+void StartTransfer(const std::shared_ptr<HttpRequest>& request, const std::string* postBody) {
+  auto t = std::make_unique<Transfer>();
+  t->request = request;
+  const Limits now = limits();
+  t->maxBytes = now.maxAnswerBytes;
+  emscripten_fetch_attr_t attr;
+  emscripten_fetch_attr_init(&attr);
+  std::strcpy(attr.requestMethod, postBody ? "POST" : "GET");
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  attr.timeoutMSecs = static_cast<unsigned long>(now.totalTimeoutMs);
+  attr.onsuccess = OnSuccess;
+  attr.onerror = OnError;
+  attr.userData = t.get();
+  static const char* kFormHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
+  if (postBody) {
+    t->body = *postBody;
+    attr.requestHeaders = kFormHeaders;
+    attr.requestData = t->body.data();
+    attr.requestDataSize = t->body.size();
+  }
+  t->fetch = emscripten_fetch(&attr, request->url().c_str());
+  if (!t->fetch) {
+    request->Finish(0, "the browser refused the request");
+    return;
+  }
+  g.running.push_back(std::move(t));
 }
 
 void Poll() {
@@ -159,8 +128,5 @@ void CancelAll() {
 }
 
 void Shutdown() { CancelAll(); }
-
-Limits limits() { return g.limits; }
-void SetLimits(const Limits& limits) { g.limits = limits; }
 
 }  // namespace qb::platform::Http
