@@ -1,5 +1,5 @@
 # Web.cmake -- the browser build's outside libraries (the sysroot scripts/build-web makes) and the page target:
-# quillbox.js/.wasm with the resources preloaded, beside our own index.html. Included by the top CMakeLists.
+# quillbox.js/.wasm with the resources preloaded and the sounds' package, beside our own index.html. Included by the top CMakeLists.
 #
 # The game library is linked statically into the one module rather than loaded as a side module: a main module
 # that can load side modules must export every libc and C++ symbol, which makes the download several times
@@ -42,11 +42,20 @@ function(qb_web_page target)
   add_dependencies(${target} dozadud)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFETCH=1 -sENVIRONMENT=web -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString -sMAX_WEBGL_VERSION=2
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,ccall -sMAX_WEBGL_VERSION=2
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
     --preload-file ${QB_WEB_RESOURCES}@/resources
-    # The resources folder is also the desktop build's CMake folder for resources/: its files stay out.
-    "--exclude-file=*/CMakeFiles" "--exclude-file=*/Makefile" "--exclude-file=*.cmake" "--exclude-file=*.files")
+    # The resources folder is also the desktop build's CMake folder for resources/: its files stay out. So do
+    # the sounds (their own package, below) and the monospaced font, which only the desktop asset tool reads.
+    "--exclude-file=*/CMakeFiles" "--exclude-file=*/Makefile" "--exclude-file=*.cmake" "--exclude-file=*.files"
+    "--exclude-file=*/Sounds" "--exclude-file=*/DejaVuSansMono.ttf")
+  # The sounds are more than half of the resources and no first frame needs them: the page fetches this second
+  # package once the first frame is up, and the app takes the clips from then on.
+  file(GLOB sounds CONFIGURE_DEPENDS ${QB_WEB_RESOURCES}/Sounds/*)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quillbox-sounds.data ${CMAKE_BINARY_DIR}/quillbox-sounds.js
+    COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager quillbox-sounds.data
+      --preload ${QB_WEB_RESOURCES}/Sounds@/resources/Sounds --js-output=quillbox-sounds.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DEPENDS ${sounds} VERBATIM)
   set(copied)
   foreach(name index.html quillbox-page.js)
     set(from ${CMAKE_SOURCE_DIR}/src/platform/web/page/${name})
@@ -54,7 +63,7 @@ function(qb_web_page target)
       DEPENDS ${from} VERBATIM)
     list(APPEND copied ${CMAKE_BINARY_DIR}/${name})
   endforeach()
-  add_custom_target(${target}_page DEPENDS ${copied})
+  add_custom_target(${target}_page DEPENDS ${copied} ${CMAKE_BINARY_DIR}/quillbox-sounds.data)
   add_dependencies(${target} ${target}_page)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/AUDIO.h"
 #include "bridge/ProductConfiguration.h"
 #include "bridge/dispatcher1.h"
 #include "input/MyInput.h"
 #include "persistence/Statistics.h"
+#include "platform/io/Resources.h"
 #include "play/STATE.h"
 #include "play/test1.h"
 #include "screens/Test1Paused.h"
@@ -57,6 +59,9 @@ void InstallWiring() {
   PlayLink::SetAnalogChannel = &test1::SetAnalogChannel;
   PlayLink::TriggerGlobalPause = &STATE::TriggerGlobalPause;
   PlayLink::DispatchOP2AndProcessResults = &STATE::DispatchOP2AndProcessResults;
+  platform::Resources::folderArrived = [](const std::string& folder) {
+    if (folder == AUDIO::dirname_base) AUDIO::SoundsArrived();
+  };
 }
 
 }  // namespace qb::app

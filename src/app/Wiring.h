@@ -27,6 +27,8 @@ namespace qb::app {
  *                                                    SET_CONTROLS) are STATE's
  *   ProductConfiguration::reloadGameList   bridge → screens   every rebuild of the game list goes through the
  *                                                    loading screen: loading::TriggerReloadAllGames
+ *   Resources::folderArrived       platform → audio   the sounds fetched after the start (the browser
+ *                                                    build) are taken up: AUDIO::SoundsArrived
  *
  * Everything else calls downward and needs no hook: the play state that touch and the device facts read
  * (hard keys, flags, the picture-touch offer, the controls container, the pause menu) is PlayState's, in

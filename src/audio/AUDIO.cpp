@@ -154,6 +154,11 @@ void AUDIO::Purge() {
   Preload();
 }
 
+void AUDIO::SoundsArrived() {
+  Purge();
+  platform::Log::Info("AUDIO: the sounds arrived (" + std::to_string(g.preloaded_shared.size()) + " clips)");
+}
+
 void AUDIO::Forget(const AudioSourceComponent* source) {
   if (!g.sources) return;
   for (auto& [name, list] : *g.sources) std::erase(list, source);

@@ -43,6 +43,10 @@ struct AUDIO {
   // Destroys every pooled source and forgets the pool, then holds every clip of the folder so that the
   // requests that follow find them in memory.
   static void Purge();
+  // The folder's clips came after the start (the browser build fetches them once the first frame is up): a
+  // Purge, so the names asked for before, silent until now, find their clips; logs
+  // "AUDIO: the sounds arrived (<n> clips)".
+  static void SoundsArrived();
 
   // The pooled sources for a name (colon part already removed), made on first use; may be empty.
   // The list stays valid until the next Purge (a source whose object is destroyed leaves it).

@@ -1,5 +1,6 @@
 // AUDIOTest.cpp -- the sound clip player on clips the test writes, with the mixer pumped by hand: the name
-// fields and their clamps, the volume levels, families, missing clips, loops, muting, purging and one-shots.
+// fields and their clamps, the volume levels, families, missing clips, loops, muting, purging, sounds arriving
+// late and one-shots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "audio/SYNTH.h"
 #include "persistence/SETTINGS.h"
 #include "platform/io/Log.h"
+#include "platform/io/Resources.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -187,6 +189,24 @@ TEST_F(AudioPlayer, PurgePreloadsTheFolderSoRequestsFindClipsInMemory) {
   AUDIO::Play("x", 1.0f, 1.0f);
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_NEAR(Pump(8)[4], 0.5f * 0.6f, 1e-6);
+}
+
+// The browser build's sounds come after the start: names asked for before stay silent, never fail, and play
+// once the page announces the folder through the app's wiring.
+TEST_F(AudioPlayer, SoundsArrivingLaterPlayUnderTheNamesAskedForBefore) {
+  Capture log;
+  AUDIO::Play("late", 1.0f, 1.0f);
+  Clip("Sounds/late", Constant(0.5f, 4800));
+  ASSERT_TRUE(platform::Resources::folderArrived);
+  platform::Resources::folderArrived("Textures");  // another folder changes nothing
+  AUDIO::Play("late", 1.0f, 1.0f);
+  EXPECT_EQ(log.Count("Failed to load sound 'late'"), 2);
+
+  platform::Resources::folderArrived("Sounds");
+  EXPECT_EQ(log.Count("AUDIO: the sounds arrived (7 clips)"), 1);
+  AUDIO::Play("late", 1.0f, 1.0f);
+  EXPECT_EQ(log.Count("Failed to load sound 'late'"), 2);
+  EXPECT_TRUE(Pooled("late").isPlaying());
 }
 
 TEST_F(AudioPlayer, OneShotClipEndsItsObjectAndOnlyPooledSourcesSurviveASceneChange) {

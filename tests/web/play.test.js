@@ -68,7 +68,14 @@ test('touch: the list shows, a double tap starts Brov, two fingers play it out, 
     assert.ok(names.includes('PLAY!'));
     await app.page.screenshot({ path: path.join(shots, 'touch-game-list.png') });
 
+    // The sounds come after the first frame, all of them, and every one Brov asks for from then on is found.
+    const arrived = await h.waitFor('the sounds', async () =>  // the index of the line after the arrival's
+      1 + app.logs.findIndex((l) => l.includes('AUDIO: the sounds arrived')));
+    const clips = fs.readdirSync(path.join(path.dirname(process.env.QB_SERVER), 'resources/Sounds'))
+      .filter((f) => f.endsWith('.wav')).length;
+    assert.ok(app.logs[arrived - 1].includes(`(${clips} clips)`), app.logs[arrived - 1]);
     const line = await playBrovByTouch(app);
+    assert.deepEqual(app.logs.slice(arrived).filter((l) => l.includes('Failed to load sound')), []);
     await h.waitForLog(app, 'GlobalHighScoreTable: sent queued score', 0, 30000).catch(() => {});
     await h.waitFor('the score on getallum', async () => (await allScores()).includes(String(scoreOf(line))), 30000);
     assert.deepEqual(app.errors, []);

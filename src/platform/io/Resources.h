@@ -3,6 +3,7 @@
 // text resource is looked up as ".txt" and a texture as ".png". Failures log "RESOURCES: ..." and return empty.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
 std::shared_ptr<Texture2D> TryLoadTexture(const std::string& path);
 // The file names (without folders) directly inside a resource folder, sorted; empty when it does not exist.
 std::vector<std::string> List(const std::string& folder);
+
+// A folder whose files come after the start (the browser build fetches its sounds once the first frame is up)
+// is announced here when they are readable, between two frames; set by the app's wiring.
+inline std::function<void(const std::string& folder)> folderArrived;
 
 }  // namespace Resources
 }  // namespace qb::platform

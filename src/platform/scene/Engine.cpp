@@ -571,6 +571,9 @@ void Engine::Present() {
     char line[64];
     std::snprintf(line, sizeof line, "ENGINE: first frame presented %.3f s after start", Time::realtimeSinceStartup());
     Log::Info(line);
+#ifdef __EMSCRIPTEN__
+    Browser::FirstFramePresented();
+#endif
   }
 }
 

@@ -6,16 +6,27 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gui/Gui.h"
+#include "platform/io/Resources.h"
 
 namespace qb::platform::Browser {
 namespace {
 
 std::function<bool()> g_frame;  // set by RunFrames
 bool g_persistDue = false;      // set by PersistDataFolderSoon, cleared by PersistIfDue
+std::vector<std::string> g_arrived;  // folders the page unpacked since the last frame; announced by the next
+
+void AnnounceArrivals() {
+  std::vector<std::string> folders = std::move(g_arrived);
+  g_arrived.clear();
+  for (const std::string& folder : folders)
+    if (Resources::folderArrived) Resources::folderArrived(folder);
+}
 
 void OneFrame() {
+  AnnounceArrivals();
   if (g_frame()) return;
   emscripten_cancel_main_loop();
   PersistIfDue();
@@ -43,7 +54,16 @@ bool OpenInNewTab(const std::string& url) {
   return true;
 }
 
+void FirstFramePresented() {
+  EM_ASM({ if (Module.quillboxFirstFrame) Module.quillboxFirstFrame(); });
+}
+
 }  // namespace qb::platform::Browser
+
+// The page calls this once a package fetched after the start has put a resource folder's files in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillbox_folder_arrived(const char* folder) {
+  qb::platform::Browser::g_arrived.emplace_back(folder);
+}
 
 // What the page's tests read of the last GUI pass: one line a text, "label" or "button", its rectangle in
 // screen pixels (x y width height) and the text (a line break in it as \n), tab-separated.

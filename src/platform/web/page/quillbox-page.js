@@ -1,5 +1,6 @@
 // quillbox-page.js -- the page's side of the browser build: the command line from the page (device class, size,
-// same-origin servers), the data folder in the browser's storage, fullscreen, and leaving the page.
+// same-origin servers), the data folder in the browser's storage, the sounds fetched after the first frame,
+// fullscreen, and leaving the page.
 'use strict';
 (function () {
   const dataDir = '/data';
@@ -46,6 +47,23 @@
     });
   }
 
+  // The sounds come in a package of their own, fetched once the first frame is up so that the start waits for
+  // none of them; when its files are in place (no run dependency left) the app is told and takes the clips up.
+  let soundsAsked = false, soundsArrived = false;
+  function fetchSounds() {
+    if (soundsAsked) return;
+    soundsAsked = true;
+    const script = document.createElement('script');
+    script.src = 'quillbox-sounds.js';
+    script.onerror = function () { console.error('quillbox: the sounds could not be fetched'); };
+    document.body.appendChild(script);
+  }
+  function runDependenciesLeft(left) {
+    if (!soundsAsked || soundsArrived || left !== 0) return;
+    soundsArrived = true;
+    Module.ccall('quillbox_folder_arrived', null, ['string'], ['Sounds']);
+  }
+
   // The quit screen's Yes leaves the page: back where the player came from, else an empty page.
   function leave() {
     if (window.history.length > 1) window.history.back();
@@ -65,6 +83,7 @@
   canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
+  let started = false;
   window.Module = {
     canvas: canvas,
     arguments: commandLine(),
@@ -73,9 +92,16 @@
     quillboxPersist: persist,
     quillboxPersisting: function () { return persisting || persistAgain; },
     quillboxLeave: leave,
+    quillboxFirstFrame: fetchSounds,
+    monitorRunDependencies: runDependenciesLeft,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) { status.textContent = text; status.style.display = text ? 'flex' : 'none'; },
-    onRuntimeInitialized: function () { status.style.display = 'none'; canvas.focus(); },
+    // Only before the start: the sounds' later download would otherwise show its progress over the app.
+    setStatus: function (text) {
+      if (started) return;
+      status.textContent = text;
+      status.style.display = text ? 'flex' : 'none';
+    },
+    onRuntimeInitialized: function () { started = true; status.style.display = 'none'; canvas.focus(); },
   };
 })();
