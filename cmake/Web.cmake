@@ -1,5 +1,6 @@
 # Web.cmake -- the browser build's outside libraries (the sysroot scripts/build-web makes) and the page target:
-# quillbox.js/.wasm with the resources preloaded and the sounds' package, beside our own index.html. Included by the top CMakeLists.
+# quillbox.js/.wasm with the resources preloaded and the sounds' package (scripts/build-web then writes our
+# own page beside them). Included by the top CMakeLists.
 #
 # The game library is linked statically into the one module rather than loaded as a side module: a main module
 # that can load side modules must export every libc and C++ symbol, which makes the download several times
@@ -32,7 +33,8 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/include)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# qb_web_page(target): the target's .js and .wasm, the preloaded resources, and the page beside them.
+# qb_web_page(target): the target's .js and .wasm with the preloaded resources; scripts/web-hash-names writes the
+# page beside them.
 function(qb_web_page target)
   # SDL's audio calls these helpers of emscripten's library, which only its own port asks for; a file, as the
   # names start with "$", which the makefile's shell would take.
@@ -56,14 +58,7 @@ function(qb_web_page target)
     COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager quillbox-sounds.data
       --preload ${QB_WEB_RESOURCES}/Sounds@/resources/Sounds --js-output=quillbox-sounds.js
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DEPENDS ${sounds} VERBATIM)
-  set(copied)
-  foreach(name index.html quillbox-page.js)
-    set(from ${CMAKE_SOURCE_DIR}/src/platform/web/page/${name})
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${from} ${CMAKE_BINARY_DIR}/${name}
-      DEPENDS ${from} VERBATIM)
-    list(APPEND copied ${CMAKE_BINARY_DIR}/${name})
-  endforeach()
-  add_custom_target(${target}_page DEPENDS ${copied} ${CMAKE_BINARY_DIR}/quillbox-sounds.data)
-  add_dependencies(${target} ${target}_page)
+  add_custom_target(${target}_sounds DEPENDS ${CMAKE_BINARY_DIR}/quillbox-sounds.data)
+  add_dependencies(${target} ${target}_sounds)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -2,7 +2,9 @@
 # start_public_stack BUILD FOLDER LISTEN PORT STORE INSTANCES [SERVER ARGS...] starts INSTANCES quillbox-server
 # processes on free ports of 127.0.0.1 against STORE (a postgresql:// address) and nginx on LISTEN:PORT in front of
 # them, serving server/content; it sets front_pid, instance_pids and front_base (http://LISTEN:PORT/), or prints the
-# errors and returns 1. front_limits, when set, replaces the front's per-address limits "RATE BURST CONNECTIONS". stop_public_stack ends them. start_postgresql FOLDER starts (making it the first time) a
+# errors and returns 1. front_limits, when set, replaces the front's per-address limits "RATE BURST CONNECTIONS";
+# front_play, when set, names the browser build's folder (scripts/build-web) the front serves under /play/.
+# stop_public_stack ends them. start_postgresql FOLDER starts (making it the first time) a
 # PostgreSQL cluster in FOLDER/postgresql listening on a Unix socket there only, and sets postgresql_store;
 # stop_postgresql ends it.
 stack_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -25,9 +27,16 @@ start_public_stack() {
   local content
   content=$(cd "$stack_here/../content" && pwd)
   local limits=(${front_limits:-20 40 16})
+  local play=${front_play:-$folder/no-browser-build}
+  play=$(cd "$(dirname "$play")" && pwd)/$(basename "$play")
+  # The browser build's policy, as the embedded server sends it.
+  local play_policy="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline';"
+  play_policy+=" connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'"
   awk -v folder="$folder" -v listen="$listen" -v port="$front_port" -v content="$content" -v upstreams="$upstreams" \
-    -v rate="${limits[0]}" -v burst="${limits[1]}" -v connections="${limits[2]}" -v workers="$(nproc)" '
+    -v rate="${limits[0]}" -v burst="${limits[1]}" -v connections="${limits[2]}" -v workers="$(nproc)" \
+    -v play="$play" -v play_policy="$play_policy" '
     { gsub("@FOLDER@", folder); gsub("@LISTEN@", listen); gsub("@PORT@", port); gsub("@CONTENT@", content) }
+    { gsub("@PLAY_POLICY@", play_policy); gsub("@PLAY@", play) }
     { gsub("@RATE@", rate); gsub("@BURST@", burst); gsub("@CONNECTIONS@", connections); gsub("@WORKERS@", workers) }
     /@UPSTREAMS@/ { printf "%s", upstreams; next }
     { print }' "$stack_here/nginx.conf.in" >"$folder/nginx.conf"

@@ -10,10 +10,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 
 #include "AllScoresPage.h"
 #include "wire/Base64.h"
 #include "wire/GlobalHighScoreEntry.h"
+#include "wire/RunJournalFormat.h"
 #include "wire/Text.h"
 
 namespace qb::server {
@@ -30,6 +32,19 @@ const httplib::Headers kSafetyHeaders = {
 constexpr const char* kPlayPolicy =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
     "connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'";
+constexpr const char* kKeptForGood = "public, max-age=31536000, immutable";
+
+// NAME.HASH.EXT, as scripts/web-hash-names names a file of the browser build: under it the content never changes.
+bool IsContentNamed(const std::string& name) {
+  static const std::regex kNamed(R"([A-Za-z0-9_-]+\.[0-9a-f]{16}\.(js|wasm|data))");
+  return std::regex_match(name, kNamed);
+}
+
+std::string EntityTag(const std::string& body) {
+  char tag[24];
+  std::snprintf(tag, sizeof tag, "\"%016llx\"", static_cast<unsigned long long>(journal::Fnv64(body)));
+  return tag;
+}
 
 // A request field the route reads: its name, the most bytes it may have, whether the request needs it, and
 // whether it may hold line feeds, carriage returns and tabs (the app's event texts do).
@@ -225,12 +240,33 @@ void ReferenceServer::ServeContent(const httplib::Request& req, httplib::Respons
   res.set_content(std::move(file->body), file->type.c_str());
 }
 
+// The browser build's folder. A content-named file is kept by browsers for good; the page and any other name are
+// asked about each time (answered 304 while their entity tag holds). To a client taking gzip a .wasm or .data file
+// goes as its gzip copy (NAME.gz) when there is one; the HTTP library compresses text (the page, scripts) itself.
 void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& res) {
   const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
   std::optional<ContentFile> file = play_.Read(name);
   if (!file) return Refuse(res, 404, "no such file");
   res.headers.erase("Content-Security-Policy");  // in place of the default one, which allows no script
   res.set_header("Content-Security-Policy", kPlayPolicy);
+  res.set_header("Vary", "Accept-Encoding");
+  if (IsContentNamed(name)) {
+    res.set_header("Cache-Control", kKeptForGood);
+  } else {
+    const std::string tag = EntityTag(file->body);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("ETag", tag);
+    if (req.get_header_value("If-None-Match") == tag) {
+      res.status = 304;
+      return;
+    }
+  }
+  if (!file->type.starts_with("text/") && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+    if (std::optional<ContentFile> packed = play_.Read(name + ".gz")) {
+      res.set_header("Content-Encoding", "gzip");
+      file->body = std::move(packed->body);
+    }
+  }
   res.set_content(std::move(file->body), file->type.c_str());
 }
 

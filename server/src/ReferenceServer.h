@@ -23,7 +23,9 @@ namespace qb::server {
  * Routes
  *
  *   GET  /motd/NAME, /promos/NAME, /quillbox/NAME   files of those folders of the content folder
- *   GET  /play/NAME  files of the browser build's folder (Options::playDir); /play/ is its index.html
+ *   GET  /play/NAME  files of the browser build's folder (Options::playDir); /play/ is its index.html. Names
+ *                    NAME.HASH.EXT are kept by browsers for good, others revalidated (ETag); .wasm and .data go
+ *                    as NAME.gz to a client taking gzip
  *   POST /logscore   form: gameid, appevent (a score's wire representation), platform, builddate, userid,
  *                    entryid (optional; a score whose userid and entry id are already stored is not stored again)
  *   GET  /getbestx?gameid=ID   the best score of that game as a wire representation; "" when it has none

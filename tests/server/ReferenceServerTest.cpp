@@ -295,6 +295,52 @@ TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
   EXPECT_EQ(Get("/motd/motd.txt")->get_header_value("Content-Security-Policy").find("script"), std::string::npos);
 }
 
+// A content-named file is kept by browsers for good and goes as its gzip copy to a client taking gzip; the page is
+// revalidated by its entity tag, which changes with the page.
+TEST_F(ReferenceServerTest, PlayKeepsContentNamedFilesAndRevalidatesThePage) {
+  const std::string play = folder_ + "/web";
+  std::filesystem::create_directories(play);
+  std::ofstream(play + "/index.html") << "<page>";
+  std::ofstream(play + "/quillbox.0123456789abcdef.wasm") << "wasm";
+  std::ofstream(play + "/quillbox.0123456789abcdef.wasm.gz") << "packed wasm";
+  std::ofstream(play + "/quillbox.wasm") << "plain";
+  ReferenceServer::Options options;
+  options.playDir = play;
+  Start(options);
+  const std::string kept = "public, max-age=31536000, immutable";
+  struct Case {
+    const char* path;
+    bool takesGzip;
+    const char* body;
+    const char* encoding;
+    std::string caching;
+  };
+  for (const Case& c : {Case{"/play/quillbox.0123456789abcdef.wasm", true, "packed wasm", "gzip", kept},
+                        Case{"/play/quillbox.0123456789abcdef.wasm", false, "wasm", "", kept},
+                        Case{"/play/quillbox.wasm", true, "plain", "", "no-cache"},
+                        Case{"/play/", false, "<page>", "", "no-cache"}}) {
+    httplib::Client client = Client();
+    client.set_decompress(false);
+    const httplib::Headers headers = c.takesGzip ? httplib::Headers{{"Accept-Encoding", "gzip"}} : httplib::Headers{};
+    auto got = client.Get(c.path, headers);
+    ASSERT_TRUE(got) << c.path;
+    EXPECT_EQ(got->body, c.body) << c.path;
+    EXPECT_EQ(got->get_header_value("Content-Encoding"), c.encoding) << c.path;
+    EXPECT_EQ(got->get_header_value("Cache-Control"), c.caching) << c.path;
+    EXPECT_EQ(got->get_header_value("Content-Type"), c.path == std::string("/play/") ? "text/html; charset=utf-8" : "application/wasm");
+  }
+  const std::string tag = Get("/play/")->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  auto unchanged = Client().Get("/play/", {{"If-None-Match", tag}});
+  EXPECT_EQ(unchanged->status, 304);
+  EXPECT_EQ(unchanged->body, "");
+  std::ofstream(play + "/index.html") << "<new page>";
+  auto changed = Client().Get("/play/", {{"If-None-Match", tag}});
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "<new page>");
+  EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 // One range is served as asked; of several, only the first, instead of an answer many times the file's size.
 TEST_F(ReferenceServerTest, ContentRangesAreOneAtMost) {
   std::filesystem::create_directories(folder_ + "/content/promos");

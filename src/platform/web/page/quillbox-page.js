@@ -8,6 +8,16 @@
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
 
+  // The files fetched after the page, by the names their content gives them: "NAME=NAME.HASH.EXT ..." in the
+  // page's meta tag (scripts/web-hash-names writes it).
+  const contentNames = {};
+  const named = document.querySelector('meta[name="quillbox-content-names"]');
+  for (const pair of (named ? named.content : '').split(' ')) {
+    const [name, contentName] = pair.split('=');
+    if (contentName) contentNames[name] = contentName;
+  }
+  function contentName(name) { return contentNames[name] || name; }
+
   // TV by a page parameter, touch where the browser reports touch points, else PC.
   function deviceClass() {
     const asked = params.get('device');
@@ -54,7 +64,7 @@
     if (soundsAsked) return;
     soundsAsked = true;
     const script = document.createElement('script');
-    script.src = 'quillbox-sounds.js';
+    script.src = contentName('quillbox-sounds.js');
     script.onerror = function () { console.error('quillbox: the sounds could not be fetched'); };
     document.body.appendChild(script);
   }
@@ -86,6 +96,7 @@
   let started = false;
   window.Module = {
     canvas: canvas,
+    locateFile: function (name, prefix) { return prefix + contentName(name); },
     arguments: commandLine(),
     preRun: [mountDataFolder],
     postRun: [],
