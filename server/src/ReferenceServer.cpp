@@ -24,14 +24,20 @@ namespace {
 constexpr const char* kText = "text/plain; charset=utf-8";
 
 // Every answer: nothing in it runs as script or is read as another type than it says (the getallum page keeps
-// its own inline style).
+// its own inline style), and a page of another origin may read it (the browser build served elsewhere; nothing
+// here depends on cookies or other credentials).
 const httplib::Headers kSafetyHeaders = {
     {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
-    {"X-Content-Type-Options", "nosniff"}};
-// The browser build's page runs its own scripts and WebAssembly and talks to this origin only.
-constexpr const char* kPlayPolicy =
-    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-    "connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'";
+    {"X-Content-Type-Options", "nosniff"},
+    {"Access-Control-Allow-Origin", "*"}};
+
+// The browser build's page runs its own scripts and WebAssembly and talks to this origin and the listed ones only.
+std::string PlayPolicy(const std::vector<std::string>& otherOrigins) {
+  std::string connect = "'self'";
+  for (const std::string& origin : otherOrigins) connect += " " + origin;
+  return "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; connect-src " +
+         connect + "; img-src 'self' data: blob:; frame-ancestors 'none'";
+}
 constexpr const char* kKeptForGood = "public, max-age=31536000, immutable";
 
 // NAME.HASH.EXT, as scripts/web-hash-names names a file of the browser build: under it the content never changes.
@@ -177,6 +183,7 @@ ReferenceServer::ReferenceServer(const Options& options)
       writer_(*store_, options.storeDeadline, options.retention, [this] { board_.Changed(); }),
       content_(options.contentDir),
       play_(options.playDir),
+      playPolicy_(PlayPolicy(options.playConnect)),
       flood_(options.floodRate, options.floodBurst),
       logLimit_(1, 30),
       http_(WithRunBodies(options.limits)) {
@@ -248,7 +255,7 @@ void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& 
   std::optional<ContentFile> file = play_.Read(name);
   if (!file) return Refuse(res, 404, "no such file");
   res.headers.erase("Content-Security-Policy");  // in place of the default one, which allows no script
-  res.set_header("Content-Security-Policy", kPlayPolicy);
+  res.set_header("Content-Security-Policy", playPolicy_);
   res.set_header("Vary", "Accept-Encoding");
   if (IsContentNamed(name)) {
     res.set_header("Cache-Control", kKeptForGood);

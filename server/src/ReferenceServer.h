@@ -64,6 +64,7 @@ class ReferenceServer {
     std::string store = "quillbox-server.sqlite3";  // a file path, or a postgresql:// address
     std::string contentDir;                          // "" serves no files
     std::string playDir;                             // the browser build (scripts/build-web); "" serves none
+    std::vector<std::string> playConnect;            // other origins its page may talk to (its ?server=)
     std::vector<std::string> games;                  // the known game ids; empty: the content's "games.txt"
     double floodRate = 20;                           // requests per second per address; 0 turns it off
     double floodBurst = 40;
@@ -108,6 +109,7 @@ class ReferenceServer {
   GroupCommit writer_;
   ContentFiles content_;
   ContentFiles play_;
+  std::string playPolicy_;  // the Content-Security-Policy of /play/
   FloodLimit flood_;
   FloodLimit logLimit_;  // log lines per address (and for the store), so a flood cannot fill the log
   std::atomic<int> storeCalls_{0};

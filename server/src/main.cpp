@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "  --bind ADDRESS      address to listen on, default 127.0.0.1\n"
     "  --content DIR       folder whose motd/, promos/ and quillbox/ are served\n"
     "  --play DIR          the browser build's folder (scripts/build-web), served under /play/\n"
+    "  --play-connect ORIGIN  another server (http[s]://host[:port]) the page may talk to, for its ?server=\n"
+    "                      (repeatable; the page talks to this server only by default)\n"
     "  --store WHERE       SQLite file (default quillbox-server.sqlite3) or postgresql://user@host/db\n"
     "  --games FILE        the known game ids, one a line (default: the content folder's games.txt); scores of\n"
     "                      other games are refused\n"
@@ -56,6 +59,15 @@ bool ParseNumber(const std::string& text, double& out, double min, double max) {
   return true;
 }
 
+// An origin goes into the page's Content-Security-Policy as it is, so only scheme, host and port are taken.
+bool AddOrigin(std::string text, std::vector<std::string>& origins) {
+  if (text.ends_with('/')) text.pop_back();
+  static const std::regex kOrigin(R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?)");
+  if (!std::regex_match(text, kOrigin)) return false;
+  origins.push_back(text);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +92,8 @@ int main(int argc, char** argv) {
       options.contentDir = value;
     else if (flag == "--play")
       options.playDir = value;
+    else if (flag == "--play-connect")
+      ok = AddOrigin(value, options.playConnect);
     else if (flag == "--store")
       options.store = value;
     else if (flag == "--flood-rate")

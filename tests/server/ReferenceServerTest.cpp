@@ -282,9 +282,12 @@ TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
   fs::create_symlink(folder_ + "/secret.txt", play + "/linked.js");
   ReferenceServer::Options options;
   options.playDir = play;
+  options.playConnect = {"http://127.0.0.1:9"};
   Start(options);
   auto page = Get("/play/");
   EXPECT_EQ(page->body, "<!doctype html>");
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("connect-src 'self' http://127.0.0.1:9;"),
+            std::string::npos);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(page->get_header_value_count("Content-Security-Policy"), 1u);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("script-src 'self' 'wasm-unsafe-eval'"), std::string::npos);
@@ -293,6 +296,9 @@ TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
   for (const char* refused : {"/play/missing.js", "/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/linked.js"})
     EXPECT_EQ(Get(refused)->status, 404) << refused;
   EXPECT_EQ(Get("/motd/motd.txt")->get_header_value("Content-Security-Policy").find("script"), std::string::npos);
+  // A page served elsewhere (its ?server= naming this one) may read the answers.
+  for (const char* path : {"/motd/motd.txt", "/getallum"})
+    EXPECT_EQ(Get(path)->get_header_value("Access-Control-Allow-Origin"), "*") << path;
 }
 
 // A content-named file is kept by browsers for good and goes as its gzip copy to a client taking gzip; the page is

@@ -2,6 +2,7 @@
 # play_front.sh BUILD -- the browser build as the public stack's nginx front and the embedded server serve it under
 # /play/: a small stand-in build named by scripts/web-hash-names, then fetched as a browser would (gzip taken):
 # compressed bodies, the types, the caching and the page's policy; then a second build with one file changed.
+# Also the front's answers readable by pages of other origins.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,6 +83,12 @@ for path in play/quillbox.wasm play/CMakeCache.txt play/index.html.gz; do
   grep -q "^HTTP/1.1 404" "$work/head" || fail "front: /$path answered $(head -n 1 "$work/head")"
 done
 echo "ok   front: no file but the page and the content-named ones"
+# A page of another origin (one whose ?server= names this front) may read its answers: one such header each.
+for path in motd/motd.txt getallum; do
+  fetch "${front_base}$path"
+  [ "$(grep -c '^access-control-allow-origin: \*$' "$work/head")" = 1 ] ||
+    fail "front: /$path has not one Access-Control-Allow-Origin: *"
+done
 
 # A second build with only the data changed: only the data's name changes, and the front serves the new page.
 named_files "$web/index.html" | sort >"$work/first"
