@@ -21,9 +21,10 @@ function tempDir(name) {
 }
 
 // quillbox-server on 127.0.0.1 with the sample content, a store of its own and the web build; port 0 picks one.
-async function startServer(store, port = 0) {
+// More arguments come after these (a later --content wins).
+async function startServer(store, port = 0, more = []) {
   const child = spawn(serverBinary, ['--port', String(port), '--content', path.join(sourceDir, 'server/content'),
-    '--store', store, '--play', webDir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    '--store', store, '--play', webDir, ...more], { stdio: ['ignore', 'pipe', 'pipe'] });
   let printed = '';
   const bound = await new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
@@ -53,22 +54,28 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (scripts/setup web installs it; QB_CHROMIUM names another)');
 }
 
-async function launchBrowser(userDataDir) {
+// The browser; with a window size its pages are as large as that window (and a fullscreen page as the screen)
+// instead of an emulated viewport.
+async function launchBrowser(userDataDir, { window } = {}) {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
     '--disable-component-update', '--no-first-run', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium will not start as root without
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args });
+  if (window) args.push(`--window-size=${window.width},${window.height}`);
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args,
+    defaultViewport: window ? null : undefined });
 }
 
-// A page of the app: its log lines gathered as they come; resolves once the main menu has loaded.
-async function openApp(browser, url, { width = 1280, height = 720, touch = false } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
-  const app = { page, logs: [], errors: [] };
+// A page of the app: its log lines and the files it fetched gathered as they come; resolves once the main menu
+// has loaded (once the page has loaded, when menu is false).
+async function openApp(browser, url, { width = 1280, height = 720, touch = false, window = false, menu = true } = {}) {
+  const page = window ? (await browser.pages())[0] : await browser.newPage();  // a new page's window is not sized
+  if (!window) await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
+  const app = { page, logs: [], errors: [], fetched: [] };
   page.on('console', (m) => app.logs.push(m.text()));
   page.on('pageerror', (e) => app.errors.push(e.message));
+  page.on('requestfinished', (r) => app.fetched.push(r.url()));
   await page.goto(url, { waitUntil: 'load' });
-  await waitForMainMenu(app);
+  if (menu) await waitForMainMenu(app);
   return app;
 }
 
@@ -188,5 +195,5 @@ function waitForStorage(app) {
 // The files of the data folder as the page holds them.
 function dataFiles(app) { return app.page.evaluate(() => FS.readdir('/data').filter((n) => n !== '.' && n !== '..')); }
 
-module.exports = { tempDir, startServer, stopServer, launchBrowser, openApp, waitForMainMenu, waitFor, waitForLog, guiItems,
+module.exports = { sourceDir, tempDir, startServer, stopServer, launchBrowser, openApp, waitForMainMenu, waitFor, waitForLog, guiItems,
   waitForItem, centre, frames, touchDown, touchUp, touch, tap, doubleTap, key, click, waitForStorage, dataFiles, webDir };
