@@ -9,8 +9,10 @@
 namespace qb {
 namespace {
 
+// The scale is stepped to hundredths, a pixel at most at the edges of a button: the pulse then takes 21 sizes,
+// each drawn once into a kept copy, and near its turns it stays a few frames on one.
 void ScaleAbout(float frequency, platform::Vector2 pivot) {
-  const float s = std::sin(platform::Time::unscaledTime() * frequency) * 0.1f + 1;
+  const float s = std::round((std::sin(platform::Time::unscaledTime() * frequency) * 0.1f + 1) * 100) / 100;
   platform::Gui::matrix = platform::Matrix2D::Identity();
   platform::Gui::ScaleAroundPivot({s, s}, pivot);
 }

@@ -107,7 +107,7 @@ TEST_F(FrameAllocations, NoneInARoundOfQdx) {
 TEST_F(FrameAllocations, NoneInThePauseMenu) {
   Play("glim");
   STATE::currentTest1->PauseTheGame(false);
-  h.Step(30);
+  h.Step(120);  // the pulsing RESUME through its sizes, each drawn once into a kept copy
   ASSERT_NE(STATE::currentTest1Paused, nullptr);
   EXPECT_EQ(AllocatingFrames(h), "");
 }

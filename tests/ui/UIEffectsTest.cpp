@@ -70,6 +70,12 @@ TEST(UIEffects, TintsPulseWithinTheirBands) {
   EXPECT_EQ(UIEffects::Glowy().a, 1);
 }
 
+// A wiggle's scale is the smooth pulse's, stepped to a whole hundredth.
+void ExpectSteppedScale(float scale, float smooth) {
+  EXPECT_NEAR(scale, smooth, 0.005f + 1e-5f);
+  EXPECT_NEAR(scale * 100, std::round(scale * 100), 1e-3f);
+}
+
 // The pause menu freezes game time: Glowy follows game time and holds still, while Yellowy and the wiggles
 // run on unscaled time, each at its own rate.
 TEST(UIEffects, GlowyFollowsGameTimeWhileYellowyAndTheWigglesRunOnUnscaledTime) {
@@ -84,9 +90,9 @@ TEST(UIEffects, GlowyFollowsGameTimeWhileYellowyAndTheWigglesRunOnUnscaledTime) 
     EXPECT_EQ(UIEffects::Glowy(), frozen);
     EXPECT_NEAR(UIEffects::Yellowy().b, std::sin(u * 15) * 0.3f + 0.7f, 1e-5f);
     UIEffects::Wiggle(r);
-    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 12) * 0.1f + 1, 1e-5f);
+    ExpectSteppedScale(platform::Gui::matrix.a, std::sin(u * 12) * 0.1f + 1);
     UIEffects::WiggleRJ(r);
-    EXPECT_NEAR(platform::Gui::matrix.a, std::sin(u * 13) * 0.1f + 1, 1e-5f);
+    ExpectSteppedScale(platform::Gui::matrix.a, std::sin(u * 13) * 0.1f + 1);
   }
   EXPECT_NEAR(frozen.r, std::sin(0.3f * 10) * 0.15f + 0.8f, 1e-5f);
   platform::Gui::matrix = platform::Matrix2D::Identity();

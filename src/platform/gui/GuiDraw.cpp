@@ -154,12 +154,13 @@ bool Copy(SDL_Renderer* r, SDL_Texture* n, int w, int h, const Matrix2D& m, cons
  * one drawn longest ago makes room. source gives the picture to render from, asked for only when a copy is made.
  * Returns the copy, or null.
  */
-constexpr size_t kMaxShapedCopies = 16;
+constexpr size_t kMaxShapedCopies = 32;
 
 bool SameWay(const Texture2D::ShapedCopy& a, const Texture2D::ShapedCopy& b) {
   return a.width == b.width && a.height == b.height && a.drawnW == b.drawnW && a.drawnH == b.drawnH &&
          a.degrees == b.degrees && a.tint == b.tint && a.flipped == b.flipped && a.sourceX == b.sourceX &&
-         a.sourceY == b.sourceY && a.sourceW == b.sourceW && a.sourceH == b.sourceH;
+         a.sourceY == b.sourceY && a.sourceW == b.sourceW && a.sourceH == b.sourceH && a.nineSliced == b.nineSliced &&
+         std::equal(std::begin(a.cuts), std::end(a.cuts), std::begin(b.cuts));
 }
 
 // The kept copy drawn the way want describes, else a place for it: a new one, or the one drawn longest ago.
@@ -174,6 +175,45 @@ Texture2D::ShapedCopy& ShapedSlot(Texture2D& t, const Texture2D::ShapedCopy& wan
                            [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
 }
 
+// The kept copy of t made the way want describes: found as it is, else filled anew. source gives the texture it is
+// made from (asked for only then; the copy takes its format, as a copy between formats makes temporary surfaces),
+// and draw(source) renders into the copy, cleared to transparent, with the draw colour unblended. Returns the
+// copy, or null.
+template <class Source, class Draw>
+SDL_Texture* KeptCopy(SDL_Renderer* r, Texture2D& t, const Texture2D::ShapedCopy& want, Source&& source, Draw&& draw) {
+  Texture2D::ShapedCopy& c = ShapedSlot(t, want);
+  c.lastUsed = ++t.shapedUses;
+  if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
+  if (c.texture && !c.stale && SameWay(c, want)) return c.texture;
+  SDL_Texture* from = source();
+  if (!from) return nullptr;
+  if (c.texture && (c.width != want.width || c.height != want.height)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
+    c.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, want.width, want.height);
+    if (!c.texture) return nullptr;
+    c.generation = RenderContext::Generation();
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, c.texture) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  draw(from);
+  SDL_SetRenderTarget(r, previous);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  SDL_Texture* made = c.texture;
+  const unsigned long long generation = c.generation;
+  c = want;
+  c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = t.shapedUses;
+  return c.texture;
+}
+
 template <class Source>
 SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Rect& src, const Placement& p,
                     Color32 tint, bool flipped, int& w, int& h) {
@@ -185,41 +225,13 @@ SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Re
   want.width = w, want.height = h, want.drawnW = p.w, want.drawnH = p.h, want.degrees = p.degrees;
   want.tint = tint, want.flipped = flipped;
   want.sourceX = src.x, want.sourceY = src.y, want.sourceW = src.w, want.sourceH = src.h;
-  Texture2D::ShapedCopy& c = ShapedSlot(t, want);
-  c.lastUsed = ++t.shapedUses;
-  if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
-  if (c.texture && !c.stale && SameWay(c, want)) return c.texture;
-  SDL_Texture* from = source();
-  if (!from) return nullptr;
-  if (c.texture && (c.width != w || c.height != h)) {
-    SDL_DestroyTexture(c.texture);
-    c.texture = nullptr;
-  }
-  if (!c.texture) {
-    Uint32 format = SDL_PIXELFORMAT_RGBA32;  // the source's: a copy between formats makes temporary surfaces
-    SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
-    c.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!c.texture) return nullptr;
-    c.generation = RenderContext::Generation();
-  }
-  SDL_Texture* previous = SDL_GetRenderTarget(r);
-  if (SDL_SetRenderTarget(r, c.texture) != 0) return nullptr;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
-  Placement inside = p;
-  inside.centre = {w / 2.0f, h / 2.0f};
-  inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
-  CopyPlaced(r, from, src, inside);
-  SDL_SetRenderTarget(r, previous);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-  SDL_Texture* made = c.texture;
-  const unsigned long long generation = c.generation;
-  c = want;
-  c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = t.shapedUses;
-  return c.texture;
+  return KeptCopy(r, t, want, source, [&](SDL_Texture* from) {
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
+    Placement inside = p;
+    inside.centre = {w / 2.0f, h / 2.0f};
+    inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
+    CopyPlaced(r, from, src, inside);
+  });
 }
 
 // A picture drawn as a copy when it can be: texture coordinates that run left to right and a matrix Copy
@@ -255,54 +267,101 @@ bool CopyPicture(SDL_Renderer* r, Texture2D& t, bool alphaBlend, const Matrix2D&
   return true;
 }
 
-// The picture stretched over d with 3×3 cells whose corners keep their pixel size. Texture2D rows grow
-// upward, so the picture's top border sits at t near 1. Neighbouring cells share their corner points bit for
-// bit (each grid point is mapped once, onto a whole pixel): the software renderer leaves a seam of unfilled
-// pixels along an edge that falls between pixels.
-void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b, SDL_Color col) {
-  float w = static_cast<float>(pic.width()), h = static_cast<float>(pic.height());
+// A nine-sliced frame's 3×3 cells: the grid lines before the matrix (xs, ys) and in the picture (us, ts), and the
+// grid points on screen. Texture2D rows grow upward, so the picture's top border sits at t near 1. Neighbouring
+// cells share their corner points bit for bit (each grid point is mapped once, onto a whole pixel): the software
+// renderer leaves a seam of unfilled pixels along an edge that falls between pixels.
+struct NineGrid {
+  float xs[4], ys[4], us[4], ts[4];
+  Vector2 at[4][4];
+};
+
+NineGrid GridOf(const Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b) {
+  const float w = static_cast<float>(pic.width()), h = static_cast<float>(pic.height());
   // Borders shrink together when the rectangle is smaller than they are.
-  float sx = std::min(1.0f, d.width / std::max(1.0f, static_cast<float>(b.left + b.right)));
-  float sy = std::min(1.0f, d.height / std::max(1.0f, static_cast<float>(b.top + b.bottom)));
-  float xs[4] = {d.x, d.x + b.left * sx, d.xMax() - b.right * sx, d.xMax()};
-  float ys[4] = {d.y, d.y + b.top * sy, d.yMax() - b.bottom * sy, d.yMax()};
-  float us[4] = {0, b.left / w, 1 - b.right / w, 1};
-  float ts[4] = {1, 1 - b.top / h, b.bottom / h, 0};
-  Vector2 grid[4][4];
+  const float sx = std::min(1.0f, d.width / std::max(1.0f, static_cast<float>(b.left + b.right)));
+  const float sy = std::min(1.0f, d.height / std::max(1.0f, static_cast<float>(b.top + b.bottom)));
+  NineGrid g{{d.x, d.x + b.left * sx, d.xMax() - b.right * sx, d.xMax()},
+             {d.y, d.y + b.top * sy, d.yMax() - b.bottom * sy, d.yMax()},
+             {0, b.left / w, 1 - b.right / w, 1},
+             {1, 1 - b.top / h, b.bottom / h, 0},
+             {}};
   for (int row = 0; row < 4; ++row)
     for (int colNo = 0; colNo < 4; ++colNo) {
-      const Vector2 at = m.Apply({xs[colNo], ys[row]});
-      grid[row][colNo] = {std::round(at.x), std::round(at.y)};
+      const Vector2 p = m.Apply({g.xs[colNo], g.ys[row]});
+      g.at[row][colNo] = {std::round(p.x), std::round(p.y)};
     }
-  // Under a plain matrix every piece is an upright rectangle: a copy of the picture's rows the right way up, which
-  // the software renderer blits without making the temporary surfaces its triangle sampling makes on each draw.
-  // Stretched pieces and those at their own size, tinted frames and untinted ones, each come from a copy of their
-  // own, so that no copy switches its way of drawing from one frame to the next (see NativeTextureFlipped).
-  const bool plain = Plain(m), tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
-  SDL_Texture* tex = plain ? nullptr : Native(pic, true);  // otherwise the pieces are sampled triangles of it
-  if (!plain && !tex) return;
+  return g;
+}
+
+// Under a plain matrix every cell is an upright rectangle: a copy of the picture's rows the right way up, which the
+// software renderer blits without making the temporary surfaces its triangle sampling makes on each draw. Stretched
+// cells and those at their own size, tinted frames and untinted ones, each come from a copy of their own, so that no
+// copy switches its way of drawing from one frame to the next (see NativeTextureFlipped). The cells are moved by
+// shift and blended, or written as they are. False when a copy of the picture is missing.
+bool UprightCells(SDL_Renderer* r, Texture2D& pic, const NineGrid& g, SDL_Color col, bool blend, Vector2 shift) {
+  const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
   SDL_Texture* upright[2] = {nullptr, nullptr};  // unstretched, stretched
-  for (size_t stretched = 0; plain && stretched < 2; ++stretched) {
-    upright[stretched] = Prepared(pic.NativeTextureFlipped(stretched + (tinted ? 2 : 0)), pic.filterMode, true);
-    if (!upright[stretched]) return;
+  for (size_t stretched = 0; stretched < 2; ++stretched) {
+    upright[stretched] = Prepared(pic.NativeTextureFlipped(stretched + (tinted ? 2 : 0)), pic.filterMode, blend);
+    if (!upright[stretched]) return false;
     SDL_SetTextureColorMod(upright[stretched], col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(upright[stretched], col.a);
   }
   for (int row = 0; row < 3; ++row) {
     for (int colNo = 0; colNo < 3; ++colNo) {
-      if (xs[colNo + 1] <= xs[colNo] || ys[row + 1] <= ys[row]) continue;
-      const Vector2 p[4] = {grid[row][colNo], grid[row][colNo + 1], grid[row + 1][colNo + 1], grid[row + 1][colNo]};
-      if (!upright[0]) {
-        QuadAt(r, tex, p, {us[colNo], us[colNo + 1], ts[row], ts[row + 1]}, col);
-        continue;
-      }
-      const SDL_Rect src = SourceRect(pic.width(), pic.height(), us[colNo], us[colNo + 1], 1 - ts[row], 1 - ts[row + 1]);
-      const SDL_FRect dst{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
+      if (g.xs[colNo + 1] <= g.xs[colNo] || g.ys[row + 1] <= g.ys[row]) continue;
+      const Vector2 p0 = g.at[row][colNo], p1 = g.at[row + 1][colNo + 1];
+      const SDL_Rect src = SourceRect(pic.width(), pic.height(), g.us[colNo], g.us[colNo + 1], 1 - g.ts[row],
+                                      1 - g.ts[row + 1]);
+      const SDL_FRect dst{p0.x + shift.x, p0.y + shift.y, p1.x - p0.x, p1.y - p0.y};
       if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
       const bool stretched = std::lround(dst.w) != src.w || std::lround(dst.h) != src.h;
       SDL_RenderCopyF(r, upright[stretched], &src, &dst);
     }
   }
+  return true;
+}
+
+// A frame under a matrix that scales (a pulse) has every cell stretched, with blending the software renderer's slow
+// case, at a size that changes every frame. So its cells are rendered once per size and tint into a kept copy
+// (Texture2D::shaped), which each draw copies pixel for pixel; a pulse takes few sizes (UIEffects steps its scale).
+// False when no copy could be made.
+bool WholeNineSlice(SDL_Renderer* r, Texture2D& pic, const NineGrid& g, RectOffset b, SDL_Color col) {
+  const Vector2 corner = g.at[0][0];
+  Texture2D::ShapedCopy want;
+  want.nineSliced = true;
+  want.width = static_cast<int>(g.at[3][3].x - corner.x), want.height = static_cast<int>(g.at[3][3].y - corner.y);
+  if (want.width <= 0 || want.height <= 0) return false;
+  want.cuts[0] = static_cast<int>(g.at[0][1].x - corner.x), want.cuts[1] = static_cast<int>(g.at[0][2].x - corner.x);
+  want.cuts[2] = static_cast<int>(g.at[1][0].y - corner.y), want.cuts[3] = static_cast<int>(g.at[2][0].y - corner.y);
+  want.sourceX = b.left, want.sourceY = b.top, want.sourceW = b.right, want.sourceH = b.bottom;
+  want.tint = {col.r, col.g, col.b, col.a};
+  bool drawn = true;
+  SDL_Texture* whole = KeptCopy(r, pic, want, [&] { return pic.NativeTextureFlipped(); },
+                                [&](SDL_Texture*) { drawn = UprightCells(r, pic, g, col, false, {-corner.x, -corner.y}); });
+  if (!whole || !drawn) return false;
+  const SDL_FRect dst{corner.x, corner.y, float(want.width), float(want.height)};
+  SDL_RenderCopyF(r, whole, nullptr, &dst);
+  return true;
+}
+
+// The picture stretched over d with 3×3 cells whose corners keep their pixel size.
+void NineSlice(SDL_Renderer* r, Texture2D& pic, const Matrix2D& m, const Rect& d, RectOffset b, SDL_Color col) {
+  const NineGrid g = GridOf(pic, m, d, b);
+  if (Plain(m)) {
+    if ((m.a != 1 || m.d != 1) && WholeNineSlice(r, pic, g, b, col)) return;
+    UprightCells(r, pic, g, col, true, {0, 0});
+    return;
+  }
+  SDL_Texture* tex = Native(pic, true);  // the cells are sampled triangles of it
+  if (!tex) return;
+  for (int row = 0; row < 3; ++row)
+    for (int colNo = 0; colNo < 3; ++colNo) {
+      if (g.xs[colNo + 1] <= g.xs[colNo] || g.ys[row + 1] <= g.ys[row]) continue;
+      const Vector2 p[4] = {g.at[row][colNo], g.at[row][colNo + 1], g.at[row + 1][colNo + 1], g.at[row + 1][colNo]};
+      QuadAt(r, tex, p, {g.us[colNo], g.us[colNo + 1], g.ts[row], g.ts[row + 1]}, col);
+    }
 }
 
 void FallbackFrame(SDL_Renderer* r, const Command& c) {
@@ -437,12 +496,24 @@ std::optional<size_t> TopmostCover(const Command* commands, const std::vector<in
   return std::nullopt;
 }
 
+namespace {
+
+// Whether bounds, a pixel wider on every side for the rounding of what is drawn in it, overlap part.
+bool Reaches(const Rect& bounds, const SDL_Rect& part) {
+  return bounds.x - 1 < part.x + part.w && part.x < bounds.xMax() + 1 && bounds.y - 1 < part.y + part.h &&
+         part.y < bounds.yMax() + 1;
+}
+
+}  // namespace
+
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
              const SDL_Rect* frameClip) {
   // Inside a part, the draws under the topmost fill that paints all of it would only be painted over.
+  // Those whose pixels all lie outside it are left out.
   const size_t first = frameClip ? TopmostCover(commands, order, *frameClip).value_or(0) : 0;
   for (size_t i = first; i < order.size(); ++i) {
     const Command& c = commands[order[i]];
+    if (frameClip && !Reaches(ScreenBounds(c, items[order[i]].text), *frameClip)) continue;
     SetClip(renderer, c, frameClip);
     if (c.texture) {
       Picture(renderer, c);

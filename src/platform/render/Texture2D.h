@@ -79,11 +79,11 @@ class Texture2D {
   // when first asked for that tint and kept until Apply or another tint: the software renderer's
   // colour-modulated copies are far slower than plain ones. Same ownership and lifetime as NativeTexture.
   SDL_Texture* NativeTinted(Color32 tint, bool flipped);
-  // The picture as the GUI draws it scaled or turned with blending, rendered once into a texture of that shape;
-  // found, filled and reused by GuiDraw.cpp. One copy per way the picture is drawn (shape, source rectangle,
-  // tint), so a picture drawn in several ways every frame (buttons sharing it, a ring at two sizes, an arrow at
-  // eight turns) keeps them all instead of making one copy again and again. Apply makes them stale; destroyed
-  // with this texture.
+  // The picture as the GUI draws it scaled or turned with blending (or nine-sliced at a pulsing size), rendered
+  // once into a texture of that shape; found, filled and reused by GuiDraw.cpp. One copy per way the picture is
+  // drawn (shape, source rectangle, tint), so a picture drawn in several ways every frame (buttons sharing it, a
+  // ring at two sizes, an arrow at eight turns, a pulse's sizes) keeps them all instead of making one copy again
+  // and again. Apply makes them stale; destroyed with this texture.
   struct ShapedCopy {
     SDL_Texture* texture = nullptr;
     unsigned long long generation = 0;  // RenderContext generation of texture
@@ -93,6 +93,10 @@ class Texture2D {
     float drawnW = 0, drawnH = 0, degrees = 0;
     Color32 tint{255, 255, 255, 255};
     bool flipped = false;
+    // A nine-sliced frame drawn whole (the source fields then hold its borders): where its inner grid lines fall,
+    // in pixels from its top-left corner, left, right, top and bottom.
+    bool nineSliced = false;
+    int cuts[4] = {0, 0, 0, 0};
     uint64_t lastUsed = 0;  // shapedUses when it was last drawn: the longest unused goes first
   };
   std::vector<ShapedCopy> shaped;

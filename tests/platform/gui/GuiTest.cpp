@@ -481,6 +481,45 @@ TEST_F(GuiTest, BackgroundKeepsItsBorderAtPixelSize) {
   EXPECT_EQ(Pixel(68, 30), (Color32{255, 0, 0, 255}));
 }
 
+// Under a pulse's scale the frame is drawn from a kept copy of it at that size: the same cells, borders scaled with
+// the matrix, the tint's alpha applied once, and one copy per size however often it is drawn.
+TEST_F(GuiTest, ScaledBackgroundComesWholeFromOneCopyPerSize) {
+  auto bg = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      bg->SetPixel(x, y, x < 2 || x >= 6 || y < 2 || y >= 6 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+  bg->Apply();
+  style_.normal.background = bg;
+  style_.border = {2, 2, 2, 2};
+  auto pulse = [&](float scale, Color tint) {
+    return [=, this] {
+      Gui::color = tint;
+      Gui::ScaleAroundPivot({scale, scale}, {10, 10});
+      Gui::Label({10, 10, 60, 40}, "", style_);
+      return true;
+    };
+  };
+  Frame([] {}, pulse(2, Color::White()), true);  // the box 10..130 by 10..90, borders 4 pixels wide
+  EXPECT_EQ(Pixel(13, 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Pixel(14, 50), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(Pixel(70, 11), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Pixel(70, 50), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(Pixel(126, 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Pixel(70, 88), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Pixel(131, 50), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(Pixel(70, 91), (Color32{0, 0, 0, 255}));
+  ASSERT_EQ(bg->shaped.size(), 1u);
+
+  Frame([] {}, pulse(2, {1, 1, 1, 0.5f}), true);  // half see-through over the black clear
+  EXPECT_NEAR(Pixel(70, 50).g, 128, 2);
+  EXPECT_NEAR(Pixel(13, 50).r, 128, 2);
+  Frame([] {}, pulse(2, Color::White()), true);
+  Frame([] {}, pulse(1.5f, Color::White()), true);
+  Frame([] {}, pulse(2, Color::White()), true);
+  EXPECT_EQ(bg->shaped.size(), 3u);  // white and half see-through at 2, white at 1.5
+  EXPECT_EQ(Pixel(70, 50), (Color32{0, 255, 0, 255}));
+}
+
 TEST_F(GuiTest, LabelDrawsRealTextTintedByStyleAndColour) {
   style_.fontSize = 20;
   style_.normal.textColor = {1, 1, 0, 1};
