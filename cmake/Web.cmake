@@ -62,3 +62,13 @@ function(qb_web_page target)
   add_dependencies(${target} ${target}_sounds)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()
+
+# The browser bench's floor page (bench/web), built with the same toolchain, sysroot and options as the app but
+# only when asked for (bench/web/beside_floor.sh does), into floor/ beside the app's files.
+add_executable(qb_web_floor EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/floor.cpp)
+target_link_libraries(qb_web_floor PRIVATE qb_web_sdl2)
+target_link_options(qb_web_floor PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2)
+set_target_properties(qb_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
+add_custom_command(TARGET qb_web_floor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/floor.html ${CMAKE_SOURCE_DIR}/bench/web/floor-page.js
+    ${CMAKE_BINARY_DIR}/floor/ VERBATIM)

@@ -55,13 +55,13 @@ function chromiumPath() {
 }
 
 // The browser; with a window size its pages are as large as that window (and a fullscreen page as the screen)
-// instead of an emulated viewport.
-async function launchBrowser(userDataDir, { window } = {}) {
+// instead of an emulated viewport; executablePath starts it another way (the bench's, on two cores).
+async function launchBrowser(userDataDir, { window, executablePath = chromiumPath() } = {}) {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
     '--disable-component-update', '--no-first-run', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium will not start as root without
   if (window) args.push(`--window-size=${window.width},${window.height}`);
-  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args,
+  return puppeteer.launch({ executablePath, headless: true, userDataDir, args,
     defaultViewport: window ? null : undefined });
 }
 
@@ -195,5 +195,5 @@ function waitForStorage(app) {
 // The files of the data folder as the page holds them.
 function dataFiles(app) { return app.page.evaluate(() => FS.readdir('/data').filter((n) => n !== '.' && n !== '..')); }
 
-module.exports = { sourceDir, tempDir, startServer, stopServer, launchBrowser, openApp, waitForMainMenu, waitFor, waitForLog, guiItems,
+module.exports = { sourceDir, tempDir, startServer, stopServer, chromiumPath, launchBrowser, openApp, waitForMainMenu, waitFor, waitForLog, guiItems,
   waitForItem, centre, frames, touchDown, touchUp, touch, tap, doubleTap, key, click, waitForStorage, dataFiles, webDir };
