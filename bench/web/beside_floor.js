@@ -3,8 +3,9 @@
 // then the game must report it is played, not its title), each on all cores and with the browser on two
 // (taskset -c 0,1): milliseconds from navigation to the first presented frame, the bytes fetched by then (as
 // sent, and as gzip -9 would send what came uncompressed), then frames a second and main-thread CPU milliseconds
-// a frame over 300 frames. Each start is a fresh browser profile, so nothing is cached. ROUNDS rounds (default
-// 3), the cases interleaved; prints min/median/max of each figure and the median's ratio to the floor's.
+// a frame over 300 frames. Each start is a fresh browser profile, so nothing is cached, with its GPU process up.
+// ROUNDS rounds (default 3), the cases interleaved; prints min/median/max of each figure and the median's ratio
+// to the floor's.
 //   QB_WEB_DIR=build-web QB_SERVER=build/quillbox-server node bench/web/beside_floor.js [ROUNDS]
 // bench/web/beside_floor.sh builds the floor page and runs this.
 'use strict';
@@ -49,7 +50,15 @@ function recordFirstFrame() {
   }
 }
 
+// A browser already running, as a player's is: its GPU process up (a WebGL context on a blank page), nothing cached.
+async function warmUp(browser) {
+  const blank = await browser.newPage();
+  await blank.evaluate(() => Boolean(document.createElement('canvas').getContext('webgl2')));
+  await blank.close();
+}
+
 async function measure(browser, url, game) {
+  await warmUp(browser);
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
   await page.evaluateOnNewDocument(recordFirstFrame);
@@ -94,7 +103,8 @@ const spread = (v, digits) => [Math.min(...v), median(v), Math.max(...v)].map((x
 (async () => {
   const rounds = Number(process.argv[2] || 3);
   const server = await h.startServer(path.join(h.tempDir('bench'), 'scores.sqlite3'));
-  const starts = [{ name: '15 cores', chromium: h.chromiumPath() }, { name: '2 cores', chromium: twoCoreChromium(h.tempDir('bench-bin')) }];
+  const starts = [{ name: '15 cores', chromium: h.chromiumPath() },
+    { name: '2 cores', chromium: twoCoreChromium(h.tempDir('bench-bin')) }];
   const results = {};  // "case|cores" → figures of each round
   try {
     for (let round = 0; round < rounds; round++) {
@@ -125,7 +135,8 @@ const spread = (v, digits) => [Math.min(...v), median(v), Math.max(...v)].map((x
       const cells = figures.map(([, key, digits]) => {
         const values = runs.map((r) => r[key]);
         const ratio = median(values) / median(floor.map((r) => r[key]));
-        return (spread(values, digits) + (c.name === 'floor' ? '     ' : ` x${ratio.toFixed(2).padStart(4)}`)).padStart(32);
+        const times = c.name === 'floor' ? '     ' : ` x${ratio.toFixed(2).padStart(4)}`;
+        return (spread(values, digits) + times).padStart(32);
       });
       console.log([c.name.padEnd(10), ...cells].join(''));
     }

@@ -248,8 +248,8 @@ void ReferenceServer::ServeContent(const httplib::Request& req, httplib::Respons
 }
 
 // The browser build's folder. A content-named file is kept by browsers for good; the page and any other name are
-// asked about each time (answered 304 while their entity tag holds). To a client taking gzip a .wasm or .data file
-// goes as its gzip copy (NAME.gz) when there is one; the HTTP library compresses text (the page, scripts) itself.
+// asked about each time (answered 304 while their entity tag holds). To a client taking gzip a file goes as its gzip
+// copy (NAME.gz) when there is one; the HTTP library compresses text without one (the floor page's) itself.
 void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& res) {
   const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
   std::optional<ContentFile> file = play_.Read(name);
@@ -268,10 +268,17 @@ void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& 
       return;
     }
   }
-  if (!file->type.starts_with("text/") && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+  if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
     if (std::optional<ContentFile> packed = play_.Read(name + ".gz")) {
+      // Through a provider of known length, which the HTTP library sends as it is: a body of a text type it
+      // would compress again, with brotli at its slowest (0.35 s for the 270 KB script, before the first frame).
       res.set_header("Content-Encoding", "gzip");
-      file->body = std::move(packed->body);
+      auto body = std::make_shared<std::string>(std::move(packed->body));
+      res.set_content_provider(body->size(), file->type.c_str(),
+                               [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return sink.write(body->data() + offset, length);
+                               });
+      return;
     }
   }
   res.set_content(std::move(file->body), file->type.c_str());

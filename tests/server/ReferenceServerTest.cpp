@@ -310,6 +310,8 @@ TEST_F(ReferenceServerTest, PlayKeepsContentNamedFilesAndRevalidatesThePage) {
   std::ofstream(play + "/quillbox.0123456789abcdef.wasm") << "wasm";
   std::ofstream(play + "/quillbox.0123456789abcdef.wasm.gz") << "packed wasm";
   std::ofstream(play + "/quillbox.wasm") << "plain";
+  std::ofstream(play + "/quillbox.0123456789abcdef.js") << "script";
+  std::ofstream(play + "/quillbox.0123456789abcdef.js.gz") << "packed script";
   ReferenceServer::Options options;
   options.playDir = play;
   Start(options);
@@ -320,20 +322,27 @@ TEST_F(ReferenceServerTest, PlayKeepsContentNamedFilesAndRevalidatesThePage) {
     const char* body;
     const char* encoding;
     std::string caching;
+    const char* type;
   };
-  for (const Case& c : {Case{"/play/quillbox.0123456789abcdef.wasm", true, "packed wasm", "gzip", kept},
-                        Case{"/play/quillbox.0123456789abcdef.wasm", false, "wasm", "", kept},
-                        Case{"/play/quillbox.wasm", true, "plain", "", "no-cache"},
-                        Case{"/play/", false, "<page>", "", "no-cache"}}) {
+  const char* wasm = "application/wasm";
+  for (const Case& c : {Case{"/play/quillbox.0123456789abcdef.wasm", true, "packed wasm", "gzip", kept, wasm},
+                        Case{"/play/quillbox.0123456789abcdef.wasm", false, "wasm", "", kept, wasm},
+                        // a text type goes as its copy too, compressed once: not again by the HTTP library
+                        Case{"/play/quillbox.0123456789abcdef.js", true, "packed script", "gzip", kept,
+                             "text/javascript"},
+                        Case{"/play/quillbox.wasm", true, "plain", "", "no-cache", wasm},
+                        Case{"/play/", false, "<page>", "", "no-cache", "text/html; charset=utf-8"}}) {
     httplib::Client client = Client();
     client.set_decompress(false);
-    const httplib::Headers headers = c.takesGzip ? httplib::Headers{{"Accept-Encoding", "gzip"}} : httplib::Headers{};
+    const httplib::Headers headers =
+        c.takesGzip ? httplib::Headers{{"Accept-Encoding", "gzip, deflate, br"}} : httplib::Headers{};
     auto got = client.Get(c.path, headers);
     ASSERT_TRUE(got) << c.path;
     EXPECT_EQ(got->body, c.body) << c.path;
     EXPECT_EQ(got->get_header_value("Content-Encoding"), c.encoding) << c.path;
+    EXPECT_EQ(got->get_header_value_count("Content-Encoding"), c.encoding[0] ? 1u : 0u) << c.path;
     EXPECT_EQ(got->get_header_value("Cache-Control"), c.caching) << c.path;
-    EXPECT_EQ(got->get_header_value("Content-Type"), c.path == std::string("/play/") ? "text/html; charset=utf-8" : "application/wasm");
+    EXPECT_EQ(got->get_header_value("Content-Type"), c.type) << c.path;
   }
   const std::string tag = Get("/play/")->get_header_value("ETag");
   ASSERT_FALSE(tag.empty());
