@@ -46,6 +46,14 @@ bool IsContentNamed(const std::string& name) {
   return std::regex_match(name, kNamed);
 }
 
+// What a browser build is made of; nothing else in its folder (CMake's cache, build files, the gzip copies by
+// their own names) is served.
+bool IsBrowserBuildFile(const std::string& name) {
+  for (const char* extension : {".html", ".js", ".wasm", ".data"})
+    if (name.ends_with(extension)) return true;
+  return false;
+}
+
 std::string EntityTag(const std::string& body) {
   char tag[24];
   std::snprintf(tag, sizeof tag, "\"%016llx\"", static_cast<unsigned long long>(journal::Fnv64(body)));
@@ -252,6 +260,7 @@ void ReferenceServer::ServeContent(const httplib::Request& req, httplib::Respons
 // copy (NAME.gz) when there is one; the HTTP library compresses text without one (the floor page's) itself.
 void ReferenceServer::ServePlay(const httplib::Request& req, httplib::Response& res) {
   const std::string name = req.matches[1].str().empty() ? "index.html" : req.matches[1].str();
+  if (!IsBrowserBuildFile(name)) return Refuse(res, 404, "no such file");
   std::optional<ContentFile> file = play_.Read(name);
   if (!file) return Refuse(res, 404, "no such file");
   res.headers.erase("Content-Security-Policy");  // in place of the default one, which allows no script

@@ -278,6 +278,8 @@ TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
   fs::create_directories(play);
   std::ofstream(play + "/index.html") << "<!doctype html>";
   std::ofstream(play + "/quillbox.wasm") << "wasm";
+  std::ofstream(play + "/quillbox.wasm.gz") << "packed wasm";
+  std::ofstream(play + "/CMakeCache.txt") << "QB_WEB_SYSROOT:PATH=/home/maker/.cache\n";
   std::ofstream(folder_ + "/secret.txt") << "not for clients\n";
   fs::create_symlink(folder_ + "/secret.txt", play + "/linked.js");
   ReferenceServer::Options options;
@@ -293,7 +295,8 @@ TEST_F(ReferenceServerTest, PlayServesTheBrowserBuildAndNothingElse) {
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("script-src 'self' 'wasm-unsafe-eval'"), std::string::npos);
   EXPECT_EQ(Get("/play/quillbox.wasm")->get_header_value("Content-Type"), "application/wasm");
   EXPECT_EQ(Get("/play")->status, 302);
-  for (const char* refused : {"/play/missing.js", "/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/linked.js"})
+  for (const char* refused : {"/play/missing.js", "/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/linked.js",
+                               "/play/CMakeCache.txt", "/play/quillbox.wasm.gz"})
     EXPECT_EQ(Get(refused)->status, 404) << refused;
   EXPECT_EQ(Get("/motd/motd.txt")->get_header_value("Content-Security-Policy").find("script"), std::string::npos);
   // A page served elsewhere (its ?server= naming this one) may read the answers.
