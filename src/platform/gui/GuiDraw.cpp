@@ -164,25 +164,25 @@ bool SameWay(const Texture2D::ShapedCopy& a, const Texture2D::ShapedCopy& b) {
 }
 
 // The kept copy drawn the way want describes, else a place for it: a new one, or the one drawn longest ago.
-Texture2D::ShapedCopy& ShapedSlot(Texture2D& t, const Texture2D::ShapedCopy& want) {
-  for (Texture2D::ShapedCopy& c : t.shaped)
+Texture2D::ShapedCopy& ShapedSlot(std::vector<Texture2D::ShapedCopy>& copies, const Texture2D::ShapedCopy& want) {
+  for (Texture2D::ShapedCopy& c : copies)
     if (SameWay(c, want)) return c;
-  if (t.shaped.size() < kMaxShapedCopies) {
-    if (t.shaped.empty()) t.shaped.reserve(4);
-    return t.shaped.emplace_back();
+  if (copies.size() < kMaxShapedCopies) {
+    if (copies.empty()) copies.reserve(4);
+    return copies.emplace_back();
   }
-  return *std::min_element(t.shaped.begin(), t.shaped.end(),
+  return *std::min_element(copies.begin(), copies.end(),
                            [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
 }
 
-// The kept copy of t made the way want describes: found as it is, else filled anew. source gives the texture it is
-// made from (asked for only then; the copy takes its format, as a copy between formats makes temporary surfaces),
-// and draw(source) renders into the copy, cleared to transparent, with the draw colour unblended. Returns the
-// copy, or null.
+// The kept copy among copies (uses counts their draws) made the way want describes: found as it is, else filled
+// anew. source gives the texture it is made from (asked for only then), and draw(source) renders into the copy,
+// cleared to transparent, with the draw colour unblended. Returns the copy, or null.
 template <class Source, class Draw>
-SDL_Texture* KeptCopy(SDL_Renderer* r, Texture2D& t, const Texture2D::ShapedCopy& want, Source&& source, Draw&& draw) {
-  Texture2D::ShapedCopy& c = ShapedSlot(t, want);
-  c.lastUsed = ++t.shapedUses;
+SDL_Texture* KeptCopy(SDL_Renderer* r, std::vector<Texture2D::ShapedCopy>& copies, uint64_t& uses,
+                      const Texture2D::ShapedCopy& want, Source&& source, Draw&& draw) {
+  Texture2D::ShapedCopy& c = ShapedSlot(copies, want);
+  c.lastUsed = ++uses;
   if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
   if (c.texture && !c.stale && SameWay(c, want)) return c.texture;
   SDL_Texture* from = source();
@@ -192,7 +192,7 @@ SDL_Texture* KeptCopy(SDL_Renderer* r, Texture2D& t, const Texture2D::ShapedCopy
     c.texture = nullptr;
   }
   if (!c.texture) {
-    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;  // from's: a copy between formats makes temporary surfaces
     SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr);
     c.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, want.width, want.height);
     if (!c.texture) return nullptr;
@@ -210,7 +210,7 @@ SDL_Texture* KeptCopy(SDL_Renderer* r, Texture2D& t, const Texture2D::ShapedCopy
   SDL_Texture* made = c.texture;
   const unsigned long long generation = c.generation;
   c = want;
-  c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = t.shapedUses;
+  c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = uses;
   return c.texture;
 }
 
@@ -225,7 +225,7 @@ SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Re
   want.width = w, want.height = h, want.drawnW = p.w, want.drawnH = p.h, want.degrees = p.degrees;
   want.tint = tint, want.flipped = flipped;
   want.sourceX = src.x, want.sourceY = src.y, want.sourceW = src.w, want.sourceH = src.h;
-  return KeptCopy(r, t, want, source, [&](SDL_Texture* from) {
+  return KeptCopy(r, t.shaped, t.shapedUses, want, source, [&](SDL_Texture* from) {
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
     Placement inside = p;
     inside.centre = {w / 2.0f, h / 2.0f};
@@ -338,8 +338,9 @@ bool WholeNineSlice(SDL_Renderer* r, Texture2D& pic, const NineGrid& g, RectOffs
   want.sourceX = b.left, want.sourceY = b.top, want.sourceW = b.right, want.sourceH = b.bottom;
   want.tint = {col.r, col.g, col.b, col.a};
   bool drawn = true;
-  SDL_Texture* whole = KeptCopy(r, pic, want, [&] { return pic.NativeTextureFlipped(); },
-                                [&](SDL_Texture*) { drawn = UprightCells(r, pic, g, col, false, {-corner.x, -corner.y}); });
+  SDL_Texture* whole =
+      KeptCopy(r, pic.shaped, pic.shapedUses, want, [&] { return pic.NativeTextureFlipped(); },
+               [&](SDL_Texture*) { drawn = UprightCells(r, pic, g, col, false, {-corner.x, -corner.y}); });
   if (!whole || !drawn) return false;
   const SDL_FRect dst{corner.x, corner.y, float(want.width), float(want.height)};
   SDL_RenderCopyF(r, whole, nullptr, &dst);
@@ -389,6 +390,29 @@ Rect TextPlace(const Command& c, const guitext::TextBlock& block) {
   return {std::round(x), std::round(y), w, h};
 }
 
+// Upright text under a pulse's scale: stretched and tinted once per size and tint into a kept copy of the block
+// (see WholeNineSlice), which each draw blits as it is. False when no copy could be made.
+bool PulsingText(SDL_Renderer* r, guitext::TextBlock& block, const Placement& p, SDL_Color col) {
+  Texture2D::ShapedCopy want;
+  want.width = static_cast<int>(std::lround(p.w)), want.height = static_cast<int>(std::lround(p.h));
+  if (want.width <= 0 || want.height <= 0) return false;
+  want.tint = {col.r, col.g, col.b, col.a};
+  SDL_Texture* copy = KeptCopy(r, block.shaped, block.shapedUses, want, [&] { return guitext::StretchingTexture(block, r); },
+                               [&](SDL_Texture* from) {
+                                 SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+                                 SDL_SetTextureColorMod(from, col.r, col.g, col.b);
+                                 SDL_SetTextureAlphaMod(from, col.a);
+                                 SDL_RenderCopy(r, from, nullptr, nullptr);
+                                 SDL_SetTextureColorMod(from, 255, 255, 255);
+                                 SDL_SetTextureAlphaMod(from, 255);
+                                 SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+                               });
+  if (!copy) return false;
+  const SDL_FRect dst{std::round(p.corner.x), std::round(p.corner.y), float(want.width), float(want.height)};
+  SDL_RenderCopyF(r, copy, nullptr, &dst);
+  return true;
+}
+
 void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   guitext::TextBlock& block = LayoutOf(c, text);
   SDL_Texture* tex = guitext::TextureFor(block, r);
@@ -398,6 +422,7 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   // Stretched as SDL judges it: the drawn size cut to whole pixels differs from the text's.
   const std::optional<Placement> p = Place(c.matrix, at);
   if (p && (static_cast<int>(p->w) != block.width || static_cast<int>(p->h) != block.height)) {
+    if (p->degrees == 0 && PulsingText(r, block, *p, col)) return;
     SDL_Texture* stretching = guitext::StretchingTexture(block, r);
     if (stretching && Copy(r, stretching, block.width, block.height, c.matrix, at, 0, 1, 0, 1, col)) return;
   }

@@ -81,8 +81,11 @@ void ReleaseBlock(TextBlock& b) {
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.tinted) SDL_DestroyTexture(b.tinted);
     if (b.stretching) SDL_DestroyTexture(b.stretching);
+    for (const Texture2D::ShapedCopy& copy : b.shaped)
+      if (copy.texture && copy.generation == RenderContext::Generation()) SDL_DestroyTexture(copy.texture);
   }
   b.texture = b.tinted = b.stretching = nullptr;
+  b.shaped.clear();
 }
 
 [[maybe_unused]] const bool kRegistered = RegisterStaticReset([] {
@@ -224,8 +227,10 @@ TextBlock& Layout(std::string_view text, int fontSize, int wrapWidth, int hAlign
 }
 
 SDL_Texture* TextureFor(TextBlock& b, SDL_Renderer* renderer) {
-  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation()))
+  if (b.texture && (b.renderer != renderer || b.generation != RenderContext::Generation())) {
     b.texture = b.tinted = b.stretching = nullptr;  // they died with their renderer
+    b.shaped.clear();
+  }
   if (b.texture || !renderer || b.lines.empty()) return b.texture;
   TTF_Font* font = Font(b.fontSize);
   if (!font) return nullptr;

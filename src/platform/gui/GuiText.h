@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Texture2D.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -31,6 +33,9 @@ struct TextBlock {
   SDL_Texture* tinted = nullptr;
   uint32_t tintedColour = 0;       // RGBA, bytes in memory order
   SDL_Texture* stretching = nullptr;  // see StretchingTexture
+  // Stretched and tinted copies, one per size and tint a pulse draws it at, filled by GuiDraw.cpp.
+  std::vector<Texture2D::ShapedCopy> shaped;
+  uint64_t shapedUses = 0;
   uint64_t lastUsed = 0;           // pass number of the last use
 };
 

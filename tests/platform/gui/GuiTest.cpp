@@ -543,6 +543,38 @@ TEST_F(GuiTest, LabelDrawsRealTextTintedByStyleAndColour) {
   EXPECT_GT(reddest, 200);
 }
 
+// Text under a pulse's scale comes from a kept copy stretched and tinted once: drawn larger, in the tint, its
+// alpha applied once.
+TEST_F(GuiTest, ScaledTextIsDrawnLargerInItsTint) {
+  style_.fontSize = 16;
+  auto brightest = [&](float scale, float alpha) {
+    Frame([] {}, [&] {
+      Gui::color = {0, 1, 0, alpha};
+      Gui::ScaleAroundPivot({scale, scale}, {20, 20});
+      Gui::Label({20, 20, 200, 30}, "HELLO", style_);
+      return true;
+    }, true);
+    int green = 0, rightmost = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color32 p = Pixel(x, y);
+        EXPECT_EQ(p.r, 0);
+        EXPECT_EQ(p.b, 0);
+        green = std::max<int>(green, p.g);
+        if (p.g > 40) rightmost = std::max(rightmost, x);
+      }
+    return std::pair{green, rightmost};
+  };
+  const auto [plainGreen, plainRight] = brightest(1, 1);
+  const auto [scaledGreen, scaledRight] = brightest(1.5f, 1);
+  const auto [halfGreen, halfRight] = brightest(1.5f, 0.5f);
+  EXPECT_GT(plainGreen, 200);
+  EXPECT_GT(scaledGreen, 200);
+  EXPECT_NEAR(scaledRight - 20, (plainRight - 20) * 1.5f, 3);
+  EXPECT_NEAR(halfGreen, scaledGreen / 2, 3);
+  EXPECT_EQ(halfRight, scaledRight);
+}
+
 TEST_F(GuiTest, WrappedTextHeightMatchesWhatIsDrawn) {
   style_.fontSize = 16;
   style_.wordWrap = true;
