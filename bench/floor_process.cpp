@@ -1,8 +1,11 @@
 // floor_process.cpp -- the whole-process floor: a program that only streams a 512 × 512 texture and presents it
 // with SDL's software renderer, N frames; offscreen as fast as it goes, or with --window WxH in a window at the
-// display's refresh, paced as the engine paces a window. bench/frame_rate.sh runs it beside quillbox runs.
+// display's refresh, paced as the engine paces a window. bench/frame_rate.sh runs it beside quillbox runs, and
+// bench/start_and_memory.sh times its start as the engine's is timed: from its first static initialiser to its first
+// present, which it prints.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,8 @@
 #include "platform/scene/FramePacer.h"
 
 namespace {
+
+const auto kStarted = std::chrono::steady_clock::now();  // as the engine's clock, at static initialisation
 
 int RunOffscreen(int frames) {
   qb::bench::StreamFloor floor;
@@ -33,6 +38,9 @@ int RunInWindow(int frames, int width, int height) {
       for (int f = 0; f < frames; ++f) {
         SDL_PumpEvents();
         floor.Frame();
+        if (f == 0)
+          std::fprintf(stderr, "floor: first frame presented %.4f s after start\n",
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - kStarted).count());
         pacer.WaitForNextFrame();
       }
       status = 0;
