@@ -2,7 +2,6 @@
 #include "bridge/D1PixelLoan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/io/Log.h"
@@ -47,15 +46,14 @@ const std::vector<Color32>& D1PixelLoan::CallNativeRenderColor(int span, bool cl
 }
 
 void D1PixelLoan::PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean) {
+  PinTextureAndCallNativeRenderColor(texture, span, clean, span, span);
+}
+
+void D1PixelLoan::PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean,
+                                                     int shownWidth, int shownHeight) {
   const auto& frame = CallNativeRenderColor(span, clean);
   if (frame.empty()) return;
-  int rows = std::min(pixelSpan, texture.height());
-  int cols = std::min(pixelSpan, texture.width());
-  Color32* dst = texture.data();
-  for (int r = 0; r < rows; ++r)
-    std::memcpy(dst + static_cast<size_t>(r) * texture.width(), frame.data() + static_cast<size_t>(r) * pixelSpan,
-                static_cast<size_t>(cols) * sizeof(Color32));
-  texture.Apply();
+  texture.WriteFrame(frame.data(), pixelSpan, std::min(shownWidth, pixelSpan), std::min(shownHeight, pixelSpan));
 }
 
 }  // namespace qb

@@ -33,8 +33,12 @@ struct D1PixelLoan {
   // buffer is made when clean is set, none exists or span changed. The buffer is released even when
   // the renderer throws; the exception then propagates and nothing is copied.
   static const std::vector<platform::Color32>& CallNativeRenderColor(int span, bool clean);
-  // The same, then copies the buffer into texture (row by row, clipped to its size) and Apply()s it.
+  // The same, then writes the buffer into texture (row by row, clipped to its size) as its new picture.
   static void PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean);
+  // The same for a texture that shows only its top-left shownWidth × shownHeight (a surface at its game's
+  // resolution): only that part is written.
+  static void PinTextureAndCallNativeRenderColor(platform::Texture2D& texture, int span, bool clean, int shownWidth,
+                                                 int shownHeight);
 };
 
 }  // namespace qb

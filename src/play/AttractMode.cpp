@@ -63,7 +63,7 @@ void AttractMode::Update() {
     STATE::DispatchOP1AndProcessResults(D1OP1::HARDKEYS, HardKeys);
   }
   try {
-    dispatcher1::PinTextureAndCallNativeRenderColor(*ps->t2d(), dispatcher1::kColourSpan, false);
+    ps->PresentGameFrame();
   } catch (const std::exception& e) {
     platform::Log::Error(std::string("ATTRACT: the demo's picture could not be rendered: ") + e.what());
   }

@@ -119,7 +119,7 @@ void PresentationSurface2::GuiRender(platform::Rect rect, bool drawBorder) const
 }
 
 void PresentationSurface2::PresentGameFrame() {
-  if (t2d_) dispatcher1::PinTextureAndCallNativeRenderColor(*t2d_, dispatcher1::kColourSpan, false);
+  if (t2d_) dispatcher1::PinTextureAndCallNativeRenderColor(*t2d_, dispatcher1::kColourSpan, false, width, height);
 }
 
 }  // namespace qb

@@ -35,7 +35,8 @@ class PresentationSurface2 : public PresentationSurfaceBase {
   // with a mid-grey border when drawBorder.
   void GuiRender(platform::Rect rect, bool drawBorder) const;
 
-  // The play scene's per-frame call: the library renders into t2d with span 512.
+  // The play scene's and the demo's per-frame call: the library renders with span 512 and the top-left width ×
+  // height of t2d, the part the surface shows, take its picture.
   void PresentGameFrame();
 
  private:

@@ -8,9 +8,9 @@
 # comes within 60 ms, where the initials are entered and saved, and every fourth at once. No score server
 # answers, so the game's score must be queued in the store too. The best run kept at that game over is either
 # absent or whole (--verify-run replays it to its game over).
-# Then PLAYS more runs are killed during the round, 0 to 1 s after its kept journal first appears (a kill that came
-# after the game over is not judged): the kept round is whole, and the next start goes on from the step it holds (the in-process test pins that it is at most a
-# second behind).
+# Then PLAYS more runs are killed during the round, 0 to 1 s (less when rounds end sooner) after its kept journal
+# first appears (a kill that came after the game over is not judged): the kept round is whole, and the next start
+# goes on from the step it holds (the in-process test pins that it is at most a second behind).
 # Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS] [PLAYS]; QB_KILL_SEED=N repeats a run's kill moments.
 set -euo pipefail
 build=${1:-build}
@@ -89,6 +89,7 @@ echo "kill_loop: $kills kills from the game over on, $afterInitials of them afte
   "$losses losses (seed $seed)"
 
 pastGameOver=0
+spanMs=1000
 for ((i = 1; i <= plays; i++)); do
   data=$work/play$i
   mkdir "$data"
@@ -101,7 +102,19 @@ for ((i = 1; i <= plays; i++)); do
     [ $SECONDS -lt $deadline ] || fail "play $i: no kept round within 300 s"
     sleep 0.002
   done
-  sleep "$(printf '0.%03d' $((RANDOM % 1000)))"
+  sleep "$(printf '0.%03d' $((RANDOM % spanMs)))"
+  # Stopped first, so the round is seen still running at the moment of the kill; a round that ended before it
+  # (on a fast machine a round takes well under a second) is played again with kills sooner after its start.
+  kill -STOP "$pid"
+  if [ ! -f "$data/$round" ]; then
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$data"
+    [ $spanMs -gt 10 ] || fail "play $i: its round always ended before the kill"
+    spanMs=$((spanMs / 2))
+    ((i--))
+    continue
+  fi
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
   # A headless round can reach its game over within that second; the game over ends the kept round first, then

@@ -62,10 +62,11 @@ uint64_t NextChangeStamp() { return ++g_lastChangeStamp; }
 // Formats whose 32-bit pixels are 0xAARRGGBB (the alpha byte ignored or not), the usual window surfaces.
 bool IsXrgb(uint32_t format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
 
-// The pixels as such words, into a locked texture: SDL_ConvertPixels would do it too, but allocates each time.
-void WriteXrgb(const Color32* pixels, int width, int height, uint8_t* out, int outPitch) {
+// The pixels (span entries a row) as such words, into a locked texture: SDL_ConvertPixels would do it too, but
+// allocates each time.
+void WriteXrgb(const Color32* pixels, int span, int width, int height, uint8_t* out, int outPitch) {
   for (int y = 0; y < height; ++y) {
-    const Color32* row = pixels + size_t(y) * width;
+    const Color32* row = pixels + size_t(y) * span;
     auto* words = reinterpret_cast<uint32_t*>(out + size_t(y) * outPitch);
     for (int x = 0; x < width; ++x)
       words[x] = uint32_t(row[x].a) << 24 | uint32_t(row[x].r) << 16 | uint32_t(row[x].g) << 8 | row[x].b;
@@ -186,6 +187,26 @@ void Texture2D::Apply() {
   changeStamp_ = NextChangeStamp();
 }
 
+void Texture2D::WriteFrame(const Color32* frame, int span, int width, int height) {
+  width = std::clamp(width, 0, std::min(span, width_));
+  height = std::clamp(height, 0, height_);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels_.data() + size_t(y) * width_, frame + size_t(y) * span, size_t(width) * sizeof(Color32));
+  // Written in part only over a copy that holds the rest already, made on this renderer in the screen's format.
+  const uint32_t screen = RenderContext::ScreenFormat();
+  const bool inPlace = !dirty_ && native_ && nativeGeneration_ == RenderContext::Generation() && opaque &&
+                       IsXrgb(screen) && RenderContext::Current();
+  Apply();
+  if (!inPlace || width == 0 || height == 0) return;  // the next NativeTexture uploads all of it
+  const SDL_Rect part{0, 0, width, height};
+  void* locked = nullptr;
+  int lockedPitch = 0;
+  if (SDL_LockTexture(native_, &part, &locked, &lockedPitch) != 0) return;
+  WriteXrgb(frame, span, width, height, static_cast<uint8_t*>(locked), lockedPitch);
+  SDL_UnlockTexture(native_);
+  dirty_ = false;
+}
+
 std::optional<Color32> Texture2D::UniformColor() {
   if (!uniformKnown_) {
     const Color32 first = pixels_.front();
@@ -250,7 +271,7 @@ SDL_Texture* Texture2D::Upload(SDL_Texture*& native, unsigned long long& generat
     if (format == SDL_PIXELFORMAT_RGBA32) {
       SDL_UpdateTexture(native, nullptr, source, pitch);
     } else if (SDL_LockTexture(native, nullptr, &locked, &lockedPitch) == 0) {
-      WriteXrgb(source, width_, height_, static_cast<uint8_t*>(locked), lockedPitch);
+      WriteXrgb(source, width_, width_, height_, static_cast<uint8_t*>(locked), lockedPitch);
       SDL_UnlockTexture(native);
     }
     dirty = false;

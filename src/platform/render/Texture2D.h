@@ -51,6 +51,12 @@ class Texture2D {
   // The next NativeTexture() uploads the pixels; every copy made from them is made again when next asked for; the
   // change stamp moves on.
   void Apply();
+  // A frame written as the picture's top-left width × height pixels (clipped to its size), frame holding span
+  // entries a row; the rest keeps its pixels. Apply's effect follows, but the renderer's copy of an opaque
+  // picture (a game's, written every step) is written straight from frame into the locked texture, only that
+  // part, in the screen's format. The CPU pixels take the same part, so later reads, the other copies and a new
+  // renderer show it.
+  void WriteFrame(const Color32* frame, int span, int width, int height);
   // Unique to this texture and this content: a new texture and every Apply take the next number of one counter
   // shared by all textures. A frame that shows the same stamps shows the same pictures.
   uint64_t changeStamp() const { return changeStamp_; }

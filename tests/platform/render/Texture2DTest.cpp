@@ -1,5 +1,5 @@
 // Texture2DTest.cpp -- a texture's pixels and the image bytes it refuses: a wrong-sized array, an outsized picture,
-// a JPEG's claim, and formats other than PNG and JPEG.
+// a JPEG's claim, and formats other than PNG and JPEG; a game's frame written into part of its picture.
 #include "platform/render/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,55 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Gui.h"
 #include "platform/io/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "support/Harness.h"
 #include "support/ImageBytes.h"
 
 namespace qb::platform {
 namespace {
 
-constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
+
+// An 8 × 8 picture over the whole 80 × 80 screen, unblended and rows top down, as a game's picture is drawn.
+struct Shows : Component {
+  std::shared_ptr<Texture2D> picture;
+  void OnGUI() override { Gui::DrawTextureWithTexCoords({0, 0, 80, 80}, picture, {0, 1, 1, -1}, false); }
+};
+
+// A frame wider than the part written (16 entries a row) lands in that part only, on screen and in the CPU
+// pixels, frame after frame, and a new renderer shows the same.
+TEST(Texture2D, AFrameIsWrittenIntoItsPartOnlyOnScreenAndInThePixels) {
+  testing::Harness h{{.width = 80, .height = 80}};
+  SceneRegistry::Register("frame", [] {});
+  h.LoadScene("frame");
+  auto picture = std::make_shared<Texture2D>(8, 8);
+  picture->opaque = true;
+  picture->SetPixels32(std::vector<Color32>(64, kRed));
+  picture->Apply();
+  SceneObject::Create("shows")->AddComponent<Shows>()->picture = picture;
+  h.Step();
+  ASSERT_EQ(h.PixelAt(75, 75), kRed);
+
+  const std::vector<Color32> blue(16 * 16, kBlue), green(16 * 16, kGreen);
+  picture->WriteFrame(blue.data(), 16, 4, 8);  // the left half
+  h.Step();
+  picture->WriteFrame(green.data(), 16, 2, 8);  // the left quarter
+  h.Step();
+  auto expectColumns = [&](const char* when) {
+    for (const auto& [x, colour] : {std::pair{5, kGreen}, {25, kBlue}, {45, kRed}, {75, kRed}}) {
+      EXPECT_EQ(h.PixelAt(x, 5), colour) << when << ", screen column " << x;
+      EXPECT_EQ(h.PixelAt(x, 75), colour) << when << ", screen column " << x;
+      EXPECT_EQ(picture->GetPixel(x / 10, 7), colour) << when << ", texture column " << x / 10;
+    }
+  };
+  expectColumns("written");
+  h.Resize(80, 80);  // a new renderer: the copy is made again from the CPU pixels
+  h.Step();
+  expectColumns("after a new renderer");
+}
 
 TEST(Texture2D, WrongSizedPixelArrayIsRefusedAndReadsClampToTheEdge) {
   Texture2D t(2, 2);
