@@ -151,7 +151,8 @@ TEST(SingleTextureSurface, GuiRenderKeepsTheFramesAspectUprightInsideAGreyBorder
   EXPECT_EQ(h.PixelAt(100, 45), kRed);
   EXPECT_EQ(h.PixelAt(100, 135), kGreen);
   EXPECT_EQ(h.PixelAt(178, 135), kGreen);  // the frame's right edge, not the blue past it
-  EXPECT_NEAR(h.PixelAt(100, 39).r, 128, 2);
+  for (const auto& [x, y] : {std::pair{100, 39}, {19, 90}, {180, 90}, {100, 140}})  // the border all round
+    EXPECT_NEAR(h.PixelAt(x, y).r, 128, 2) << x << ", " << y;
   EXPECT_EQ(h.PixelAt(100, 37), (Color32{0, 0, 0, 255}));
 
   border = false;

@@ -66,6 +66,39 @@ void Fill(SDL_Renderer* r, const Matrix2D& m, const Rect& d, SDL_Color col) {
   Quad(r, nullptr, m, d, {}, col);
 }
 
+/*
+ * An unblended picture overwrites every pixel where it lands, so a fill drawn just before it (a game picture's
+ * border) need not paint there. Keep is the part of the fill the picture surely paints: kUnder whole pixels in from
+ * each edge of the picture, whichever way its copy is rounded, within the fill as the software renderer cuts a
+ * filled rectangle to whole pixels (corner and size each). Null when next is no such picture over the fill.
+ */
+constexpr int kUnder = 3;
+
+struct FillArea {
+  SDL_Rect area, keep;
+};
+
+std::optional<FillArea> PaintedOverByNext(const Command& fill, const Rect& d, const Command* next) {
+  if (!next || !next->texture || next->alphaBlend || !Plain(next->matrix) || !Plain(fill.matrix) ||
+      next->clipped != fill.clipped)
+    return std::nullopt;
+  if (fill.clipped && (fill.clip.x != next->clip.x || fill.clip.y != next->clip.y ||
+                       fill.clip.width != next->clip.width || fill.clip.height != next->clip.height))
+    return std::nullopt;
+  const Vector2 at = fill.matrix.Apply({d.x, d.y});
+  const SDL_Rect area{static_cast<int>(at.x), static_cast<int>(at.y),
+                      std::max(1, static_cast<int>(d.width * fill.matrix.a)),
+                      std::max(1, static_cast<int>(d.height * fill.matrix.d))};
+  const Vector2 p = next->matrix.Apply({next->local.x, next->local.y});
+  const int x0 = static_cast<int>(std::ceil(p.x)) + kUnder, y0 = static_cast<int>(std::ceil(p.y)) + kUnder;
+  const int x1 = static_cast<int>(std::floor(p.x + next->local.width * next->matrix.a)) - kUnder;
+  const int y1 = static_cast<int>(std::floor(p.y + next->local.height * next->matrix.d)) - kUnder;
+  const SDL_Rect painted{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect keep;
+  if (painted.w <= 0 || painted.h <= 0 || !SDL_IntersectRect(&area, &painted, &keep)) return std::nullopt;
+  return FillArea{area, keep};
+}
+
 SDL_Texture* Prepared(SDL_Texture* n, FilterMode filter, bool alphaBlend) {
   if (!n) return nullptr;
   SDL_SetTextureBlendMode(n, alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -177,10 +210,12 @@ Texture2D::ShapedCopy& ShapedSlot(std::vector<Texture2D::ShapedCopy>& copies, co
 
 // The kept copy among copies (uses counts their draws) made the way want describes: found as it is, else filled
 // anew. source gives the texture it is made from (asked for only then), and draw(source) renders into the copy,
-// cleared to transparent, with the draw colour unblended. Returns the copy, or null.
+// cleared to transparent (but for painted, which draw surely paints all of), with the draw colour unblended.
+// Returns the copy, or null.
 template <class Source, class Draw>
 SDL_Texture* KeptCopy(SDL_Renderer* r, std::vector<Texture2D::ShapedCopy>& copies, uint64_t& uses,
-                      const Texture2D::ShapedCopy& want, Source&& source, Draw&& draw) {
+                      const Texture2D::ShapedCopy& want, Source&& source, Draw&& draw,
+                      const std::optional<SDL_Rect>& painted) {
   Texture2D::ShapedCopy& c = ShapedSlot(copies, want);
   c.lastUsed = ++uses;
   if (c.texture && c.generation != RenderContext::Generation()) c.texture = nullptr;  // freed with its renderer
@@ -202,7 +237,10 @@ SDL_Texture* KeptCopy(SDL_Renderer* r, std::vector<Texture2D::ShapedCopy>& copie
   if (SDL_SetRenderTarget(r, c.texture) != 0) return nullptr;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
+  if (painted)
+    RenderContext::FillAround(r, {0, 0, want.width, want.height}, *painted);
+  else
+    SDL_RenderClear(r);
   draw(from);
   SDL_SetRenderTarget(r, previous);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -212,6 +250,16 @@ SDL_Texture* KeptCopy(SDL_Renderer* r, std::vector<Texture2D::ShapedCopy>& copie
   c = want;
   c.texture = made, c.generation = generation, c.stale = false, c.lastUsed = uses;
   return c.texture;
+}
+
+// Where an unblended copy placed at p surely writes every pixel of a copy's texture: a whole pixel in from each edge
+// of where it lands, whichever way SDL rounds them; null for a turned copy, which leaves corners.
+std::optional<SDL_Rect> CopyPaints(const Placement& p) {
+  const int x0 = static_cast<int>(std::ceil(p.corner.x)) + 1, y0 = static_cast<int>(std::ceil(p.corner.y)) + 1;
+  const int x1 = static_cast<int>(std::floor(p.corner.x + p.w)) - 1;
+  const int y1 = static_cast<int>(std::floor(p.corner.y + p.h)) - 1;
+  if (p.degrees != 0 || x1 <= x0 || y1 <= y0) return std::nullopt;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 template <class Source>
@@ -225,13 +273,16 @@ SDL_Texture* Shaped(SDL_Renderer* r, Texture2D& t, Source&& source, const SDL_Re
   want.width = w, want.height = h, want.drawnW = p.w, want.drawnH = p.h, want.degrees = p.degrees;
   want.tint = tint, want.flipped = flipped;
   want.sourceX = src.x, want.sourceY = src.y, want.sourceW = src.w, want.sourceH = src.h;
-  return KeptCopy(r, t.shaped, t.shapedUses, want, source, [&](SDL_Texture* from) {
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
-    Placement inside = p;
-    inside.centre = {w / 2.0f, h / 2.0f};
-    inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
-    CopyPlaced(r, from, src, inside);
-  });
+  Placement inside = p;
+  inside.centre = {w / 2.0f, h / 2.0f};
+  inside.corner = {inside.centre.x - p.w / 2, inside.centre.y - p.h / 2};
+  return KeptCopy(
+      r, t.shaped, t.shapedUses, want, source,
+      [&](SDL_Texture* from) {
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);  // alpha is copied, not blended, into the copy
+        CopyPlaced(r, from, src, inside);
+      },
+      CopyPaints(inside));
 }
 
 // A picture drawn as a copy when it can be: texture coordinates that run left to right and a matrix Copy
@@ -340,7 +391,7 @@ bool WholeNineSlice(SDL_Renderer* r, Texture2D& pic, const NineGrid& g, RectOffs
   bool drawn = true;
   SDL_Texture* whole =
       KeptCopy(r, pic.shaped, pic.shapedUses, want, [&] { return pic.NativeTextureFlipped(); },
-               [&](SDL_Texture*) { drawn = UprightCells(r, pic, g, col, false, {-corner.x, -corner.y}); });
+               [&](SDL_Texture*) { drawn = UprightCells(r, pic, g, col, false, {-corner.x, -corner.y}); }, std::nullopt);
   if (!whole || !drawn) return false;
   const SDL_FRect dst{corner.x, corner.y, float(want.width), float(want.height)};
   SDL_RenderCopyF(r, whole, nullptr, &dst);
@@ -406,7 +457,8 @@ bool PulsingText(SDL_Renderer* r, guitext::TextBlock& block, const Placement& p,
                                  SDL_SetTextureColorMod(from, 255, 255, 255);
                                  SDL_SetTextureAlphaMod(from, 255);
                                  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
-                               });
+                               },
+                               SDL_Rect{0, 0, want.width, want.height});  // copied over all of it
   if (!copy) return false;
   const SDL_FRect dst{std::round(p.corner.x), std::round(p.corner.y), float(want.width), float(want.height)};
   SDL_RenderCopyF(r, copy, nullptr, &dst);
@@ -433,11 +485,20 @@ void Text(SDL_Renderer* r, const Command& c, const std::string& text) {
   Quad(r, tex, c.matrix, at, {0, 1, 0, 1}, col);
 }
 
-void Picture(SDL_Renderer* r, const Command& c) {
+// next: the command drawn right after this one, if any.
+void Picture(SDL_Renderer* r, const Command& c, const Command* next) {
   Color tint = c.look == Look::Active ? c.tint * Color{0.75f, 0.75f, 0.75f, 1} : c.tint;
   if (const std::optional<Color32> same = c.texture->UniformColor(); same && Plain(c.matrix)) {
     Color colour = Color{same->r / 255.0f, same->g / 255.0f, same->b / 255.0f, same->a / 255.0f} * tint;
     if (!c.alphaBlend) colour.a = 1;  // drawn without blending: written as it is
+    if (const std::optional<FillArea> under = PaintedOverByNext(c, c.local, next)) {
+      const SDL_Color col = ToSdl(colour);
+      SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+      RenderContext::FillAround(r, under->area, under->keep);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      return;
+    }
     Fill(r, c.matrix, c.local, ToSdl(colour));
     return;
   }
@@ -541,7 +602,7 @@ void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* ite
     if (frameClip && !Reaches(ScreenBounds(c, items[order[i]].text), *frameClip)) continue;
     SetClip(renderer, c, frameClip);
     if (c.texture) {
-      Picture(renderer, c);
+      Picture(renderer, c, i + 1 < order.size() ? &commands[order[i + 1]] : nullptr);
       continue;
     }
     if (c.background) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace qb::platform::RenderContext {
 
@@ -17,5 +18,9 @@ void Set(SDL_Renderer* renderer, uint32_t screenFormat = 0);
 // The screen's pixel format: a picture drawn without blending is kept in it, so SDL's copies of it need no per-pixel
 // conversion (and its scaled copies take SDL's fast stretch).
 uint32_t ScreenFormat();
+
+// Fills area but keep (inside it), with the renderer's draw colour and blend mode: the four bands around keep,
+// which a draw that follows overwrites anyway.
+void FillAround(SDL_Renderer* renderer, const SDL_Rect& area, const SDL_Rect& keep);
 
 }  // namespace qb::platform::RenderContext

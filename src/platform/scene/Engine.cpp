@@ -529,13 +529,8 @@ void Engine::DrawPart(SDL_Rect part) {
 void Engine::ClearAround(const SDL_Rect& cover) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect bands[4] = {{0, 0, w, cover.y},
-                             {0, cover.y + cover.h, w, h - cover.y - cover.h},
-                             {0, cover.y, cover.x, cover.h},
-                             {cover.x + cover.w, cover.y, w - cover.x - cover.w, cover.h}};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  for (const SDL_Rect& band : bands)
-    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+  RenderContext::FillAround(renderer_, {0, 0, w, h}, cover);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
