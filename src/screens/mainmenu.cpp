@@ -402,10 +402,13 @@ void mainmenu::GuiDetails() {
   if (SETTINGS::GetDetailsType() == DetailsType::ATTRACT) {
     if (attractMode && attractMode->ps) {
       const Rect label{r_appdetailtext.x, r_appdetailtext.y, r_appdetailtext.width, 0.05f * sh};
+      // The blinking label's dark half draws a blank in its place: a frame that keeps its draws redraws only the
+      // label's pixels, where one with a draw fewer would be drawn whole.
+      const bool lit = platform::Time::time() - std::floor(platform::Time::time()) < 0.5f;
       if (attractMode->ShowsBestRun())
         Gui::Label(label, attractMode->bestRunLabel, OurStyles::LABELCJ(12));
-      else if (platform::Time::time() - std::floor(platform::Time::time()) < 0.5f)
-        Gui::Label(label, "Attract Mode", OurStyles::LABELCJ(12));
+      else
+        Gui::Label(label, lit ? "Attract Mode" : " ", OurStyles::LABELCJ(12));
       Rect picture = r_appdetailtext;
       picture.y += 0.06f * sh;
       // Widened on a landscape screen, but never past the details panel's right edge onto the margin.
