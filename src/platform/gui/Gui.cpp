@@ -367,14 +367,21 @@ void RecordPass(FrameRecord& record) {
   }
 }
 
-void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip) {
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip, size_t from, size_t to) {
   const GuiContext& c = Ctx();
-  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder, clip);
+  draw::Execute(renderer, c.commands.data(), c.items.data(), c.drawOrder, clip, from, to);
 }
 
 bool PassCoversOpaquely(const SDL_Rect& part) {
   const GuiContext& c = Ctx();
   return draw::TopmostCover(c.commands.data(), c.drawOrder, part).has_value();
+}
+
+std::optional<size_t> PassVeil(int screenWidth, int screenHeight) {
+  const GuiContext& c = Ctx();
+  // A pixel in from each edge: a veil reaches past that on every side when it reaches the screen's edges, and there
+  // are no pixels beyond them to leave out.
+  return draw::TopmostVeil(c.commands.data(), c.drawOrder, {1, 1, screenWidth - 2, screenHeight - 2});
 }
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot) {

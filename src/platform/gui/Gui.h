@@ -3,7 +3,10 @@
 // read the last pass's items.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,12 +69,16 @@ void EndPass(SDL_Renderer* renderer);
 // EndPass in its parts, which the engine calls itself so that an unchanged frame is not drawn: FinishPass sorts
 // the list and ends the pass (presses and releases are judged by then); RecordPass writes what the sorted list
 // shows into record, one item per draw with the pixels it may touch; DrawPass draws the last finished pass on
-// renderer (with clip, only inside it).
+// renderer (with clip, only inside it; with from and to, only its draws from place from in drawing order up to
+// before place to).
 void FinishPass();
 void RecordPass(FrameRecord& record);
-void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr);
+void DrawPass(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr, size_t from = 0, size_t to = SIZE_MAX);
 // Whether the last finished pass paints every pixel of part with an opaque fill: what lies under it need not be drawn.
 bool PassCoversOpaquely(const SDL_Rect& part);
+// The place in drawing order of the last finished pass's topmost draw over the whole screen in one see-through colour
+// (the pause menu's dim), if any: what lies under it and the dim itself may be kept as one picture.
+std::optional<size_t> PassVeil(int screenWidth, int screenHeight);
 
 void ScaleAroundPivot(Vector2 scale, Vector2 pivot);       // applied on top of the current matrix
 void RotateAroundPivot(float degreesClockwise, Vector2 pivot);

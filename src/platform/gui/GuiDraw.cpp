@@ -560,25 +560,34 @@ Rect ScreenBounds(const Command& c, const std::string& text) {
   return box;
 }
 
-// Whether c paints every pixel of part with one opaque colour: a plain, unturned fill whose rectangle (within its
-// clip) reaches a pixel past part on every side, so no rounding of its edges can leave one out.
-bool PaintsOver(const Command& c, const SDL_Rect& part) {
-  if (!c.texture || !Plain(c.matrix) || c.local.width <= 0 || c.local.height <= 0) return false;
+// The alpha with which c paints every pixel of part in one colour, if it does: a plain, unturned uniform picture
+// whose rectangle (within its clip) reaches a pixel past part on every side, so no rounding of its edges can leave
+// one out.
+std::optional<uint8_t> UniformAlphaOver(const Command& c, const SDL_Rect& part) {
+  if (!c.texture || !Plain(c.matrix) || c.local.width <= 0 || c.local.height <= 0) return std::nullopt;
   const std::optional<Color32> same = c.texture->UniformColor();
-  if (!same || (c.alphaBlend && ToByte(same->a / 255.0f * c.tint.a) != 255)) return false;
+  if (!same) return std::nullopt;
   const Vector2 p = c.matrix.Apply({c.local.x, c.local.y});
   Rect box{p.x, p.y, c.local.width * c.matrix.a, c.local.height * c.matrix.d};
   if (c.clipped) {
     const float x = std::max(box.x, c.clip.x), y = std::max(box.y, c.clip.y);
     box = {x, y, std::min(box.xMax(), c.clip.xMax()) - x, std::min(box.yMax(), c.clip.yMax()) - y};
   }
-  return box.x + 1 <= part.x && box.y + 1 <= part.y && box.xMax() - 1 >= part.x + part.w &&
-         box.yMax() - 1 >= part.y + part.h;
+  if (box.x + 1 > part.x || box.y + 1 > part.y || box.xMax() - 1 < part.x + part.w || box.yMax() - 1 < part.y + part.h)
+    return std::nullopt;
+  return c.alphaBlend ? ToByte(same->a / 255.0f * c.tint.a) : uint8_t{255};
 }
 
 std::optional<size_t> TopmostCover(const Command* commands, const std::vector<int>& order, const SDL_Rect& part) {
   for (size_t i = order.size(); i-- > 0;)
-    if (PaintsOver(commands[order[i]], part)) return i;
+    if (UniformAlphaOver(commands[order[i]], part) == 255) return i;
+  return std::nullopt;
+}
+
+std::optional<size_t> TopmostVeil(const Command* commands, const std::vector<int>& order, const SDL_Rect& screen) {
+  for (size_t i = order.size(); i-- > 0;)
+    if (const std::optional<uint8_t> alpha = UniformAlphaOver(commands[order[i]], screen))
+      return *alpha > 0 && *alpha < 255 ? std::optional<size_t>(i) : std::nullopt;
   return std::nullopt;
 }
 
@@ -593,16 +602,17 @@ bool Reaches(const Rect& bounds, const SDL_Rect& part) {
 }  // namespace
 
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
-             const SDL_Rect* frameClip) {
+             const SDL_Rect* frameClip, size_t from, size_t to) {
   // Inside a part, the draws under the topmost fill that paints all of it would only be painted over.
   // Those whose pixels all lie outside it are left out.
-  const size_t first = frameClip ? TopmostCover(commands, order, *frameClip).value_or(0) : 0;
-  for (size_t i = first; i < order.size(); ++i) {
+  const size_t first = std::max(from, frameClip ? TopmostCover(commands, order, *frameClip).value_or(0) : 0);
+  const size_t end = std::min(to, order.size());
+  for (size_t i = first; i < end; ++i) {
     const Command& c = commands[order[i]];
     if (frameClip && !Reaches(ScreenBounds(c, items[order[i]].text), *frameClip)) continue;
     SetClip(renderer, c, frameClip);
     if (c.texture) {
-      Picture(renderer, c, i + 1 < order.size() ? &commands[order[i + 1]] : nullptr);
+      Picture(renderer, c, i + 1 < end ? &commands[order[i + 1]] : nullptr);
       continue;
     }
     if (c.background) {

@@ -4,6 +4,7 @@
 
 #include <SDL_render.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -54,9 +55,13 @@ Rect ScreenBounds(const Command& c, const std::string& text);
 // The place in order of the topmost command that paints every pixel of part opaquely, if any.
 std::optional<size_t> TopmostCover(const Command* commands, const std::vector<int>& order, const SDL_Rect& part);
 
-// Draws commands[order[0]], commands[order[1]], ... in that order; items holds their texts. With frameClip, only
-// inside it, and from the topmost command that paints all of it.
+// The place in order of the topmost command that paints every pixel of screen in one colour, if that colour is
+// see-through (a veil: what lies under it shows, dimmed); none when that command is opaque or clear.
+std::optional<size_t> TopmostVeil(const Command* commands, const std::vector<int>& order, const SDL_Rect& screen);
+
+// Draws commands[order[from]], commands[order[from + 1]], ... up to order[to - 1] in that order; items holds their
+// texts. With frameClip, only inside it, and from the topmost command that paints all of it.
 void Execute(SDL_Renderer* renderer, const Command* commands, const GuiItem* items, const std::vector<int>& order,
-             const SDL_Rect* frameClip = nullptr);
+             const SDL_Rect* frameClip = nullptr, size_t from = 0, size_t to = SIZE_MAX);
 
 }  // namespace qb::platform::Gui::draw

@@ -65,6 +65,15 @@ class FrameRecord {
     return true;
   }
 
+  // The bytes of a lower layer of the frame, to compare it with another frame's: the common part and the first
+  // count items (Head), and the items from first on (Tail). Count and first are at most items().
+  std::string_view Head(size_t count) const { return {Chars(), count < items_.size() ? items_[count].start : bytes_.size()}; }
+  std::string_view Tail(size_t first) const {
+    const size_t start = first < items_.size() ? items_[first].start : bytes_.size();
+    return {Chars() + start, bytes_.size() - start};
+  }
+  size_t items() const { return items_.size(); }
+
   void Swap(FrameRecord& other) {
     bytes_.swap(other.bytes_);
     items_.swap(other.items_);
@@ -84,8 +93,9 @@ class FrameRecord {
 
   std::string_view ItemBytes(size_t i) const {
     const size_t end = i + 1 < items_.size() ? items_[i + 1].start : bytes_.size();
-    return {reinterpret_cast<const char*>(bytes_.data()) + items_[i].start, end - items_[i].start};
+    return {Chars() + items_[i].start, end - items_[i].start};
   }
+  const char* Chars() const { return reinterpret_cast<const char*>(bytes_.data()); }
   static Rect Join(const Rect& a, const Rect& b) {
     const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};

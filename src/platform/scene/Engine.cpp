@@ -212,6 +212,7 @@ void Engine::Shutdown() {
     Device::SetQuitHandler(nullptr);
   }
   Mixer::Close();  // waits for an opening still under way
+  backdrop_.Release();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
@@ -469,6 +470,7 @@ bool Engine::Render() {
   World::GuiPass(Gui::BeginComponent);
   Gui::FinishPass();
   Gui::RecordPass(record_);
+  guiItems_ = record_.items();
   if (camera) WorldRenderer::Record(record_);
 
   const bool due = presentDue_ || !screenshotRequest_.empty() || presentedGeneration_ != RenderContext::Generation();
@@ -476,6 +478,7 @@ bool Engine::Render() {
   if (!due && keepsPicture_ && record_.ChangedAreas(presented_, changedAreas_)) {
     parts_.clear();
     for (const Rect& area : changedAreas_) parts_.push_back(Cover(area));
+    partVeil_ = UsableBackdrop();
     DrawFrame(true);
   } else {
     DrawFrame();
@@ -501,6 +504,7 @@ void Engine::DrawFrame(bool inPart) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   presented_.Swap(record_);
+  presentedGuiItems_ = guiItems_;
   presentDue_ = false;
   presentedGeneration_ = RenderContext::Generation();
 }
@@ -511,6 +515,11 @@ void Engine::DrawFrame(bool inPart) {
 void Engine::DrawPart(SDL_Rect part) {
   if (part.w == 0 || part.h == 0) return;
   SDL_RenderSetClipRect(renderer_, &part);
+  if (partVeil_) {
+    backdrop_.CopyTo(renderer_, part);
+    Gui::DrawPass(renderer_, &part, *partVeil_ + 1);
+    return;
+  }
   if (!Gui::PassCoversOpaquely(part)) {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
     if (const std::optional<SDL_Rect> cover = worldPrepared_ ? WorldRenderer::OpaqueCover() : std::nullopt) {
@@ -523,6 +532,35 @@ void Engine::DrawPart(SDL_Rect part) {
     if (worldPrepared_) WorldRenderer::Draw(renderer_);
   }
   Gui::DrawPass(renderer_, &part);
+}
+
+// While a veil covers the screen (the pause menu's dim over the frozen game), the world and the GUI up to it seldom
+// change: they are composed once into the backdrop, and parts start from it. Returns the veil's place in drawing
+// order when this frame's parts may. The layer is composed only once it stood still for a frame, so a changing
+// one (a fade) is not drawn twice a frame.
+std::optional<size_t> Engine::UsableBackdrop() {
+  const std::optional<size_t> veil = Gui::PassVeil(Screen::width(), Screen::height());
+  if (!veil) return std::nullopt;
+  const std::string_view head = record_.Head(*veil + 1), tail = record_.Tail(guiItems_);
+  if (backdrop_.Shows(head, tail)) return veil;
+  if (presentedGuiItems_ != guiItems_ || presented_.Head(*veil + 1) != head || presented_.Tail(guiItems_) != tail)
+    return std::nullopt;
+  if (!ComposeBackdrop(*veil)) return std::nullopt;
+  backdrop_.Keep(head, tail);
+  return veil;
+}
+
+// Draws the world and the GUI up to and with the veil, whole, into the backdrop's picture.
+bool Engine::ComposeBackdrop(size_t veil) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Texture* picture = backdrop_.Target(renderer_, w, h, ScreenFormat());
+  if (!picture || SDL_SetRenderTarget(renderer_, picture) != 0) return false;
+  SDL_SetRenderDrawColor(renderer_, ToByte(clearColour_.r), ToByte(clearColour_.g), ToByte(clearColour_.b), 255);
+  SDL_RenderClear(renderer_);
+  if (worldPrepared_) WorldRenderer::Draw(renderer_);
+  Gui::DrawPass(renderer_, nullptr, 0, veil + 1);
+  return SDL_SetRenderTarget(renderer_, nullptr) == 0;
 }
 
 // Clears the screen but cover, which the world's opaque picture overwrites anyway: the four bands around it.

@@ -13,6 +13,7 @@
 
 #include "platform/Types.h"
 #include "platform/input/InputRecording.h"
+#include "platform/render/Backdrop.h"
 #include "platform/render/FrameRecord.h"
 #include "platform/scene/FramePacer.h"
 
@@ -108,6 +109,8 @@ class Engine {
   bool Render();
   void DrawFrame(bool inPart = false);
   void DrawPart(SDL_Rect part);
+  std::optional<size_t> UsableBackdrop();
+  bool ComposeBackdrop(size_t veil);
   void ClearAround(const SDL_Rect& cover);
   bool TakeFinalScreenshotNow();
   void Present();
@@ -139,10 +142,13 @@ class Engine {
   std::vector<Rect> changedAreas_;     // Render's, reused
   std::vector<SDL_Rect> parts_;        // the pixels a frame drawn in part drew, set by Render
   std::vector<SDL_Rect> drawnRects_;   // Present's: parts_ but the empty ones, reused
+  Backdrop backdrop_;                  // the world and the GUI up to a veil, kept for drawing parts from
+  std::optional<size_t> partVeil_;     // set by Render: parts_ start from backdrop_, then the GUI above this place
   Color clearColour_;          // this frame's, set by Render from the main camera
   bool worldPrepared_ = false; // set by Render: there was a main camera, so the world pass was prepared
   FrameRecord record_;         // this frame's, written by Render
   FrameRecord presented_;      // the last drawn and presented frame's
+  size_t guiItems_ = 0, presentedGuiItems_ = 0;  // how many of their items are GUI draws (the world's follow)
   bool presentDue_ = true;     // set by window events and Resize, cleared by the next drawn frame
   uint64_t presentedGeneration_ = 0;  // RenderContext generation of the last drawn frame
   bool lastFramePresented_ = false;   // set by RunFrame

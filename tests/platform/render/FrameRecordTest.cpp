@@ -175,14 +175,16 @@ TEST_F(PresentTest, ChangesFarApartRedrawOnlyTheirOwnPixels) {
 }
 
 // A plain fill behind the pulse, over the quad: opaque, it paints the part on its own; translucent, the quad
-// shows through it and must be drawn again under it.
+// shows through it and must be drawn again under it; translucent over the whole screen (a veil, as the pause
+// menu's dim), the parts start from a kept picture of all under and with it.
 struct Backdrop : Component {
   std::shared_ptr<Texture2D> picture;
   float alpha = 1;
+  Rect rect{20, 40, 60, 45};
   void OnGUI() override {
     Gui::depth = 1;  // under the pulse
     Gui::color = {1, 1, 1, alpha};
-    Gui::DrawTexture({20, 40, 60, 45}, picture);
+    Gui::DrawTexture(rect, picture);
   }
 };
 
@@ -207,8 +209,13 @@ TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
     const char* text;
   } steps[] = {{1.1f, "pulse"}, {0.9f, "pulse"}, {1.04f, "a caption far wider than its button"}, {1, "p"},
                {0.95f, "p"}};
-  for (const float alpha : {0.0f, 1.0f, 0.5f}) {
+  const struct {
+    float alpha;
+    Rect rect;
+  } fills[] = {{0, {20, 40, 60, 45}}, {1, {20, 40, 60, 45}}, {0.5f, {20, 40, 60, 45}}, {0.5f, {0, 0, 100, 100}}};
+  for (const auto& [alpha, rect] : fills) {
     backdrop->alpha = alpha;
+    backdrop->rect = rect;
     h.Step();
     for (const auto& step : steps) {
       pulse->scale = step.scale;
@@ -223,9 +230,40 @@ TEST_F(PresentTest, PartRedrawsAddUpToTheWholePicture) {
     ASSERT_TRUE(NextFramePresents());
     const std::vector<Color32> whole = pixels();
     for (size_t i = 0; i < whole.size(); ++i)
-      ASSERT_EQ(partly[i], whole[i]) << "backdrop alpha " << alpha << ", pixel (" << i % 100 << ", " << i / 100 << ")";
+      ASSERT_EQ(partly[i], whole[i]) << "backdrop alpha " << alpha << " width " << rect.width << ", pixel ("
+                                     << i % 100 << ", " << i / 100 << ")";
   }
 }
 
+// Under a veil, a change to what lies beneath (here the world's picture) shows in the parts drawn after it: they
+// add up to the whole redraw's picture, not to a stale kept one.
+TEST_F(PresentTest, PartsUnderAVeilFollowTheLayerBeneath) {
+  auto* pulse = SceneObject::Create("pulse")->AddComponent<Pulse>();
+  pulse->text = "a caption far wider than its button";
+  auto* veil = SceneObject::Create("veil")->AddComponent<Backdrop>();
+  veil->picture = std::make_shared<Texture2D>(4, 4);  // opaque black
+  veil->alpha = 0.5f;
+  veil->rect = {0, 0, 100, 100};
+  h.Step();
+  for (const float scale : {1.1f, 0.9f, 1.05f}) {  // the kept picture composed and drawn from
+    pulse->scale = scale;
+    ASSERT_TRUE(NextFramePresents());
+  }
+  Fill(kBlue);
+  for (const float scale : {1.0f, 1.1f, 0.9f}) {
+    pulse->scale = scale;
+    ASSERT_TRUE(NextFramePresents());
+  }
+  std::vector<Color32> partly;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) partly.push_back(h.PixelAt(x, y));
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_TRUE(NextFramePresents());
+  for (int i = 0; i < 100 * 100; ++i)
+    ASSERT_EQ(partly[i], h.PixelAt(i % 100, i / 100)) << "pixel (" << i % 100 << ", " << i / 100 << ")";
+}
 }  // namespace
 }  // namespace qb::platform
