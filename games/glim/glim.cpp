@@ -15,6 +15,8 @@ constexpr int kMaxCols = 11, kRows = 4;  // columns grow with the field's width
 constexpr int kCellW = 16, kCellH = 13;
 constexpr int kShipY = 14;           // ship top, from the bottom edge
 constexpr int kMaxShots = 2;
+constexpr size_t kMaxSparks = 200;
+constexpr size_t kBombsKept = 16;  // room for the bombs of waves up to 14 (2 + wave may fall at once)
 constexpr int kExtraLifeEvery = 5000;
 constexpr int kRespawnFrames = 60;
 
@@ -111,6 +113,11 @@ class Glim : public ArcadeGame {
     w_ = canvas.Width();
     h_ = canvas.Height();
     cols_ = std::clamp((w_ - 48) / kCellW, 7, kMaxCols);
+    // Room for what a round's lists reach, so a step adds to them without allocating.
+    shots_.reserve(kMaxShots);
+    pendingBursts_.reserve(kMaxShots + 1);  // a shot's hit each, and the saucer's
+    sparks_.reserve(kMaxSparks);
+    bombs_.reserve(kBombsKept);
     stars_.clear();
     for (int i = 0; i < 40; ++i) stars_.push_back({ctx.rng.Below(w_), ctx.rng.Below(h_), ctx.rng.Range(1, 3)});
   }
@@ -275,7 +282,7 @@ class Glim : public ArcadeGame {
   }
 
   void Burst(Context& ctx, float x, float y, uint8_t colour, int n) {
-    for (int i = 0; i < n && sparks_.size() < 200; ++i)
+    for (int i = 0; i < n && sparks_.size() < kMaxSparks; ++i)
       sparks_.push_back({x, y, (ctx.rng.Unit() - 0.5f) * 3, (ctx.rng.Unit() - 0.7f) * 3, 12 + ctx.rng.Below(12), colour});
   }
 

@@ -66,13 +66,19 @@ std::string SplitFields(const std::string& s, float& volume, float& pitch) {
   return s.substr(0, colon);
 }
 
+// Loads every clip of the folder and makes its pool entries, the name's and (for name1 ... name9) the family's,
+// so that a request during play finds its source and allocates nothing.
 void Preload() {
   const std::string folder = AUDIO::dirname_base;
   for (const std::string& file : platform::Resources::List(folder)) {
     if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".wav") != 0) continue;
-    // The same key MakeAZZ uses, so its later load finds this clip in memory.
-    if (auto clip = LoadAppAudioClip(ClipPath(file.substr(0, file.size() - 4))))
-      g.preloaded_shared.push_back(std::move(clip));
+    const std::string name = file.substr(0, file.size() - 4);
+    // The same key MakeAZZ uses, so its load finds this clip in memory.
+    auto clip = LoadAppAudioClip(ClipPath(name));
+    if (!clip) continue;
+    g.preloaded_shared.push_back(std::move(clip));
+    AUDIO::Get(name);
+    if (name.size() > 1 && name.back() >= '1' && name.back() <= '9') AUDIO::Get(name.substr(0, name.size() - 1) + "#");
   }
 }
 

@@ -40,8 +40,8 @@ struct AUDIO {
   static void PlayAccept();  // "ackbeep:25": the accept beep at a quarter of the current volume
   // Every pooled source to volume 0; nothing stops, so a looping sound runs on silently until requested again.
   static void MuteAll();
-  // Destroys every pooled source and forgets the pool, then holds every clip of the folder so that the
-  // requests that follow find them in memory.
+  // Destroys every pooled source and forgets the pool, then holds every clip of the folder and pools a source
+  // for each name and family in it, so that the requests that follow find them made and in memory.
   static void Purge();
   // The folder's clips came after the start (the browser build fetches them once the first frame is up): a
   // Purge, so the names asked for before, silent until now, find their clips; logs

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Steady frames in a window allocate nothing of their own: quillbox in a window on a private Xvfb, with
-# libqb_allocation_count.so put before it, in the pause menu over glim, playing glim by touch on a phone and in the
-# main menu with its demo (the bench's recorded rounds). Of 120 presents after a case's first ones, every
-# allocation is counted but those SDL makes inside its presents and its event polling (the window system's own,
-# which the bare SDL floor makes too); a single one fails the case. The round is counted from its eighth second
-# on (420 presents), once the sound pool and the game have grown to what it needs; the menu within its title's
-# first 8 s (from 150 presents), before the first message of the day is laid out.
+# libqb_allocation_count.so put before it, playing glim by keys, in the pause menu over glim, playing glim by touch
+# on a phone and in the main menu with its demo (the bench's recorded rounds). Of 120 presents after a case's first
+# ones, every allocation is counted but those SDL makes inside its presents and its event polling (the window
+# system's own, which the bare SDL floor makes too); a single one fails the case. The rounds are counted from their
+# fifth second on (150 presents; the sound pool is made before play starts), the pause menu from its eighth (420);
+# the menu within its title's first 8 s (from 150 presents), before the first message of the day is laid out.
 # Usage: tests/allocations/window_allocations.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$0")
@@ -20,7 +20,7 @@ start_private_xvfb_in_temp 1280x1024x24 || { echo "FAIL: Xvfb did not start" >&2
 write_rounds "$work" 1150
 
 failures=0
-for run in "paused 420" "phone 420" "start 150"; do
+for run in "glim 150" "paused 420" "phone 150" "start 150"; do
   read -r name skip <<<"$run"
   data="$work/data-$name"
   mkdir -p "$data"

@@ -173,7 +173,7 @@ TEST_F(AudioPlayer, PurgeDestroysThePoolAndLooksAMissingNameUpAgain) {
 
   AUDIO::Purge();
   H().Step();
-  EXPECT_EQ(SceneObject::Find("AUDIO:'x'"), nullptr);
+  EXPECT_FALSE(Pooled("x").isPlaying()) << "x's source is a new one";
   EXPECT_EQ(Pump(16), std::vector<float>(16, 0.0f));
   log.Clear();
   AUDIO::Play("late", 1.0f, 1.0f);
@@ -182,8 +182,13 @@ TEST_F(AudioPlayer, PurgeDestroysThePoolAndLooksAMissingNameUpAgain) {
   EXPECT_NE(SceneObject::Find("AUDIO:'late'"), nullptr);
 }
 
+// The pool's sources, families' included, are made at the purge: a request during play makes none.
 TEST_F(AudioPlayer, PurgePreloadsTheFolderSoRequestsFindClipsInMemory) {
   AUDIO::Purge();
+  for (const char* object :
+       {"AUDIO:'x'", "AUDIO:'loop_hum'", "AUDIO:'boom2' (family boom#)", "AUDIO:'boom7' (family boom#)"})
+    EXPECT_NE(SceneObject::Find(object), nullptr) << object;
+  EXPECT_EQ(SceneObject::Find("AUDIO:'boom#'"), nullptr);
   std::filesystem::remove(root() / "Sounds/x.wav");
   Capture log;
   AUDIO::Play("x", 1.0f, 1.0f);

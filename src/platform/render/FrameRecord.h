@@ -67,7 +67,9 @@ class FrameRecord {
 
   // The bytes of a lower layer of the frame, to compare it with another frame's: the common part and the first
   // count items (Head), and the items from first on (Tail). Count and first are at most items().
-  std::string_view Head(size_t count) const { return {Chars(), count < items_.size() ? items_[count].start : bytes_.size()}; }
+  std::string_view Head(size_t count) const {
+    return {Chars(), count < items_.size() ? items_[count].start : bytes_.size()};
+  }
   std::string_view Tail(size_t first) const {
     const size_t start = first < items_.size() ? items_[first].start : bytes_.size();
     return {Chars() + start, bytes_.size() - start};
