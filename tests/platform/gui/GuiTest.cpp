@@ -29,6 +29,16 @@ std::shared_ptr<Texture2D> Solid(Color32 c, int w = 4, int h = 4) {
   return t;
 }
 
+// An 8×8 frame picture: a red border two pixels wide around a green centre.
+std::shared_ptr<Texture2D> RedBorderedGreen() {
+  auto t = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      t->SetPixel(x, y, x < 2 || x >= 6 || y < 2 || y >= 6 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+  t->Apply();
+  return t;
+}
+
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -462,15 +472,7 @@ TEST_F(GuiTest, PreparedCopiesOfAPictureFollowItWhenItChanges) {
 }
 
 TEST_F(GuiTest, BackgroundKeepsItsBorderAtPixelSize) {
-  auto bg = std::make_shared<Texture2D>(8, 8);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      bool edge = x < 2 || x >= 6 || y < 2 || y >= 6;
-      bg->SetPixel(x, y, edge ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
-    }
-  }
-  bg->Apply();
-  style_.normal.background = bg;
+  style_.normal.background = RedBorderedGreen();
   style_.border = {2, 2, 2, 2};
   Frame([] {}, [&] { return Gui::Label({10, 10, 60, 40}, "", style_), true; }, true);
   EXPECT_EQ(Pixel(11, 30), (Color32{255, 0, 0, 255}));
@@ -484,11 +486,7 @@ TEST_F(GuiTest, BackgroundKeepsItsBorderAtPixelSize) {
 // Under a pulse's scale the frame is drawn from a kept copy of it at that size: the same cells, borders scaled with
 // the matrix, the tint's alpha applied once, and one copy per size however often it is drawn.
 TEST_F(GuiTest, ScaledBackgroundComesWholeFromOneCopyPerSize) {
-  auto bg = std::make_shared<Texture2D>(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      bg->SetPixel(x, y, x < 2 || x >= 6 || y < 2 || y >= 6 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
-  bg->Apply();
+  auto bg = RedBorderedGreen();
   style_.normal.background = bg;
   style_.border = {2, 2, 2, 2};
   auto pulse = [&](float scale, Color tint) {
