@@ -3,7 +3,8 @@
 // SDL_UpdateWindowSurfaceRects of a partial redraw), and prints at exit, on stderr, the allocations made after the
 // first QB_SKIP_PRESENTS presents (default 0), up to QB_COUNT_PRESENTS presents more (default: to the exit), the
 // presents they spread over, and how many of them SDL made inside its presents and its event polling (the window
-// system's own): "ALLOCATIONS: N over P presents, M inside SDL". bench/frame_rate.sh divides them;
+// system's own), and when the count ended: "ALLOCATIONS: N over P presents, M inside SDL, ended T s after SDL
+// started". bench/frame_rate.sh divides them;
 // tests/allocations/window_allocations.sh fails on any beside SDL's.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -28,6 +29,7 @@ long g_presents = 0;     // presents so far
 long g_startCount = 0;   // allocations when the count started
 long g_endCount = -1;    // allocations when the count ended, -1 while it runs
 long g_insideSdl = 0;    // allocations SDL made inside the wrapped calls while the count ran
+Uint32 g_endTicks = 0;   // SDL's milliseconds when the count ended
 
 __attribute__((constructor)) void FindSdl() {
   g_renderPresent = reinterpret_cast<RenderPresentFn>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
@@ -42,7 +44,10 @@ bool Counting() { return g_presents >= g_skip && g_endCount < 0; }
 void CountPresent() {
   ++g_presents;
   if (g_presents == g_skip) g_startCount = qb::bench::Allocations();
-  if (g_limit >= 0 && g_presents == g_skip + g_limit) g_endCount = qb::bench::Allocations();
+  if (g_limit >= 0 && g_presents == g_skip + g_limit) {
+    g_endCount = qb::bench::Allocations();
+    g_endTicks = SDL_GetTicks();
+  }
 }
 
 // Calls SDL's fn, the allocations it makes while the count runs set aside as SDL's own.
@@ -59,7 +64,9 @@ __attribute__((destructor)) void PrintAllocations() {
   long counted = g_presents > g_skip ? g_presents - g_skip : 0;
   if (g_limit >= 0 && counted > g_limit) counted = g_limit;
   const long end = g_endCount >= 0 ? g_endCount : qb::bench::Allocations();
-  std::fprintf(stderr, "ALLOCATIONS: %ld over %ld presents, %ld inside SDL\n", end - g_startCount, counted, g_insideSdl);
+  if (g_endTicks == 0) g_endTicks = SDL_GetTicks();
+  std::fprintf(stderr, "ALLOCATIONS: %ld over %ld presents, %ld inside SDL, ended %.1f s after SDL started\n",
+               end - g_startCount, counted, g_insideSdl, g_endTicks / 1000.0);
 }
 
 }  // namespace
