@@ -9,8 +9,8 @@
 # answers, so the game's score must be queued in the store too. The best run kept at that game over is either
 # absent or whole (--verify-run replays it to its game over).
 # Then PLAYS more runs are killed during the round, 0 to 1 s (less when rounds end sooner) after its kept journal
-# first appears (a kill that came after the game over is not judged): the kept round is whole, and the next start
-# goes on from the step it holds (the in-process test pins that it is at most a second behind).
+# first appears: the kept round is whole, and the next start goes on from the step it holds (the in-process test
+# pins that it is at most a second behind).
 # Usage: tests/app/kill_loop.sh [BUILD_DIR] [KILLS] [PLAYS]; QB_KILL_SEED=N repeats a run's kill moments.
 set -euo pipefail
 build=${1:-build}
@@ -88,7 +88,6 @@ done
 echo "kill_loop: $kills kills from the game over on, $afterInitials of them after the initials were saved;" \
   "$losses losses (seed $seed)"
 
-pastGameOver=0
 spanMs=1000
 for ((i = 1; i <= plays; i++)); do
   data=$work/play$i
@@ -117,14 +116,6 @@ for ((i = 1; i <= plays; i++)); do
   fi
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
-  # A headless round can reach its game over within that second; the game over ends the kept round first, then
-  # saves the table, so a kill between the two finds neither (the finish is logged between them).
-  if grep -q "ReportNativeFinishgameEvent('finishgame" "$work/run.log" \
-    || { [ -f "$data/$block" ] && [ "$(<"$data/$block")" != "$fresh" ]; }; then
-    pastGameOver=$((pastGameOver + 1))
-    rm -rf "$data"
-    continue
-  fi
 
   problems=()
   [ -f "$data/$round" ] || problems+=("no kept round")
@@ -145,6 +136,5 @@ for ((i = 1; i <= plays; i++)); do
   fi
   rm -rf "$data"
 done
-echo "kill_loop: $plays kills during play, $pastGameOver of them after its game over; $losses losses in all (seed $seed)"
-[ $((2 * pastGameOver)) -le "$plays" ] || fail "most kills came after the game over: the round was never killed under way"
+echo "kill_loop: $plays kills during play; $losses losses in all (seed $seed)"
 [ $losses -eq 0 ]
