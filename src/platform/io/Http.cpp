@@ -71,7 +71,7 @@ void Configure(Transfer& t, const std::string& url, const Limits& limits) {
 
 std::string ErrorOf(const Transfer& t, CURLcode result, long status) {
   if (t.oversized || result == CURLE_FILESIZE_EXCEEDED)
-    return "answer larger than " + std::to_string(t.maxBytes) + " bytes, cut off";
+    return TooLargeError(t.maxBytes);
   if (result != CURLE_OK) return t.errorText[0] ? t.errorText : curl_easy_strerror(result);
   if (status >= 400) return "HTTP " + std::to_string(status);
   return {};

@@ -57,6 +57,10 @@ std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& fi
   return Start(HttpRequest::Kind::PostForm, url, &body);
 }
 
+std::string TooLargeError(size_t maxBytes) {
+  return "answer larger than " + std::to_string(maxBytes) + " bytes, cut off";
+}
+
 Limits limits() { return g_limits; }
 void SetLimits(const Limits& limits) { g_limits = limits; }
 

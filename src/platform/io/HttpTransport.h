@@ -2,6 +2,7 @@
 // platform/web/HttpFetch.cpp) gives the public calls both share in HttpShared.cpp.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,5 +13,8 @@ namespace qb::platform::Http {
 // Starts the transfer of a request whose address is http:// or https://, under the limits of now; postBody is
 // the form to send, or null for a GET. A request the transport cannot start is finished with its error.
 void StartTransfer(const std::shared_ptr<HttpRequest>& request, const std::string* postBody);
+
+// The error of an answer cut off at the size cap, worded the same by both transports.
+std::string TooLargeError(size_t maxBytes);
 
 }  // namespace qb::platform::Http

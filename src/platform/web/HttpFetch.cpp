@@ -70,7 +70,7 @@ void End(Transfer& t, bool cancelled) {
   std::string error;
   if (cancelled) error = "cancelled";
   else if (t.failed) error = "the browser could not reach " + request.url();
-  else if (t.oversized) error = "answer larger than " + std::to_string(t.maxBytes) + " bytes, cut off";
+  else if (t.oversized) error = TooLargeError(t.maxBytes);
   else if (t.status >= 400) error = "HTTP " + std::to_string(t.status);
   request.Finish(cancelled ? 0 : t.status, std::move(error));
 }
